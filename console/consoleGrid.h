@@ -1,0 +1,17 @@
+// Builds letter grids by transposing (words never cross) and prints them to standard output.
+#pragma once
+
+#include <cstdint>
+
+#include "glyphgrid.h"
+
+// Clears all of `grid`, places words 0 to wordCount - 1 of `words` in the top-left n x n
+// square on cells no other word took (vertical words by transposing the square), fills the
+// empty cells of the square with random capitals and returns the number of words placed.
+// Reseeds the standard generator with the time in seconds on every call. Callers keep
+// 1 <= n <= GRID_CAPACITY and wordCount <= MAX_WORDS.
+std::uint32_t createGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
+                              const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount);
+
+// Prints the top-left n x n square of `grid` as n lines of n characters to standard output.
+void showGlyphgrid(const char grid[][GRID_CAPACITY], std::uint32_t n);

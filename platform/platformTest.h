@@ -1,0 +1,75 @@
+// Test interface of the platform layer: chooses the device, scripts the recording device's
+// input frame by frame and reads back what it recorded.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "raylib.h"
+
+namespace platform {
+
+// Input of one frame of the recording device, as the game sees it during that frame.
+struct ScriptedFrame {
+    Vector2 mouse{0.0f, 0.0f};      // pointer position, window pixels
+    bool isLeftDown = false;        // left button held in this frame
+    std::vector<int> typed;         // code points typed since the previous frame, in order
+    bool isCloseRequested = false;  // close control used before this frame
+};
+
+enum class DrawKind { Clear, Rectangle, RectangleLines, Line, Text };
+
+// One draw call as the game made it, with its integer arguments.
+struct DrawCall {
+    int frame = 0;               // 0 for the first frame after InitWindow
+    DrawKind kind = DrawKind::Clear;
+    int x = 0;                   // rectangle corner, line start or text position
+    int y = 0;
+    int width = 0;               // rectangles only
+    int height = 0;
+    int endX = 0;                // lines only
+    int endY = 0;
+    int fontSize = 0;            // text only
+    std::string text;            // text only
+    Color color{0, 0, 0, 0};
+};
+
+// One short line per call, as tests write expectations:
+//   "clear 000000ff", "rect 0 54 40 40 0052acff", "lines 0 54 39 39 c8c8c8ff",
+//   "line 5 9 80 9 00e430ff", "text \"A\" 10 64 30 c8c8c8ff"
+std::string toString(const DrawCall& call);
+
+struct RecordedWindow {
+    std::string title;
+    int width = 0;
+    int height = 0;
+    int targetFps = 0;
+    bool wasOpened = false;  // InitWindow succeeded
+    bool wasClosed = false;  // CloseWindow was called
+};
+
+// Makes the next InitWindow use the recording device: no window, a virtual clock, frame k
+// of `script` as the input of frame k, and the close request raised once the script is used
+// up. With `canOpenWindow` false InitWindow fails as it does without a display. Clears
+// everything recorded before.
+void useRecordingDevice(std::vector<ScriptedFrame> script, bool canOpenWindow = true);
+
+// Makes the next InitWindow open a real window through SDL (the default).
+void useSdlDevice();
+
+// Frame pacing for SetTargetFPS; on by default. Benchmarks switch it off.
+void setFramePacing(bool isOn);
+
+// What the recording device kept since useRecordingDevice.
+const std::vector<DrawCall>& recordedDrawCalls();
+const RecordedWindow& recordedWindow();
+int recordedFrameCount();  // frames finished by EndDrawing
+
+// The colour of pixel (x, y) of the latest finished frame; alpha is always 255.
+Color pixelAt(int x, int y);
+
+// Called after each finished frame with its number, while the frame's pixels can be read.
+void setFrameObserver(std::function<void(int frame)> observer);
+
+}  // namespace platform

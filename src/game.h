@@ -1,0 +1,15 @@
+// Builds the game's letter grid: words hidden left to right or top to bottom, crossing only
+// where their letters agree, the rest filled with random capitals.
+#pragma once
+
+#include <cstdint>
+
+#include "glyphgrid.h"
+
+// Clears the top-left n x n square of `grid`, hides words 0 to wordCount - 1 of `words` in it
+// at random places (at most MAX_PLACEMENT_ATTEMPTS tries each) and fills every cell left
+// empty with a random capital A-Z. Returns the number of words placed. n > GRID_CAPACITY
+// gives 0 and leaves the grid untouched. The standard generator is seeded with the time in
+// seconds at the first call of the process only.
+std::uint32_t createGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
+                              const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount);
