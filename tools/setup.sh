@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libx11-dev libxtst-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev valgrind
   xvfb xdotool x11-utils imagemagick faketime util-linux
