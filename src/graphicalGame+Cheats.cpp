@@ -1,0 +1,539 @@
+// Runs the game screen: builds the screen records, runs the frame loop that draws them, turns
+// dragged mouse lines into found words and, unless built plain, keeps the cheat mode.
+#include "graphicalGame+Cheats.h"
+
+#include <cassert>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "raylib.h"
+
+namespace {
+
+// ---- Constants -------------------------------------------------------------------------------
+
+constexpr std::uint32_t TEXT_SIZE = 256;             // bytes of a banner or win message text
+constexpr std::uint32_t SEARCH_WORD_TEXT_SIZE = 100;  // bytes of a word's display text buffer
+constexpr std::uint32_t DISPLAY_TEXT_LENGTH = 15;     // characters of a display text, at most
+constexpr std::uint32_t SHORTENED_LENGTH = 12;        // characters kept before "..."
+constexpr std::uint32_t SELECTION_TEXT_SIZE = 100;    // bytes of the text a line collects
+constexpr std::uint32_t BANNER_FONT_SIZE = 18;
+constexpr std::int32_t WORD_FONT_SIZE = 18;
+constexpr std::uint32_t WIN_FONT_SIZE = 30;
+constexpr std::uint32_t WORD_START_X = 5;    // layout cursor of the word list, panel pixels
+constexpr std::uint32_t WORD_START_Y = 15;
+constexpr std::uint32_t WORD_STEP_X = 205;   // from one word to the next in a row
+constexpr std::uint32_t WORD_STEP_Y = 26;    // from one row of words to the next
+constexpr int TARGET_FPS = 60;
+
+constexpr const char* WINDOW_TITLE = "Glyphgrid";
+constexpr const char* HELPER_TEXT =
+    "Please search below for the words located at the bottom \n"
+    "and draw a line exactly on the desired characters ...";
+constexpr const char* WIN_TEXT = "Congratulations! You won!";
+
+// ---- Screen records --------------------------------------------------------------------------
+
+// One letter square of the grid.
+struct CharSquare {
+    Vector2 position;   // top-left corner relative to the panel's bounds, pixels
+    char character[2];  // the letter and a 0 byte
+    std::int32_t isFound;
+};
+
+// The letter grid on screen. Copies share `squares`; only startGame's copy releases it.
+struct CharSquarePanel {
+    CharSquare* squares;      // n x n squares, row-major: row r, column c at r * n + c
+    std::uint32_t count;      // n * n, or 0 when the array could not be allocated
+    std::uint32_t squareSize;  // side of every square, pixels
+    std::uint32_t fontSize;   // size of the letters
+    Rectangle bounds;         // the panel's area in the window
+};
+
+// One entry of the list of words to find.
+struct SearchWord {
+    char text[SEARCH_WORD_TEXT_SIZE];  // display text: at most 15 characters and a 0 byte
+    char* word;                        // the complete word, owned, compared with lines
+    Vector2 position;                  // top-left corner of the text relative to the panel
+    std::int32_t isFound;
+};
+
+// The list of words to find. Copies share `words` and the word copies.
+struct SearchWordPanel {
+    SearchWord* words;   // one entry per word in list order; null without words
+    std::uint32_t count;
+    std::int32_t fontSize;
+    Rectangle bounds;    // the panel's area in the window
+};
+
+// The instruction banner at the top of the window.
+struct HelperMessage {
+    char text[TEXT_SIZE];
+    Rectangle bounds;
+    std::uint32_t fontSize;
+};
+
+// The message shown once every word is found.
+struct WinMessage {
+    char text[TEXT_SIZE];
+    Vector2 position;  // top-left corner of the text in the window
+    std::uint32_t fontSize;
+};
+
+// The line the player drags, in window pixels.
+struct MouseSelection {
+    Vector2 start;  // where the button went down
+    Vector2 end;    // pointer in the latest frame the button was held
+    std::int32_t isActive;  // 1 from the press to the release
+};
+
+// ---- Conversions -----------------------------------------------------------------------------
+
+// raylib takes integer pixels; every sum is formed in float first and cut toward zero here.
+int toPixel(float value) { return static_cast<int>(value); }
+
+// The window position of a square's top-left corner. Drawing and hit-testing both use it, so
+// a line is tested against the squares exactly where they are seen.
+Vector2 squareCorner(const CharSquarePanel& panel, const CharSquare& square) {
+    return {panel.bounds.x + square.position.x, panel.bounds.y + square.position.y};
+}
+
+// ---- Building the screen ---------------------------------------------------------------------
+
+HelperMessage createHelperMessage(std::uint32_t windowSize) {
+    HelperMessage banner{};
+    banner.bounds = {0.0f, 0.0f, static_cast<float>(windowSize), 0.0f};
+    banner.fontSize = BANNER_FONT_SIZE;
+    std::strncpy(banner.text, HELPER_TEXT, TEXT_SIZE);
+    banner.text[TEXT_SIZE - 1] = '\0';
+    // Three lines of height: the two lines of text and the space around them.
+    banner.bounds.height = static_cast<float>(3 * banner.fontSize);
+    return banner;
+}
+
+CharSquare createSquare(std::int32_t row, std::int32_t column, char letter,
+                        std::uint32_t squareSize) {
+    CharSquare square{};
+    square.position = {static_cast<float>(static_cast<std::uint32_t>(column) * squareSize),
+                       static_cast<float>(static_cast<std::uint32_t>(row) * squareSize)};
+    square.character[0] = letter;
+    square.character[1] = '\0';
+    square.isFound = 0;
+    return square;
+}
+
+CharSquarePanel createCharSquarePanel(const char grid[][GRID_CAPACITY], std::uint32_t n,
+                                      std::uint32_t windowSize) {
+    CharSquarePanel panel{};
+    const std::uint64_t byteCount = std::uint64_t{n} * n * sizeof(CharSquare);
+    panel.squares = static_cast<CharSquare*>(std::malloc(byteCount));
+    panel.count = 0;
+    // A grid without squares gets no size rather than an infinite one.
+    panel.squareSize =
+        n == 0 ? 0 : static_cast<std::uint32_t>(static_cast<double>(windowSize) / n);
+    panel.fontSize = static_cast<std::uint32_t>(panel.squareSize * 0.75);
+    panel.bounds = {0.0f, 0.0f, static_cast<float>(windowSize), static_cast<float>(windowSize)};
+    if (panel.squares == nullptr) {
+        return panel;
+    }
+    for (std::uint32_t row = 0; row < n; ++row) {
+        for (std::uint32_t col = 0; col < n; ++col) {
+            panel.squares[panel.count] = createSquare(static_cast<std::int32_t>(row),
+                                                      static_cast<std::int32_t>(col),
+                                                      grid[row][col], panel.squareSize);
+            ++panel.count;
+        }
+    }
+    return panel;
+}
+
+void freeCharSquarePanel(CharSquarePanel* panel) {
+    std::free(panel->squares);
+    panel->squares = nullptr;
+    panel->count = 0;
+}
+
+void freeSearchWordPanel(SearchWordPanel* panel) {
+    if (panel->words != nullptr) {
+        for (std::uint32_t i = 0; i < panel->count; ++i) {
+            std::free(panel->words[i].word);
+        }
+        std::free(panel->words);
+    }
+    panel->words = nullptr;
+    panel->count = 0;
+    panel->bounds.width = 0.0f;
+    panel->bounds.height = 0.0f;
+}
+
+SearchWordPanel createSearchWordPanel(const char words[][MAX_WORD_LENGTH],
+                                      std::uint32_t wordCount, std::uint32_t windowSize) {
+    SearchWordPanel panel{};
+    panel.words = nullptr;
+    panel.count = 0;
+    panel.fontSize = WORD_FONT_SIZE;
+    panel.bounds = {0.0f, static_cast<float>(windowSize), static_cast<float>(windowSize), 0.0f};
+    std::uint32_t x = WORD_START_X;
+    std::uint32_t y = WORD_START_Y;
+    if (wordCount > 0) {
+        panel.words = static_cast<SearchWord*>(std::malloc(wordCount * sizeof(SearchWord)));
+    }
+    if (panel.words == nullptr) {
+        return panel;
+    }
+    for (std::uint32_t i = 0; i < wordCount; ++i) {
+        SearchWord entry{};
+        std::strncpy(entry.text, words[i], DISPLAY_TEXT_LENGTH + 1);
+        entry.text[DISPLAY_TEXT_LENGTH] = '\0';
+        const std::size_t length = std::strlen(words[i]);
+        if (length > DISPLAY_TEXT_LENGTH) {
+            std::memcpy(entry.text + SHORTENED_LENGTH, "...", 3);
+        }
+        entry.word = static_cast<char*>(std::malloc(length + 1));
+        if (entry.word == nullptr) {
+            // Entries 0 to i - 1 hold their copies; the panel is emptied as a whole.
+            panel.count = i;
+            freeSearchWordPanel(&panel);
+            return panel;
+        }
+        std::memcpy(entry.word, words[i], length + 1);
+        entry.isFound = 0;
+        entry.position = {static_cast<float>(x), static_cast<float>(y)};
+        panel.words[i] = entry;
+        x += WORD_STEP_X;
+        if (x > windowSize) {  // a word may start exactly at the window's width
+            x = WORD_START_X;
+            y += WORD_STEP_Y;
+        }
+    }
+    panel.count = wordCount;
+    panel.bounds.height = panel.words[panel.count - 1].position.y + WORD_STEP_Y;
+    return panel;
+}
+
+WinMessage createWinMessage(std::uint32_t windowSize) {
+    WinMessage message{};
+    std::strncpy(message.text, WIN_TEXT, TEXT_SIZE);
+    message.text[TEXT_SIZE - 1] = '\0';
+    message.fontSize = WIN_FONT_SIZE;
+    // NOTE: 0.52 of the font size per letter is an estimate of the drawn width, so the text
+    // is only roughly centred across the window.
+    const std::uint32_t letterUnits =
+        static_cast<std::uint32_t>(std::strlen(message.text)) * message.fontSize;
+    message.position.x = static_cast<float>((windowSize - letterUnits * 0.52) / 2);
+    message.position.y = static_cast<float>(windowSize / 2);
+    return message;
+}
+
+// ---- Cheat mode ------------------------------------------------------------------------------
+
+#ifndef GLYPHGRID_PLAIN
+
+constexpr const char* CHEAT_CODE = "zeqa";
+constexpr Color CHEAT_FILL = {0, 30, 80, 255};  // unfound squares of located words
+
+// 1 while the cheat mode is on. Lives for the whole process, across games.
+int isCheatActive = 0;
+// Entry i is 1 when square i belongs to an occurrence of a listed word located at the latest
+// switch-on. Room for the largest grid; only the first side x side entries are used.
+int isCheatSquare[GRID_CAPACITY * GRID_CAPACITY] = {};
+
+// Marks the cells of `word` when it reads from (row, column) along the row (isVertical 0) or
+// down the column (any other value) of a grid of side `side`.
+void markIfWordAt(CharSquarePanel squarePanel, std::uint32_t side, const char* word,
+                  std::uint32_t row, std::uint32_t column, int isVertical) {
+    const auto length = static_cast<std::uint32_t>(std::strlen(word));
+    const std::uint32_t start = isVertical == 0 ? column : row;
+    if (start + length > side) {
+        return;
+    }
+    for (std::uint32_t k = 0; k < length; ++k) {
+        const std::uint32_t cellRow = isVertical == 0 ? row : row + k;
+        const std::uint32_t cellCol = isVertical == 0 ? column + k : column;
+        if (squarePanel.squares[cellRow * side + cellCol].character[0] != word[k]) {
+            return;
+        }
+    }
+    for (std::uint32_t k = 0; k < length; ++k) {
+        const std::uint32_t cellRow = isVertical == 0 ? row : row + k;
+        const std::uint32_t cellCol = isVertical == 0 ? column + k : column;
+        isCheatSquare[cellRow * side + cellCol] = 1;
+    }
+}
+
+// Locates every occurrence of every listed word along rows and down columns.
+void findAllWords(CharSquarePanel squarePanel, SearchWordPanel wordPanel) {
+    // The panel holds side x side squares (or none), so this is the grid's side.
+    std::uint32_t side = 0;
+    while (side * side < squarePanel.count) {
+        ++side;
+    }
+    assert(side * side == squarePanel.count && side <= GRID_CAPACITY);
+    std::memset(isCheatSquare, 0, sizeof(isCheatSquare));
+    for (std::uint32_t i = 0; i < wordPanel.count; ++i) {
+        for (std::uint32_t row = 0; row < side; ++row) {
+            for (std::uint32_t col = 0; col < side; ++col) {
+                markIfWordAt(squarePanel, side, wordPanel.words[i].word, row, col, 0);
+                markIfWordAt(squarePanel, side, wordPanel.words[i].word, row, col, 1);
+            }
+        }
+    }
+}
+
+// Feeds the characters typed since the last frame into the code and toggles the mode on
+// every completed code.
+void handleCheatInput(CharSquarePanel squarePanel, SearchWordPanel wordPanel) {
+    // The low bytes of the last four characters typed, oldest first.
+    static char typed[5] = {};
+    for (int c = GetCharPressed(); c > 0; c = GetCharPressed()) {
+        typed[0] = typed[1];
+        typed[1] = typed[2];
+        typed[2] = typed[3];
+        typed[3] = static_cast<char>(c & 0xFF);
+        typed[4] = '\0';
+        if (std::strcmp(typed, CHEAT_CODE) == 0) {
+            isCheatActive = isCheatActive == 0 ? 1 : 0;
+            if (isCheatActive != 0) {
+                findAllWords(squarePanel, wordPanel);
+            }
+            // A 0 byte in front keeps the code's last letters from matching again.
+            typed[0] = '\0';
+        }
+    }
+}
+
+#endif
+
+// ---- Finding words ---------------------------------------------------------------------------
+
+// Marks the first listed word equal to `text` that is not found yet. Gives 1 when `text`
+// equals a listed word, found before or not, else 0.
+int isSolution(const char* text, SearchWordPanel wordPanel) {
+    int isListed = 0;
+    for (std::uint32_t i = 0; i < wordPanel.count; ++i) {
+        if (std::strcmp(text, wordPanel.words[i].word) == 0) {
+            isListed = 1;
+            if (wordPanel.words[i].isFound == 0) {
+                wordPanel.words[i].isFound = 1;
+                return 1;
+            }
+        }
+    }
+    return isListed;
+}
+
+// Collects the squares whose inscribed circles the line touches, in index order, at most
+// SELECTION_TEXT_SIZE - 1 of them: their letters into `text` (0-terminated) and their indices
+// into `indices`. Gives the number collected.
+std::uint32_t collectTouchedSquares(const MouseSelection& selection,
+                                    const CharSquarePanel& squarePanel,
+                                    char (&text)[SELECTION_TEXT_SIZE], std::uint32_t* indices) {
+    const auto radius = static_cast<float>(squarePanel.squareSize / 2);
+    std::uint32_t selectedCount = 0;
+    for (std::uint32_t i = 0; i < squarePanel.count && selectedCount < SELECTION_TEXT_SIZE - 1;
+         ++i) {
+        const Vector2 corner = squareCorner(squarePanel, squarePanel.squares[i]);
+        const Vector2 centre = {corner.x + radius, corner.y + radius};
+        if (CheckCollisionCircleLine(centre, radius, selection.start, selection.end)) {
+            text[selectedCount] = squarePanel.squares[i].character[0];
+            indices[selectedCount] = i;
+            ++selectedCount;
+        }
+    }
+    text[selectedCount] = '\0';
+    return selectedCount;
+}
+
+// Evaluates a finished line: when its letters spell a listed word, that word and the
+// squares under the line are marked found.
+void updateSelectedSquares(MouseSelection selection, CharSquarePanel squarePanel,
+                           SearchWordPanel wordPanel) {
+    char text[SELECTION_TEXT_SIZE];
+    std::uint32_t indices[GRID_CAPACITY * GRID_CAPACITY];
+    assert(squarePanel.count <= GRID_CAPACITY * GRID_CAPACITY);
+    const std::uint32_t selectedCount =
+        collectTouchedSquares(selection, squarePanel, text, indices);
+    if (isSolution(text, wordPanel) == 0) {
+        return;
+    }
+    for (std::uint32_t k = 0; k < selectedCount; ++k) {
+        squarePanel.squares[indices[k]].isFound = 1;
+    }
+}
+
+// Follows the left button: a press starts the line, holding moves its end, the release
+// evaluates the line as it was drawn in the frame before.
+void handleMouseInput(MouseSelection* selection, CharSquarePanel squarePanel,
+                      SearchWordPanel wordPanel) {
+    if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
+        selection->start = GetMousePosition();
+        selection->end = selection->start;
+        selection->isActive = 1;
+    } else if (IsMouseButtonReleased(MOUSE_BUTTON_LEFT)) {
+        updateSelectedSquares(*selection, squarePanel, wordPanel);
+        selection->isActive = 0;
+    } else if (IsMouseButtonDown(MOUSE_BUTTON_LEFT)) {
+        selection->end = GetMousePosition();
+    }
+}
+
+// ---- Drawing ---------------------------------------------------------------------------------
+
+int allWordsFound(SearchWordPanel wordPanel) {
+    for (std::uint32_t i = 0; i < wordPanel.count; ++i) {
+        if (wordPanel.words[i].isFound == 0) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void drawHelperMessage(HelperMessage banner) {
+    DrawRectangle(toPixel(banner.bounds.x), toPixel(banner.bounds.y),
+                  toPixel(banner.bounds.width), toPixel(banner.bounds.height), BLACK);
+    DrawText(banner.text, toPixel(banner.bounds.x + 5.0f), toPixel(banner.bounds.y + 5.0f),
+             static_cast<int>(banner.fontSize), WHITE);
+}
+
+void drawSquares(CharSquarePanel squarePanel) {
+    const auto offset = static_cast<float>(squarePanel.squareSize / 4);
+    const auto size = static_cast<int>(squarePanel.squareSize);
+    for (std::uint32_t i = 0; i < squarePanel.count; ++i) {
+        const CharSquare& square = squarePanel.squares[i];
+        const Vector2 corner = squareCorner(squarePanel, square);
+        Color fill = DARKBLUE;
+        Color letterColour = LIGHTGRAY;
+        if (square.isFound != 0) {
+            fill = GREEN;
+            letterColour = BLACK;
+        }
+#ifndef GLYPHGRID_PLAIN
+        else if (isCheatActive != 0 && isCheatSquare[i] != 0) {
+            fill = CHEAT_FILL;
+        }
+#endif
+        const int x = toPixel(corner.x);
+        const int y = toPixel(corner.y);
+        DrawRectangle(x, y, size, size, fill);
+        for (int j = 1; j <= 3; ++j) {
+            DrawRectangleLines(x, y, size - j, size - j, LIGHTGRAY);
+        }
+        DrawText(square.character, toPixel(corner.x + offset), toPixel(corner.y + offset),
+                 static_cast<int>(squarePanel.fontSize), letterColour);
+    }
+}
+
+void drawSearchWordPanel(SearchWordPanel wordPanel) {
+    for (std::uint32_t i = 0; i < wordPanel.count; ++i) {
+        const SearchWord& entry = wordPanel.words[i];
+        const float x = entry.position.x + wordPanel.bounds.x;
+        const float y = entry.position.y + wordPanel.bounds.y;
+        DrawText(entry.text, toPixel(x), toPixel(y), wordPanel.fontSize, WHITE);
+        if (entry.isFound != 0) {
+            const int width = MeasureText(entry.text, wordPanel.fontSize);
+            // Four lines thick, from 3 pixels before the text to 3 past its end.
+            for (int j = 0; j < 4; ++j) {
+                const float lineY = y + 5.0f + static_cast<float>(j);
+                DrawLine(toPixel(x - 3.0f), toPixel(lineY),
+                         toPixel(x + static_cast<float>(width) + 3.0f), toPixel(lineY), GREEN);
+            }
+        }
+    }
+}
+
+void drawSelection(MouseSelection selection) {
+    if (selection.isActive != 0) {
+        DrawLine(toPixel(selection.start.x), toPixel(selection.start.y),
+                 toPixel(selection.end.x), toPixel(selection.end.y), WHITE);
+    }
+}
+
+void drawSuccessContent(WinMessage message) {
+    const auto fontSize = static_cast<int>(message.fontSize);
+    const int width = MeasureText(message.text, fontSize);
+    const float boxX = message.position.x - 20.0f;
+    const float boxY = message.position.y - 20.0f;
+    DrawRectangle(toPixel(boxX), toPixel(boxY), width + 40, fontSize + 40, GREEN);
+    // Five nested outlines make a white frame five pixels wide inside the box's edge.
+    for (int i = 0; i < 5; ++i) {
+        DrawRectangleLines(toPixel(boxX + static_cast<float>(i)),
+                           toPixel(boxY + static_cast<float>(i)), width + 40 - 2 * i,
+                           fontSize + 40 - 2 * i, WHITE);
+    }
+    DrawText(message.text, toPixel(message.position.x), toPixel(message.position.y), fontSize,
+             WHITE);
+}
+
+// The selection line lies over the squares and the words.
+void drawGameContent(HelperMessage banner, CharSquarePanel squarePanel,
+                     MouseSelection selection, SearchWordPanel wordPanel) {
+    drawHelperMessage(banner);
+    drawSquares(squarePanel);
+    drawSearchWordPanel(wordPanel);
+    drawSelection(selection);
+}
+
+void drawAll(CharSquarePanel squarePanel, MouseSelection selection, SearchWordPanel wordPanel,
+             HelperMessage banner, WinMessage message, int isAllFound) {
+    BeginDrawing();
+    ClearBackground(BLACK);
+    drawGameContent(banner, squarePanel, selection, wordPanel);
+    if (isAllFound != 0) {
+        drawSuccessContent(message);  // over everything else
+    }
+    EndDrawing();
+}
+
+// ---- Frame loop ------------------------------------------------------------------------------
+
+// Opens the window and runs the game until the player closes it. Gives 1 after a game, 0 when
+// the window could not be opened; no frame is drawn then.
+int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPanel wordPanel,
+             HelperMessage banner, WinMessage message, float width, float height) {
+    InitWindow(toPixel(width), toPixel(height), WINDOW_TITLE);
+    if (!IsWindowReady()) {
+        CloseWindow();
+        return 0;
+    }
+    SetTargetFPS(TARGET_FPS);
+    while (!WindowShouldClose()) {
+        // Input and the updates it causes come first, so a word found by this frame's
+        // release is drawn found, and the win shown, in this same frame.
+        handleMouseInput(&selection, squarePanel, wordPanel);
+#ifndef GLYPHGRID_PLAIN
+        handleCheatInput(squarePanel, wordPanel);
+#endif
+        const int isAllFound = allWordsFound(wordPanel);
+        drawAll(squarePanel, selection, wordPanel, banner, message, isAllFound);
+    }
+    CloseWindow();
+    return 1;
+}
+
+}  // namespace
+
+int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
+              const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+              std::uint32_t windowSize) {
+    assert(n <= GRID_CAPACITY && wordCount <= MAX_WORDS);
+    const HelperMessage banner = createHelperMessage(windowSize);
+    CharSquarePanel squarePanel = createCharSquarePanel(grid, n, windowSize);
+    SearchWordPanel wordPanel = createSearchWordPanel(words, wordCount, windowSize);
+    const WinMessage message = createWinMessage(windowSize);
+    // No square lies at the window's corner, so a release before any press touches nothing.
+    MouseSelection selection{};
+    selection.start = {0.0f, 0.0f};
+    selection.end = {0.0f, 0.0f};
+    selection.isActive = 0;
+    squarePanel.bounds.y = banner.bounds.height;
+    wordPanel.bounds.y = banner.bounds.height + squarePanel.bounds.height;
+    const float width = squarePanel.bounds.width;
+    const float height =
+        (banner.bounds.height + squarePanel.bounds.height) + wordPanel.bounds.height;
+    const int isWindowOpened =
+        gameLoop(selection, squarePanel, wordPanel, banner, message, width, height);
+    freeCharSquarePanel(&squarePanel);
+    freeSearchWordPanel(&wordPanel);
+    return isWindowOpened;
+}
