@@ -1,0 +1,69 @@
+// The program entry: reads the word list named on the command line, builds the letter grid and
+// starts the game, or writes one message to standard error and ends with status 1.
+#include <cstdint>
+#include <cstdio>
+
+#include <sys/stat.h>
+
+#include "game.h"
+#include "glyphgrid.h"
+#include "graphicalGame+Cheats.h"
+#include "input.h"
+
+namespace {
+
+constexpr const char* PROGRAM_NAME = "glyphgrid";  // stands in for a missing argv[0]
+
+#ifdef GLYPHGRID_ENGLISH_ENTRY
+constexpr const char* PLACEMENT_MESSAGE =
+    "Could only place %d of %d words. Possible solution is to choose a larger search field ...\n";
+#else
+// UTF-8: the o with diaeresis is the two bytes C3 B6.
+constexpr const char* PLACEMENT_MESSAGE = "konnte nicht alle W\xC3\xB6rter platzieren %d von %d \n";
+#endif
+
+// NOTE: fopen opens a directory for reading without complaint; its first read then fails, and
+// the game would start with no words. Such a stream counts as one that could not be opened.
+bool isDirectory(std::FILE* file) {
+    struct stat status {};
+    return fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        // With an empty argument vector there is no name to show.
+        const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : PROGRAM_NAME;
+        std::fprintf(stderr, "Usage: %s <path to file with search words>\n", name);
+        return 1;
+    }
+    const char* path = argv[1];
+    std::FILE* file = std::fopen(path, "r");
+    if (file != nullptr && isDirectory(file)) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    if (file == nullptr) {
+        std::fprintf(stderr, "Could not open file %s for reading ...\n", path);
+        return 1;
+    }
+
+    // Both arrays live until the game has ended; readWords and createGlyphgrid write every
+    // part of them that is read later.
+    LetterGrid grid;
+    WordList words;
+    const std::uint32_t count = readWords(file, words, MAX_WORDS);
+    std::fclose(file);
+
+    const std::uint32_t placed = createGlyphgrid(grid, GRID_SIZE, words, count);
+    if (placed != count) {
+        std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
+        return 1;
+    }
+    if (!startGame(grid, GRID_SIZE, words, count, WINDOW_SIZE)) {
+        std::fprintf(stderr, "Could not open the game window ...\n");
+        return 1;
+    }
+    return 0;
+}

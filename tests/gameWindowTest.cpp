@@ -1,0 +1,994 @@
+// End-to-end tests of the game programs in a real X window. Each program runs under a pinned
+// clock, so its grid is known beforehand (gameWindowGrid prints it); xdotool moves the real
+// pointer and types on the real keyboard, and screenshots of the window are checked pixel by
+// pixel. Each case runs under its own Xvfb (withXvfb.sh), with DISPLAY pointing at it.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// NOTE: Xlib defines macros such as None and Bool that clash with names in GoogleTest, so its
+// headers come after GoogleTest.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Set by CMake: the programs, the grid tool, the bundled lists, where failed screenshots go,
+// libfaketime, and the ASan runtime (empty outside the sanitizer build).
+constexpr const char* GAME_PROGRAM = GLYPHGRID_GAME_PROGRAM;
+constexpr const char* PLAIN_PROGRAM = GLYPHGRID_PLAIN_PROGRAM;
+constexpr const char* GRID_TOOL = GLYPHGRID_GRID_TOOL;
+constexpr const char* EXAMPLES_DIR = GLYPHGRID_EXAMPLES_DIR;
+constexpr const char* SHOT_DIR = GLYPHGRID_SHOT_DIR;
+constexpr const char* FAKETIME_LIBRARY = GLYPHGRID_FAKETIME_LIBRARY;
+constexpr const char* ASAN_LIBRARY = GLYPHGRID_ASAN_LIBRARY;
+
+// A stopped wall clock: time() gives the same second for the game and the grid tool, while
+// the monotonic clock, which paces the frames, runs on.
+constexpr const char* PINNED_TIME = "2026-01-01 00:00:00";
+
+// Generous, since the tests share a 2-core machine with other tests and may run under ASan.
+constexpr auto STEP_DEADLINE = std::chrono::seconds(30);
+constexpr auto POLL_PAUSE = std::chrono::milliseconds(10);
+
+constexpr int SIDE = 20;            // squares per row and column
+constexpr int SQUARE = 40;          // side of a square, pixels
+constexpr int WIDTH = 800;          // window width
+constexpr int GRID_TOP = 54;        // the banner's height
+constexpr int PANEL_TOP = 854;      // top of the word list
+constexpr int WORD_STEP_X = 205;    // from one word of the list to the next
+constexpr int WORD_STEP_Y = 26;     // from one row of words to the next
+constexpr int WIN_BOX_X = 185;      // top-left corner of the win box
+constexpr int WIN_BOX_Y = 380;
+constexpr int WIN_BOX_HEIGHT = 70;  // font size 30 + 40
+constexpr int WIN_FRAME = 5;        // width of its white frame
+
+constexpr const char* CHEAT_CODE = "zeqa";
+
+struct Rgb {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+constexpr Rgb BLACK_RGB{0, 0, 0};
+constexpr Rgb WHITE_RGB{255, 255, 255};
+constexpr Rgb DARKBLUE_RGB{0, 82, 172};
+constexpr Rgb GREEN_RGB{0, 228, 48};
+constexpr Rgb LIGHTGRAY_RGB{200, 200, 200};
+constexpr Rgb CHEAT_RGB{0, 30, 80};
+
+std::string toString(Rgb colour) {
+    return "(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " +
+           std::to_string(colour.b) + ")";
+}
+
+// ---- Processes -------------------------------------------------------------------------------
+
+// One change to the environment a child starts with: a value to set, or none to remove.
+struct EnvChange {
+    std::string name;
+    std::optional<std::string> value;
+};
+
+std::vector<std::string> environmentWith(const std::vector<EnvChange>& changes) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        bool isChanged = false;
+        for (const EnvChange& change : changes) {
+            isChanged = isChanged || change.name == name;
+        }
+        if (!isChanged) {
+            result.push_back(text);
+        }
+    }
+    for (const EnvChange& change : changes) {
+        if (change.value) {
+            result.push_back(change.name + "=" + *change.value);
+        }
+    }
+    return result;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts `argv` with the changed environment, its standard output and error going to the
+// two files. Gives the child's pid, or -1.
+pid_t spawnProcess(std::vector<std::string> argv, const std::vector<EnvChange>& changes,
+                   const std::string& outPath, const std::string& errPath) {
+    std::vector<std::string> environment = environmentWith(changes);
+    std::vector<char*> args = pointersTo(argv);
+    std::vector<char*> envp = pointersTo(environment);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
+}
+
+// What waitpid told about a child: its exit status, or -signal when a signal ended it.
+using ExitStatus = std::optional<int>;
+
+ExitStatus waitForExit(pid_t pid, Clock::duration timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (true) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        }
+        if (done < 0 || Clock::now() > deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(POLL_PAUSE);
+    }
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string scratchPath(const std::string& name) {
+    std::filesystem::create_directories(SHOT_DIR);
+    return std::string(SHOT_DIR) + "/" + name;
+}
+
+// Runs a short helper (xdotool, the grid tool) to its end; gives its status and output.
+struct RunResult {
+    ExitStatus status;
+    std::string output;
+    std::string errors;
+};
+
+RunResult runToEnd(const std::vector<std::string>& argv, const std::vector<EnvChange>& changes = {}) {
+    const std::string base = scratchPath("helper." + std::to_string(getpid()));
+    const pid_t pid = spawnProcess(argv, changes, base + ".out", base + ".err");
+    if (pid < 0) {
+        return {std::nullopt, "", "could not start " + argv[0]};
+    }
+    RunResult result{waitForExit(pid, STEP_DEADLINE), "", ""};
+    if (!result.status) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    result.output = readFile(base + ".out");
+    result.errors = readFile(base + ".err");
+    return result;
+}
+
+// The environment that pins the clock. ASan's runtime has to be the first library loaded, so
+// in the sanitizer build it stands before libfaketime.
+std::vector<EnvChange> pinnedClock() {
+    std::string preload = FAKETIME_LIBRARY;
+    if (std::strlen(ASAN_LIBRARY) > 0) {
+        preload = std::string(ASAN_LIBRARY) + ":" + preload;
+    }
+    return {{"LD_PRELOAD", preload},
+            {"FAKETIME", PINNED_TIME},
+            {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
+}
+
+// ---- The expected game -----------------------------------------------------------------------
+
+// The grid and the words, as the game builds them from a word file at the pinned second.
+struct Game {
+    std::vector<std::string> grid;   // SIDE rows of SIDE letters
+    std::vector<std::string> words;  // as stored: in capitals
+};
+
+std::optional<Game> expectedGame(const std::string& wordFile, std::string& problem) {
+    const RunResult run = runToEnd({GRID_TOOL, wordFile}, pinnedClock());
+    if (run.status != 0) {
+        problem = "gameWindowGrid failed: " + run.errors;
+        return std::nullopt;
+    }
+    Game game;
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line) && !line.empty()) {
+        game.grid.push_back(line);
+    }
+    while (std::getline(lines, line)) {
+        game.words.push_back(line);
+    }
+    if (game.grid.size() != SIDE) {
+        problem = "gameWindowGrid printed " + std::to_string(game.grid.size()) + " rows";
+        return std::nullopt;
+    }
+    return game;
+}
+
+// One place of a word: its squares' indices (row * SIDE + column) from first to last letter.
+struct Occurrence {
+    std::vector<int> squares;
+    bool isVertical = false;
+};
+
+// Every place where `word` reads left to right in a row or top to bottom in a column.
+std::vector<Occurrence> occurrencesOf(const Game& game, const std::string& word) {
+    std::vector<Occurrence> result;
+    const int length = static_cast<int>(word.size());
+    for (int row = 0; row < SIDE; ++row) {
+        for (int col = 0; col < SIDE; ++col) {
+            for (const bool isVertical : {false, true}) {
+                const int start = isVertical ? row : col;
+                if (start + length > SIDE) {
+                    continue;
+                }
+                Occurrence occurrence{{}, isVertical};
+                for (int k = 0; k < length; ++k) {
+                    const int r = isVertical ? row + k : row;
+                    const int c = isVertical ? col : col + k;
+                    if (game.grid[r][c] != word[k]) {
+                        break;
+                    }
+                    occurrence.squares.push_back(r * SIDE + c);
+                }
+                if (static_cast<int>(occurrence.squares.size()) == length) {
+                    result.push_back(occurrence);
+                }
+            }
+        }
+    }
+    return result;
+}
+
+// The squares that the cheat code shades: every occurrence of every listed word.
+std::vector<bool> locatedSquares(const Game& game) {
+    std::vector<bool> located(SIDE * SIDE, false);
+    for (const std::string& word : game.words) {
+        for (const Occurrence& occurrence : occurrencesOf(game, word)) {
+            for (const int square : occurrence.squares) {
+                located[square] = true;
+            }
+        }
+    }
+    return located;
+}
+
+// What the window should show when no line is being dragged.
+struct ScreenState {
+    std::vector<bool> isFoundSquare = std::vector<bool>(SIDE * SIDE, false);
+    std::vector<bool> isFoundWord;
+    bool isCheatShown = false;  // the located squares take the cheat fill
+
+    bool isWon() const {
+        for (const bool isFound : isFoundWord) {
+            if (!isFound) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// ---- Screenshots -----------------------------------------------------------------------------
+
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+
+    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+
+// Saves `shot` as a PPM in the build directory and gives the path.
+std::string saveShot(const Shot& shot, const std::string& name) {
+    std::string fileName;
+    for (const char c : name) {
+        fileName += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '-';
+    }
+    const std::string path = scratchPath(fileName + ".ppm");
+    std::ofstream file(path, std::ios::binary);
+    file << "P6\n" << shot.width << " " << shot.height << "\n255\n";
+    for (const Rgb& pixel : shot.pixels) {
+        file.put(static_cast<char>(pixel.r)).put(static_cast<char>(pixel.g)).put(static_cast<char>(pixel.b));
+    }
+    return path;
+}
+
+int lastXError = 0;
+
+int recordXError(Display*, XErrorEvent* event) {
+    lastXError = event->error_code;
+    return 0;
+}
+
+int shiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1UL) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+// The connection to the test's own X server, for finding the game's window and reading its
+// pixels. Input goes through xdotool, as a player's would through the devices.
+class XScreen {
+public:
+    XScreen() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(recordXError); }
+    ~XScreen() {
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+    }
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    bool isOpen() const { return display_ != nullptr; }
+
+    // The first viewable window titled `title`, looked for until `timeout`; 0 when none.
+    Window findWindow(const std::string& title, Clock::duration timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            const Window window = searchBelow(DefaultRootWindow(display_), title);
+            if (window != 0) {
+                return window;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+
+    std::string titleOf(Window window) {
+        const std::string netName = property(window, XInternAtom(display_, "_NET_WM_NAME", False));
+        return netName.empty() ? property(window, XA_WM_NAME) : netName;
+    }
+
+    // The window's size in pixels, or 0 x 0 when it is gone.
+    std::pair<int, int> sizeOf(Window window) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+            return {0, 0};
+        }
+        return {attributes.width, attributes.height};
+    }
+
+    // What the window shows now; nothing when it is gone or not viewable.
+    std::optional<Shot> capture(Window window) {
+        const auto [width, height] = sizeOf(window);
+        if (width == 0) {
+            return std::nullopt;
+        }
+        lastXError = 0;
+        XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        XSync(display_, False);
+        if (image == nullptr || lastXError != 0) {
+            if (image != nullptr) {
+                XDestroyImage(image);
+            }
+            return std::nullopt;
+        }
+        Shot shot{width, height, std::vector<Rgb>(static_cast<std::size_t>(width) * height)};
+        const int redShift = shiftOf(image->red_mask);
+        const int greenShift = shiftOf(image->green_mask);
+        const int blueShift = shiftOf(image->blue_mask);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned long value = XGetPixel(image, x, y);
+                shot.pixels[static_cast<std::size_t>(y) * width + x] = {
+                    static_cast<std::uint8_t>((value & image->red_mask) >> redShift),
+                    static_cast<std::uint8_t>((value & image->green_mask) >> greenShift),
+                    static_cast<std::uint8_t>((value & image->blue_mask) >> blueShift)};
+            }
+        }
+        XDestroyImage(image);
+        return shot;
+    }
+
+private:
+    Window searchBelow(Window parent, const std::string& title) {
+        Window root = 0;
+        Window parentOfParent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display_, parent, &root, &parentOfParent, &children, &count) == 0) {
+            return 0;
+        }
+        Window found = 0;
+        for (unsigned int i = 0; i < count && found == 0; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
+                attributes.map_state == IsViewable && titleOf(children[i]) == title) {
+                found = children[i];
+            } else {
+                found = searchBelow(children[i], title);
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return found;
+    }
+
+    std::string property(Window window, Atom name) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        std::string text;
+        if (XGetWindowProperty(display_, window, name, 0, 1024, False, AnyPropertyType, &type,
+                               &format, &count, &remaining, &data) == Success &&
+            data != nullptr) {
+            if (format == 8) {
+                text.assign(reinterpret_cast<const char*>(data), count);
+            }
+            XFree(data);
+        }
+        return text;
+    }
+
+    Display* display_;
+};
+
+// ---- What a screenshot should show -----------------------------------------------------------
+
+int squareLeft(int index) { return (index % SIDE) * SQUARE; }
+int squareTop(int index) { return GRID_TOP + (index / SIDE) * SQUARE; }
+std::pair<int, int> squareCentre(int index) {
+    return {squareLeft(index) + SQUARE / 2, squareTop(index) + SQUARE / 2};
+}
+
+std::string squareName(const Game& game, int index) {
+    const int row = index / SIDE;
+    const int col = index % SIDE;
+    return "square (" + std::to_string(row) + ", " + std::to_string(col) + ") '" +
+           std::string(1, game.grid[row][col]) + "'";
+}
+
+// "" when pixel (x, y) has `colour`, else what is wrong.
+std::string pixelMismatch(const Shot& shot, int x, int y, Rgb colour, const std::string& what) {
+    if (!shot.contains(x, y)) {
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of " + what +
+               " lies outside the " + std::to_string(shot.width) + " x " +
+               std::to_string(shot.height) + " window";
+    }
+    if (shot.at(x, y) == colour) {
+        return "";
+    }
+    return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of " + what + " is " +
+           toString(shot.at(x, y)) + ", expected " + toString(colour);
+}
+
+int countPixels(const Shot& shot, int left, int top, int right, int bottom, Rgb colour) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            count += shot.contains(x, y) && shot.at(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The banner: black, with two lines of white text from (5, 5).
+std::string bannerMismatch(const Shot& shot) {
+    for (const auto& [x, y] : {std::pair{0, 0}, {4, 4}, {799, 0}, {799, 53}, {0, 53}, {790, 30}}) {
+        if (std::string wrong = pixelMismatch(shot, x, y, BLACK_RGB, "the banner"); !wrong.empty()) {
+            return wrong;
+        }
+    }
+    if (countPixels(shot, 0, 0, WIDTH, 5, WHITE_RGB) + countPixels(shot, 0, 0, 5, GRID_TOP, WHITE_RGB) > 0) {
+        return "white pixels above or left of the banner text, which starts at (5, 5)";
+    }
+    if (countPixels(shot, 5, 5, 400, 23, WHITE_RGB) < 20) {
+        return "no white text in the first banner line (x 5 to 400, y 5 to 23)";
+    }
+    if (countPixels(shot, 5, 25, 400, GRID_TOP, WHITE_RGB) < 20) {
+        return "no white text in the second banner line (x 5 to 400, y 25 to 54)";
+    }
+    return "";
+}
+
+// The win box: measured from the screenshot, since its width follows the message's width.
+struct WinBox {
+    int left = WIN_BOX_X;
+    int right = WIN_BOX_X;  // one past its last column
+    bool contains(int x, int y) const {
+        return x >= left && x < right && y >= WIN_BOX_Y && y < WIN_BOX_Y + WIN_BOX_HEIGHT;
+    }
+};
+
+std::string winBoxMismatch(const Shot& shot, WinBox& box) {
+    const std::string what = "the win box";
+    // Inside the frame, the green runs from the left frame to the right frame.
+    const int probeY = WIN_BOX_Y + WIN_FRAME + 2;
+    int x = WIN_BOX_X + WIN_FRAME;
+    while (shot.contains(x, probeY) && shot.at(x, probeY) == GREEN_RGB) {
+        ++x;
+    }
+    box.right = x + WIN_FRAME;
+    if (x - WIN_BOX_X < 200) {
+        return pixelMismatch(shot, x, probeY, GREEN_RGB, what + " inside its frame");
+    }
+    for (int i = 0; i < WIN_FRAME; ++i) {
+        const int top = WIN_BOX_Y + i;
+        const int bottom = WIN_BOX_Y + WIN_BOX_HEIGHT - 1 - i;
+        const int middleX = (box.left + box.right) / 2;
+        for (const auto& [px, py] : {std::pair{box.left + i, 400}, {box.right - 1 - i, 400},
+                                    {middleX, top}, {middleX, bottom}, {box.left + i, top}}) {
+            if (std::string wrong = pixelMismatch(shot, px, py, WHITE_RGB, what + "'s frame"); !wrong.empty()) {
+                return wrong;
+            }
+        }
+    }
+    const int insideBottom = WIN_BOX_Y + WIN_BOX_HEIGHT - 1 - WIN_FRAME;
+    for (const auto& [px, py] : {std::pair{box.left + WIN_FRAME, 400}, {box.right - 1 - WIN_FRAME, 400},
+                                {300, insideBottom}, {box.left + WIN_FRAME, insideBottom}}) {
+        if (std::string wrong = pixelMismatch(shot, px, py, GREEN_RGB, what + " inside its frame"); !wrong.empty()) {
+            return wrong;
+        }
+    }
+    // The message itself: white text from (205, 400), 30 pixels high, within the frame.
+    if (countPixels(shot, 205, 400, 230, 430, WHITE_RGB) < 20) {
+        return "no white text of the win message at its first letter (x 205 to 230, y 400 to 430)";
+    }
+    if (countPixels(shot, box.right - WIN_FRAME - 45, 400, box.right - WIN_FRAME, 430, WHITE_RGB) < 10) {
+        return "no white text of the win message at its last character, before x " +
+               std::to_string(box.right - WIN_FRAME);
+    }
+    return "";
+}
+
+// Fill, outlines and letter of one square.
+std::string squareMismatch(const Shot& shot, const Game& game, int index, Rgb fill, Rgb letter,
+                           const std::string& state, const WinBox* box) {
+    const int left = squareLeft(index);
+    const int top = squareTop(index);
+    const std::string what = squareName(game, index) + " (" + state + ")";
+    struct Probe {
+        int dx;
+        int dy;
+        Rgb colour;
+        const char* part;
+    };
+    // The three outlines of sides 39, 38 and 37 share the top-left corner, so the right and
+    // bottom edges are three pixels wide and column and row 39 keep the fill. The letter
+    // stands at (10, 10) and leaves the first ten pixels of the square to the fill.
+    const Probe probes[] = {
+        {4, 4, fill, "fill"},          {39, 4, fill, "fill"},       {4, 39, fill, "fill"},
+        {39, 39, fill, "fill"},        {5, 25, fill, "fill"},       {25, 5, fill, "fill"},
+        {0, 0, LIGHTGRAY_RGB, "outline"}, {0, 20, LIGHTGRAY_RGB, "outline"},
+        {20, 0, LIGHTGRAY_RGB, "outline"}, {36, 4, LIGHTGRAY_RGB, "outline"},
+        {37, 4, LIGHTGRAY_RGB, "outline"}, {38, 4, LIGHTGRAY_RGB, "outline"},
+        {4, 36, LIGHTGRAY_RGB, "outline"}, {4, 37, LIGHTGRAY_RGB, "outline"},
+        {4, 38, LIGHTGRAY_RGB, "outline"}, {38, 38, LIGHTGRAY_RGB, "outline"},
+    };
+    for (const Probe& probe : probes) {
+        const int x = left + probe.dx;
+        const int y = top + probe.dy;
+        if (box != nullptr && box->contains(x, y)) {
+            continue;
+        }
+        if (std::string wrong = pixelMismatch(shot, x, y, probe.colour, what + " " + probe.part); !wrong.empty()) {
+            return wrong;
+        }
+    }
+    const bool isUnderBox = box != nullptr && box->contains(left + 10, top + 10) ;
+    if (!isUnderBox && countPixels(shot, left + 10, top + 10, left + 36, top + 36, letter) < 10) {
+        return "the letter of " + what + " shows fewer than 10 pixels of " + toString(letter) +
+               " in x " + std::to_string(left + 10) + " to " + std::to_string(left + 35) +
+               ", y " + std::to_string(top + 10) + " to " + std::to_string(top + 35);
+    }
+    return "";
+}
+
+// Word i of the list: white text, struck through by four green lines once found.
+std::string wordMismatch(const Shot& shot, const Game& game, std::size_t i, bool isFound) {
+    const int x = 5 + WORD_STEP_X * static_cast<int>(i % 4);
+    const int y = PANEL_TOP + 15 + WORD_STEP_Y * static_cast<int>(i / 4);
+    const std::string what = "word " + std::to_string(i) + " " + game.words[i] +
+                             (isFound ? " (found)" : " (not found)");
+    // The last white of the text, within this word's column of the list.
+    int lastInk = -1;
+    for (int px = x; px < x + WORD_STEP_X - 10; ++px) {
+        if (countPixels(shot, px, y, px + 1, y + 18, WHITE_RGB) > 0) {
+            lastInk = px;
+        }
+    }
+    if (countPixels(shot, x, y, x + 12, y + 18, WHITE_RGB) < 5) {
+        return "no white text at the first letter of " + what + " (x " + std::to_string(x) +
+               " to " + std::to_string(x + 11) + ", y " + std::to_string(y) + " to " +
+               std::to_string(y + 17) + ")";
+    }
+    const int length = static_cast<int>(game.words[i].size());
+    if (lastInk - x < 4 * length || lastInk - x > 16 * length) {
+        return "the text of " + what + " ends at x " + std::to_string(lastInk) +
+               ", too far from its start at x " + std::to_string(x) + " for " +
+               std::to_string(length) + " letters";
+    }
+    // The strike-through runs from 3 pixels before the text, 5 to 8 pixels below its top.
+    const Rgb strike = isFound ? GREEN_RGB : BLACK_RGB;
+    for (int dy = 5; dy <= 8; ++dy) {
+        for (int dx = -3; dx <= -1; ++dx) {
+            if (std::string wrong = pixelMismatch(shot, x + dx, y + dy, strike, what + " strike-through"); !wrong.empty()) {
+                return wrong;
+            }
+        }
+    }
+    for (const int dy : {4, 9}) {
+        if (std::string wrong = pixelMismatch(shot, x - 2, y + dy, BLACK_RGB, what + " beside its strike-through"); !wrong.empty()) {
+            return wrong;
+        }
+    }
+    if (isFound) {
+        // It ends 3 pixels past the measured text, so a little past the last white.
+        int end = x - 3;
+        while (shot.contains(end + 1, y + 6) && !(shot.at(end + 1, y + 6) == BLACK_RGB)) {
+            ++end;
+        }
+        if (end - lastInk < 3 || end - lastInk > 12) {
+            return "the strike-through of " + what + " ends at x " + std::to_string(end) +
+                   ", while the text's last white is at x " + std::to_string(lastInk);
+        }
+    }
+    return "";
+}
+
+// "" when the whole window shows `state` with no line being dragged, else the first pixel
+// that does not.
+std::string screenMismatch(const Shot& shot, const Game& game, const ScreenState& state,
+                           const std::vector<bool>& located) {
+    const int expectedHeight =
+        PANEL_TOP + (game.words.empty() ? 0 : 15 + WORD_STEP_Y * static_cast<int>((game.words.size() + 3) / 4));
+    if (shot.width != WIDTH || shot.height != expectedHeight) {
+        return "the window is " + std::to_string(shot.width) + " x " + std::to_string(shot.height) +
+               ", expected " + std::to_string(WIDTH) + " x " + std::to_string(expectedHeight);
+    }
+    if (std::string wrong = bannerMismatch(shot); !wrong.empty()) {
+        return wrong;
+    }
+    WinBox box;
+    const bool isWon = state.isWon();
+    if (isWon) {
+        if (std::string wrong = winBoxMismatch(shot, box); !wrong.empty()) {
+            return wrong;
+        }
+    }
+    for (int index = 0; index < SIDE * SIDE; ++index) {
+        const bool isFound = state.isFoundSquare[index];
+        const bool isShaded = !isFound && state.isCheatShown && located[index];
+        const Rgb fill = isFound ? GREEN_RGB : isShaded ? CHEAT_RGB : DARKBLUE_RGB;
+        const Rgb letter = isFound ? BLACK_RGB : LIGHTGRAY_RGB;
+        const std::string name = isFound ? "found" : isShaded ? "located, cheat on" : "not found";
+        if (std::string wrong = squareMismatch(shot, game, index, fill, letter, name, isWon ? &box : nullptr);
+            !wrong.empty()) {
+            return wrong;
+        }
+    }
+    // No line is dragged, and only the win box may hold white over the grid.
+    for (int y = GRID_TOP; y < PANEL_TOP; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            if (shot.at(x, y) == WHITE_RGB && !(isWon && box.contains(x, y))) {
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                       ") over the grid is white, though no line is dragged" +
+                       (isWon ? " and it lies outside the win box" : "");
+            }
+        }
+    }
+    for (std::size_t i = 0; i < game.words.size(); ++i) {
+        if (std::string wrong = wordMismatch(shot, game, i, state.isFoundWord[i]); !wrong.empty()) {
+            return wrong;
+        }
+    }
+    return "";
+}
+
+// ---- The game under test ---------------------------------------------------------------------
+
+// One run of a game program in the test's X server, with the pinned clock.
+class GameWindow : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (gamePid_ > 0) {
+            kill(gamePid_, SIGKILL);
+            waitpid(gamePid_, nullptr, 0);
+        }
+    }
+
+    std::string stepName(const std::string& step) const {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        return std::string(info->test_suite_name()) + "." + info->name() + "." + step;
+    }
+
+    // Starts `program` on `wordFile` and waits for its window. Fails the test when the grid
+    // tool, the program or the window does not come up.
+    void startGame(const std::string& program, const std::string& wordFile) {
+        ASSERT_TRUE(screen_.isOpen()) << "no X display; run this under withXvfb.sh";
+        std::string problem;
+        const std::optional<Game> game = expectedGame(wordFile, problem);
+        ASSERT_TRUE(game) << problem;
+        game_ = *game;
+        located_ = locatedSquares(game_);
+        state_.isFoundWord.assign(game_.words.size(), false);
+        errPath_ = scratchPath(stepName("stderr.txt"));
+        gamePid_ = spawnProcess({program, wordFile}, pinnedClock(), "/dev/null", errPath_);
+        ASSERT_GT(gamePid_, 0) << "could not start " << program;
+        window_ = screen_.findWindow("Glyphgrid", STEP_DEADLINE);
+        ASSERT_NE(window_, 0UL) << "no viewable window titled \"Glyphgrid\" within the deadline";
+        // Without a window manager nothing gives the window the keyboard focus, as a click
+        // would on a desktop.
+        ASSERT_TRUE(xdotool({"windowfocus", std::to_string(window_)}));
+    }
+
+    ::testing::AssertionResult xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        const RunResult run = runToEnd(args);
+        if (run.status == 0) {
+            return ::testing::AssertionSuccess();
+        }
+        std::string command;
+        for (const std::string& arg : args) {
+            command += arg + " ";
+        }
+        return ::testing::AssertionFailure() << command << "failed: " << run.errors;
+    }
+
+    // Takes screenshots until `mismatch` finds nothing wrong in one or the deadline passes;
+    // then the last screenshot stays in the build directory and the failure names its pixel.
+    ::testing::AssertionResult waitForScreen(const std::string& step,
+                                             const std::function<std::string(const Shot&)>& mismatch) {
+        const auto deadline = Clock::now() + STEP_DEADLINE;
+        std::optional<Shot> last;
+        std::string wrong = "no screenshot of the window could be taken";
+        while (true) {
+            if (std::optional<Shot> shot = screen_.capture(window_)) {
+                wrong = mismatch(*shot);
+                if (wrong.empty()) {
+                    return ::testing::AssertionSuccess();
+                }
+                last = std::move(shot);
+            }
+            if (Clock::now() > deadline) {
+                break;
+            }
+            std::this_thread::sleep_for(POLL_PAUSE);
+        }
+        const std::string path = last ? saveShot(*last, stepName(step)) : "(none)";
+        return ::testing::AssertionFailure() << step << ": " << wrong << "; screenshot " << path;
+    }
+
+    ::testing::AssertionResult waitForState(const std::string& step) {
+        return waitForScreen(step, [this](const Shot& shot) {
+            return screenMismatch(shot, game_, state_, located_);
+        });
+    }
+
+    // Waits for a frame that shows the white selection line reaching (x, y).
+    ::testing::AssertionResult waitForLineAt(const std::string& step, int x, int y) {
+        return waitForScreen(step, [x, y](const Shot& shot) -> std::string {
+            if (countPixels(shot, x - 1, y - 1, x + 2, y + 2, WHITE_RGB) > 0) {
+                return "";
+            }
+            return "no white selection line at (" + std::to_string(x) + ", " + std::to_string(y) +
+                   ") or beside it";
+        });
+    }
+
+    // Drags a line with the real pointer from the centre of square `from` to the centre of
+    // square `to`: a press, moves in four steps, a release. Each step waits for the frame that
+    // shows it, so the game sees the press, every move and the release in frames of their own.
+    ::testing::AssertionResult drag(const std::string& step, int from, int to) {
+        const std::string window = std::to_string(window_);
+        const auto [startX, startY] = squareCentre(from);
+        const auto [endX, endY] = squareCentre(to);
+        if (auto done = xdotool({"mousemove", "--window", window, std::to_string(startX), std::to_string(startY)}); !done) {
+            return done;
+        }
+        if (auto done = xdotool({"mousedown", "1"}); !done) {
+            return done;
+        }
+        // At the press the line starts and ends under the pointer.
+        if (auto done = waitForLineAt(step + ", press", startX, startY); !done) {
+            return done;
+        }
+        constexpr int MOVES = 4;
+        for (int k = 1; k <= MOVES; ++k) {
+            const int x = startX + (endX - startX) * k / MOVES;
+            const int y = startY + (endY - startY) * k / MOVES;
+            if (auto done = xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}); !done) {
+                return done;
+            }
+            if (auto done = waitForLineAt(step + ", move " + std::to_string(k), x, y); !done) {
+                return done;
+            }
+        }
+        return xdotool({"mouseup", "1"});
+    }
+
+    // Finds every word with the mouse, in list order, each from the first place it reads, and
+    // checks the whole window after each; horizontal and vertical words are each dragged from
+    // alternate ends. The code is typed at the start, twice, and again half-way (so the rest
+    // are found with the cheat on) and after the win. Ends the game with Escape.
+    void playWholeGame(bool isPlain) {
+        ASSERT_TRUE(waitForState("first frame"));
+        ASSERT_TRUE(typeCode(isPlain, true, "code typed at the start"));
+        ASSERT_TRUE(typeCode(isPlain, false, "code typed again"));
+        int dragged[2] = {0, 0};  // horizontal and vertical words dragged so far
+        for (std::size_t i = 0; i < game_.words.size(); ++i) {
+            const std::string& word = game_.words[i];
+            if (i == game_.words.size() / 2) {
+                ASSERT_TRUE(typeCode(isPlain, true, "code typed with half the words found"));
+            }
+            const std::vector<Occurrence> places = occurrencesOf(game_, word);
+            ASSERT_FALSE(places.empty()) << word << " reads nowhere in the expected grid";
+            const Occurrence& place = places.front();
+            const bool isBackward = dragged[place.isVertical ? 1 : 0]++ % 2 == 1;
+            const int first = place.squares.front();
+            const int last = place.squares.back();
+            const std::string step = "finding " + word + (isBackward ? " from its last letter" : "");
+            ASSERT_TRUE(drag(step, isBackward ? last : first, isBackward ? first : last));
+            for (const int square : place.squares) {
+                state_.isFoundSquare[square] = true;
+            }
+            state_.isFoundWord[i] = true;
+            ASSERT_TRUE(waitForState(step));
+        }
+        ASSERT_TRUE(state_.isWon());
+        // The pinned grid has to give both ends of both directions a turn.
+        EXPECT_GE(dragged[0], 2) << "fewer than two horizontal words; pin another time";
+        EXPECT_GE(dragged[1], 2) << "fewer than two vertical words; pin another time";
+        ASSERT_TRUE(typeCode(isPlain, false, "code typed after the win"));
+        ASSERT_TRUE(pressEscapeAndExpectExit());
+    }
+
+    // Types the code; the located squares are shaded from then on when `isShown`, except in
+    // the plain program. There the following drag, whose frames come after the typed keys,
+    // shows that the code was taken in and changed nothing.
+    ::testing::AssertionResult typeCode(bool isPlain, bool isShown, const std::string& step) {
+        if (auto done = xdotool({"type", "--delay", "40", CHEAT_CODE}); !done) {
+            return done;
+        }
+        state_.isCheatShown = isShown && !isPlain;
+        return waitForState(step);
+    }
+
+    ::testing::AssertionResult pressEscapeAndExpectExit() {
+        if (auto done = xdotool({"key", "Escape"}); !done) {
+            return done;
+        }
+        const ExitStatus status = waitForExit(gamePid_, STEP_DEADLINE);
+        if (!status) {
+            return ::testing::AssertionFailure() << "the game did not end within the deadline after Escape";
+        }
+        gamePid_ = -1;
+        const std::string errors = readFile(errPath_);
+        if (*status != 0 || !errors.empty()) {
+            return ::testing::AssertionFailure()
+                   << "after Escape the game ended with status " << *status << " and wrote \""
+                   << errors << "\"";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    XScreen screen_;
+    Game game_;
+    std::vector<bool> located_;
+    ScreenState state_;
+    Window window_ = 0;
+    pid_t gamePid_ = -1;
+    std::string errPath_;
+};
+
+std::string bundledList() { return std::string(EXAMPLES_DIR) + "/animals.txt"; }
+
+// The window opens with its title and size, shows the banner, every square, and the words,
+// with the letters of the expected grid; Escape ends the program with status 0.
+TEST_F(GameWindow, ShowsTheGameAndEndsOnEscape) {
+    ASSERT_NO_FATAL_FAILURE(startGame(GAME_PROGRAM, bundledList()));
+    EXPECT_EQ(screen_.titleOf(window_), "Glyphgrid");
+    EXPECT_EQ(screen_.sizeOf(window_), std::make_pair(800, 947));
+    ASSERT_TRUE(waitForState("first frame"));
+
+    // The letters: squares of the same expected letter look alike, squares of different
+    // letters do not, so the window shows the expected grid.
+    const std::optional<Shot> shot = screen_.capture(window_);
+    ASSERT_TRUE(shot);
+    std::map<char, std::pair<int, std::vector<Rgb>>> looks;  // a square and its letter's pixels
+    for (int index = 0; index < SIDE * SIDE; ++index) {
+        std::vector<Rgb> pixels;
+        for (int y = squareTop(index) + 10; y < squareTop(index) + 36; ++y) {
+            for (int x = squareLeft(index) + 10; x < squareLeft(index) + 36; ++x) {
+                pixels.push_back(shot->at(x, y));
+            }
+        }
+        const char letter = game_.grid[index / SIDE][index % SIDE];
+        const auto [known, isNew] = looks.try_emplace(letter, index, pixels);
+        if (!isNew && known->second.second != pixels) {
+            ADD_FAILURE() << squareName(game_, index) << " does not look like "
+                          << squareName(game_, known->second.first) << "; screenshot "
+                          << saveShot(*shot, stepName("letters"));
+            break;
+        }
+    }
+    for (auto first = looks.begin(); first != looks.end(); ++first) {
+        for (auto second = std::next(first); second != looks.end(); ++second) {
+            EXPECT_NE(first->second.second, second->second.second)
+                << squareName(game_, first->second.first) << " looks like "
+                << squareName(game_, second->second.first);
+        }
+    }
+    ASSERT_TRUE(pressEscapeAndExpectExit());
+}
+
+TEST_F(GameWindow, PlaysAWholeGameWithTheCheatCode) {
+    ASSERT_NO_FATAL_FAILURE(startGame(GAME_PROGRAM, bundledList()));
+    playWholeGame(false);
+}
+
+TEST_F(GameWindow, PlainProgramIgnoresTheCheatCode) {
+    ASSERT_NO_FATAL_FAILURE(startGame(PLAIN_PROGRAM, bundledList()));
+    playWholeGame(true);
+}
+
+// Without a reachable display the program says so and ends with status 1.
+TEST(GameWindowWithoutDisplay, WritesTheMessageAndEndsWithStatus1) {
+    struct NoDisplayCase {
+        const char* name;
+        const char* program;
+        std::optional<std::string> display;
+    };
+    const NoDisplayCase cases[] = {
+        {"glyphgrid, DISPLAY unset", GAME_PROGRAM, std::nullopt},
+        {"glyphgrid, DISPLAY at no server", GAME_PROGRAM, ":4711"},
+        {"glyphgrid-plain, DISPLAY unset", PLAIN_PROGRAM, std::nullopt},
+    };
+    for (const NoDisplayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = runToEnd({c.program, bundledList()},
+                                       {{"DISPLAY", c.display},
+                                        {"WAYLAND_DISPLAY", std::nullopt},
+                                        {"SDL_VIDEODRIVER", std::nullopt}});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors, "Could not open the game window ...\n");
+        EXPECT_EQ(run.output, "");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// Tests of the program entry, run as child processes: the entry in both wordings, linked with
+// the real reader and generator and a startGame double that records what it was given.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "childProcess.h"
+#include "gridHelpers.h"
+
+namespace {
+
+struct Entry {
+    const char* name;
+    const char* program;         // built next to this test
+    const char* placementError;  // the placement message for 1 of 2 words
+};
+
+const Entry entries[] = {
+    {"German", "glyphgrid-entry-double-de", "konnte nicht alle W\xC3\xB6rter platzieren 1 von 2 \n"},
+    {"English", "glyphgrid-entry-double-en",
+     "Could only place 1 of 2 words. Possible solution is to choose a larger search field ...\n"},
+};
+
+// Shows a case by its name in test names and messages.
+void PrintTo(const Entry& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// What the startGame double recorded, or isCalled false when it was not called.
+struct StartGameCall {
+    bool isCalled = false;
+    std::map<std::string, std::string> values;  // n, wordCount, windowSize
+    std::vector<std::string> words;
+    std::vector<std::string> rows;
+    std::vector<std::string> openFiles;
+};
+
+StartGameCall readStartGameLog(const std::filesystem::path& logPath) {
+    StartGameCall call;
+    if (!std::filesystem::exists(logPath)) {
+        return call;
+    }
+    call.isCalled = true;
+    std::istringstream log(readFile(logPath));
+    std::string line;
+    while (std::getline(log, line)) {
+        const std::size_t blank = line.find(' ');
+        const std::string key = line.substr(0, blank);
+        const std::string value = blank == std::string::npos ? "" : line.substr(blank + 1);
+        if (key == "word") {
+            call.words.push_back(value);
+        } else if (key == "row") {
+            call.rows.push_back(value);
+        } else if (key == "fd") {
+            call.openFiles.push_back(value);
+        } else {
+            call.values[key] = value;
+        }
+    }
+    return call;
+}
+
+// One run of an entry program in a directory of its own.
+class EntryRun {
+public:
+    explicit EntryRun(const Entry& entry) : program_(siblingProgram(entry.program)) {}
+
+    const TempDir& dir() const { return dir_; }
+    const std::string& program() const { return program_; }
+
+    ChildResult run(const std::vector<std::string>& arguments,
+                    std::vector<std::string> extraEnv = {}) const {
+        std::vector<std::string> argv = {program_};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        extraEnv.push_back("GLYPHGRID_START_GAME_LOG=" + logPath().string());
+        return runChild(argv, extraEnv);
+    }
+
+    StartGameCall startGameCall() const { return readStartGameLog(logPath()); }
+
+private:
+    std::filesystem::path logPath() const { return dir_.path() / "startGame.log"; }
+
+    TempDir dir_;
+    std::string program_;
+};
+
+class EntryTest : public testing::TestWithParam<Entry> {};
+
+std::string usage(const std::string& name) {
+    return "Usage: " + name + " <path to file with search words>\n";
+}
+
+std::string openFailure(const std::string& path) {
+    return "Could not open file " + path + " for reading ...\n";
+}
+
+// ---- Command line and file ------------------------------------------------------------------
+
+TEST_P(EntryTest, WrongArgumentCountGivesUsage) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::vector<std::string> env;
+        std::string name0;
+    };
+    const Case cases[] = {
+        {"no argument", {}, {}, entry.program()},
+        {"two arguments", {words, words}, {}, entry.program()},
+        {"empty argument vector", {words}, {"GLYPHGRID_EMPTY_ARGV=1"}, "glyphgrid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildResult result = entry.run(c.arguments, c.env);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors, usage(c.name0));
+        EXPECT_EQ(result.output, "");
+        EXPECT_FALSE(entry.startGameCall().isCalled);
+    }
+}
+
+TEST_P(EntryTest, PathThatCannotBeReadGivesOpenFailure) {
+    const EntryRun entry(GetParam());
+    const std::string regular = entry.dir().write("words.txt", "cat\n");
+    const std::string missing = (entry.dir().path() / "missing.txt").string();
+    const std::string directory = entry.dir().path().string();
+    const std::pair<const char*, std::string> cases[] = {
+        {"missing file", missing},
+        {"path through a regular file", regular + "/x"},
+        {"directory", directory},
+        {"directory with trailing slash", directory + "/"},
+    };
+    for (const auto& [name, path] : cases) {
+        SCOPED_TRACE(name);
+        const ChildResult result = entry.run({path});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors, openFailure(path));
+        EXPECT_FALSE(entry.startGameCall().isCalled);
+    }
+}
+
+TEST_P(EntryTest, FileWithoutReadPermissionGivesOpenFailure) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat\n");
+    ASSERT_EQ(chmod(words.c_str(), 0), 0);
+    std::vector<std::string> argv = {entry.program(), words};
+    if (geteuid() == 0) {
+        // Root reads any file, so the program runs as nobody.
+        argv.insert(argv.begin(),
+                    {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    const ChildResult result = runChild(argv);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, openFailure(words));
+}
+
+// ---- Placement and the game -----------------------------------------------------------------
+
+TEST_P(EntryTest, UnplacedWordGivesPlacementMessage) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat\nabcdefghijklmnopqrstu\n");
+    const ChildResult result = entry.run({words});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, GetParam().placementError);
+    EXPECT_FALSE(entry.startGameCall().isCalled);
+}
+
+TEST_P(EntryTest, PlacedWordsStartTheGame) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "Cat, dog;\r\nemu\n");
+    const ChildResult result = entry.run({words});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.output, "");
+
+    const StartGameCall call = entry.startGameCall();
+    ASSERT_TRUE(call.isCalled);
+    EXPECT_EQ(call.values.at("n"), "20");
+    EXPECT_EQ(call.values.at("wordCount"), "3");
+    EXPECT_EQ(call.values.at("windowSize"), "800");
+    EXPECT_EQ(call.words, (std::vector<std::string>{"CAT", "DOG", "EMU"}));
+    ASSERT_EQ(call.rows.size(), 20u);
+    LetterGrid grid{};
+    for (std::uint32_t row = 0; row < 20; ++row) {
+        ASSERT_EQ(call.rows[row].size(), 20u);
+        std::memcpy(grid[row], call.rows[row].data(), 20);
+    }
+    EXPECT_EQ(countCells(grid, 20, isCapital), 400);
+    for (const std::string& word : call.words) {
+        EXPECT_GE(occurrences(grid, 20, word), 1) << word;
+    }
+    // The word file was closed before the game started.
+    for (const std::string& file : call.openFiles) {
+        EXPECT_NE(file, words);
+    }
+}
+
+TEST_P(EntryTest, EmptyFileStartsTheGameWithNoWords) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "");
+    const ChildResult result = entry.run({words});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    const StartGameCall call = entry.startGameCall();
+    ASSERT_TRUE(call.isCalled);
+    EXPECT_EQ(call.values.at("wordCount"), "0");
+    EXPECT_EQ(call.rows.size(), 20u);
+}
+
+TEST_P(EntryTest, WindowThatCannotOpenGivesItsMessage) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat\n");
+    const ChildResult result = entry.run({words}, {"GLYPHGRID_START_GAME_RESULT=0"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "Could not open the game window ...\n");
+    EXPECT_TRUE(entry.startGameCall().isCalled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entry, EntryTest, testing::ValuesIn(entries),
+                         [](const testing::TestParamInfo<Entry>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
+}  // namespace

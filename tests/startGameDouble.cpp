@@ -1,0 +1,57 @@
+// Test double of the game screen for the entry's tests: records what startGame was given in
+// the file named by GLYPHGRID_START_GAME_LOG and returns GLYPHGRID_START_GAME_RESULT (1 when
+// unset), without opening a window.
+#include "graphicalGame+Cheats.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// One line "fd <target>" for every descriptor above standard error that the process holds.
+void writeOpenFiles(std::FILE* log) {
+    DIR* directory = opendir("/proc/self/fd");
+    if (directory == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(directory)) {
+        const int fd = std::atoi(entry->d_name);
+        if (fd <= 2 || fd == dirfd(directory)) {
+            continue;
+        }
+        char target[4096];
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+        if (length > 0) {
+            target[length] = '\0';
+            std::fprintf(log, "fd %s\n", target);
+        }
+    }
+    closedir(directory);
+}
+
+}  // namespace
+
+int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
+              const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+              std::uint32_t windowSize) {
+    if (const char* path = std::getenv("GLYPHGRID_START_GAME_LOG")) {
+        if (std::FILE* log = std::fopen(path, "w")) {
+            std::fprintf(log, "n %u\nwordCount %u\nwindowSize %u\n", n, wordCount, windowSize);
+            for (std::uint32_t i = 0; i < wordCount; ++i) {
+                std::fprintf(log, "word %s\n", words[i]);
+            }
+            for (std::uint32_t row = 0; row < n && row < GRID_CAPACITY; ++row) {
+                std::fprintf(log, "row %.*s\n", static_cast<int>(n), grid[row]);
+            }
+            writeOpenFiles(log);
+            std::fclose(log);
+        }
+    }
+    const char* result = std::getenv("GLYPHGRID_START_GAME_RESULT");
+    return result != nullptr ? std::atoi(result) : 1;
+}
