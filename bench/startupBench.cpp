@@ -1,0 +1,284 @@
+// Times start-up: from exec to the window's first content (a DARKBLUE square pixel read back
+// from the X server), for glyphgrid and for a bare SDL2 program, with SDL's own set-up timed
+// apart by a preloaded probe; and the peak resident memory of the running game.
+//
+// Arguments after Google Benchmark's flags: --game=PATH --bare=PATH --probe=PATH.
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "benchReport.h"
+#include "xInput.h"
+
+namespace {
+
+constexpr long DARKBLUE_PIXEL = 0x0052ac;
+constexpr int PIXEL_X = 3;  // inside the fill of square (0, 0), clear of its outlines and letter
+constexpr int PIXEL_Y = 57;
+constexpr double CONTENT_TIMEOUT_S = 10.0;
+constexpr useconds_t POLL_US = 200;
+
+std::string gamePath;
+std::string barePath;
+std::string probePath;
+std::filesystem::path directory;
+Display* display = nullptr;
+xinput::InputDriver driver;
+
+double now() {
+    timespec time{};
+    clock_gettime(CLOCK_MONOTONIC, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+// The first time each probed function was entered and left, in seconds.
+using ProbeTimes = std::map<std::string, std::pair<double, double>>;
+
+ProbeTimes readProbe(const std::string& path) {
+    ProbeTimes times;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) {
+        return times;
+    }
+    char name[64];
+    long long startNs = 0;
+    long long endNs = 0;
+    while (std::fscanf(file, "%63s %lld %lld", name, &startNs, &endNs) == 3) {
+        times.emplace(name, std::make_pair(startNs * 1e-9, endNs * 1e-9));
+    }
+    std::fclose(file);
+    return times;
+}
+
+// Peak resident memory of process `pid` in bytes (VmHWM), or -1.
+double peakResident(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/status";
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) {
+        return -1.0;
+    }
+    char line[256];
+    double bytes = -1.0;
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        long kilobytes = 0;
+        if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) {
+            bytes = kilobytes * 1024.0;
+        }
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+bool waitForExit(pid_t pid, int* status, double timeoutSeconds) {
+    const double deadline = now() + timeoutSeconds;
+    while (now() < deadline) {
+        if (waitpid(pid, status, WNOHANG) == pid) {
+            return true;
+        }
+        usleep(1000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, status, 0);
+    return false;
+}
+
+struct Start {
+    bool isShown = false;
+    bool isClean = false;  // closed by its close control, exit status 0
+    double execTime = 0.0;
+    double contentSeconds = 0.0;  // exec to first content
+    double peakBytes = -1.0;
+    ProbeTimes probe;
+};
+
+// Starts `program` (with `argument` when not empty), waits for its first content, plays a
+// little when `isPlayed` (a drag and the cheat code), reads its peak memory and closes it.
+Start startOnce(const std::string& program, const std::string& argument, bool isProbed,
+                bool isPlayed) {
+    Start start;
+    const std::string probeFile = (directory / "probe.txt").string();
+    std::filesystem::remove(probeFile);
+    start.execTime = now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (isProbed) {
+            setenv("LD_PRELOAD", probePath.c_str(), 1);
+            setenv("GLYPHGRID_PROBE_FILE", probeFile.c_str(), 1);
+        }
+        if (argument.empty()) {
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        } else {
+            execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+        }
+        _exit(127);
+    }
+    Window window = 0;
+    while (now() - start.execTime < CONTENT_TIMEOUT_S) {
+        if (window == 0) {
+            window = xinput::findTopWindow(display, "Glyphgrid");
+        }
+        if (window != 0 && xinput::windowPixel(display, window, PIXEL_X, PIXEL_Y) == DARKBLUE_PIXEL) {
+            start.contentSeconds = now() - start.execTime;
+            start.isShown = true;
+            break;
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            return start;
+        }
+        usleep(POLL_US);
+    }
+    if (start.isShown && isPlayed && xinput::findWindow(driver, "Glyphgrid")) {
+        xinput::movePointer(driver, 100, 154);
+        xinput::setLeftButton(driver, true);
+        for (int x = 100; x <= 400; x += 20) {
+            xinput::movePointer(driver, x, 154);
+            usleep(5000);
+        }
+        xinput::setLeftButton(driver, false);
+        xinput::typeText(driver, "zeqa");
+        usleep(100000);
+    }
+    start.peakBytes = peakResident(pid);
+    if (window != 0) {
+        xinput::requestClose(display, window);
+    }
+    int status = 0;
+    start.isClean = waitForExit(pid, &status, 5.0) && WIFEXITED(status) &&
+                    WEXITSTATUS(status) == 0;
+    if (isProbed) {
+        start.probe = readProbe(probeFile);
+    }
+    return start;
+}
+
+// Seconds from exec to the first call of `name`, and that call's duration.
+void addProbeCounters(benchmark::State& state, const Start& start) {
+    for (const auto& [name, times] : start.probe) {
+        state.counters[name + ".at"] = times.first - start.execTime;
+        state.counters[name + ".took"] = times.second - times.first;
+    }
+}
+
+void measureStart(benchmark::State& state, bool isGame, bool isProbed) {
+    for (auto _ : state) {
+        const std::string wordFile = (directory / "words.txt").string();
+        const Start start = startOnce(isGame ? gamePath : barePath, isGame ? wordFile : "",
+                                      isProbed, isGame && !isProbed);
+        if (!start.isShown || !start.isClean) {
+            state.SkipWithError("the window showed no content, or the program did not end cleanly");
+            return;
+        }
+        state.SetIterationTime(start.contentSeconds);
+        if (isProbed) {
+            addProbeCounters(state, start);
+        } else {
+            state.counters["peakResident"] = start.peakBytes;
+        }
+    }
+}
+
+std::string option(int argc, char** argv, const char* name) {
+    const std::string prefix = std::string("--") + name + "=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
+            return argv[i] + prefix.size();
+        }
+    }
+    return "";
+}
+
+// Removes our own options so that Google Benchmark sees only its flags.
+int keepBenchmarkFlags(int argc, char** argv) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--game=", 7) != 0 && std::strncmp(argv[i], "--bare=", 7) != 0 &&
+            std::strncmp(argv[i], "--probe=", 8) != 0) {
+            argv[kept++] = argv[i];
+        }
+    }
+    return kept;
+}
+
+void addSdlFigures(const std::string& name, const std::string& who) {
+    bench::addFigure({who + ": exec to SDL_Init", name, "SDL_Init.at", 1e3, "ms", 0.0, ""});
+    bench::addFigure({who + ": SDL_Init(SDL_INIT_VIDEO)", name, "SDL_Init.took", 1e3, "ms", 0.0, ""});
+    bench::addFigure({who + ": SDL_CreateWindow", name, "SDL_CreateWindow.took", 1e3, "ms", 0.0,
+                      ""});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gamePath = option(argc, argv, "game");
+    barePath = option(argc, argv, "bare");
+    probePath = option(argc, argv, "probe");
+    argc = keepBenchmarkFlags(argc, argv);
+    if (gamePath.empty() || barePath.empty() || probePath.empty()) {
+        std::fprintf(stderr, "usage: %s --game=PATH --bare=PATH --probe=PATH [benchmark flags]\n",
+                     argv[0]);
+        return 1;
+    }
+    driver = xinput::startInputDriver();
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "cannot open the X display\n");
+        return 1;
+    }
+    std::string directoryTemplate =
+        (std::filesystem::temp_directory_path() / "glyphgrid-start-XXXXXX").string();
+    if (mkdtemp(directoryTemplate.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    directory = directoryTemplate;
+    if (std::FILE* file = std::fopen((directory / "words.txt").string().c_str(), "w")) {
+        std::fputs("cat dog horse zebra eagle\notter badger lion tiger penguin\n", file);
+        std::fclose(file);
+    }
+
+    const struct {
+        const char* name;
+        bool isGame;
+        bool isProbed;
+    } runs[] = {
+        {"startup/glyphgrid", true, false},
+        {"startup/glyphgridProbed", true, true},
+        {"startup/bareSdl", false, true},
+    };
+    for (const auto& run : runs) {
+        benchmark::RegisterBenchmark(run.name, measureStart, run.isGame, run.isProbed)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    bench::addFigure({"start-up, exec to first content (glyphgrid, 10 words)", "startup/glyphgrid",
+                      "", 1e3, "ms", 100.0, "< 100 ms (raylib: ~130 ms)"});
+    bench::addFigure({"peak resident memory of the game (VmHWM, after a drag and the cheat code)",
+                      "startup/glyphgrid", "peakResident", 1.0 / (1024 * 1024), "MiB", 30.0,
+                      "< 30 MB"});
+    bench::addFigure({"glyphgrid with the probe preloaded: exec to first content",
+                      "startup/glyphgridProbed", "", 1e3, "ms", 0.0, ""});
+    addSdlFigures("startup/glyphgridProbed", "glyphgrid");
+    bench::addFigure({"glyphgrid: TTF_OpenFontRW", "startup/glyphgridProbed",
+                      "TTF_OpenFontRW.took", 1e3, "ms", 0.0, ""});
+    bench::addFigure({"bare SDL2 program: exec to first content", "startup/bareSdl", "", 1e3, "ms",
+                      0.0, ""});
+    addSdlFigures("startup/bareSdl", "bare SDL2 program");
+
+    const int status = bench::runBenchmarks(argc, argv);
+    XCloseDisplay(display);
+    xinput::stopInputDriver(driver);
+    std::filesystem::remove_all(directory);
+    return status;
+}
