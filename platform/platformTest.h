@@ -38,6 +38,8 @@ struct DrawCall {
 // One short line per call, as tests write expectations:
 //   "clear 000000ff", "rect 0 54 40 40 0052acff", "lines 0 54 39 39 c8c8c8ff",
 //   "line 5 9 80 9 00e430ff", "text \"A\" 10 64 30 c8c8c8ff"
+// Inside the quotes a line feed is written \n, a quote \", a backslash \\ and any other
+// control byte \xHH; all other bytes stand as they are.
 std::string toString(const DrawCall& call);
 
 struct RecordedWindow {
@@ -61,15 +63,23 @@ void useSdlDevice();
 // Frame pacing for SetTargetFPS; on by default. Benchmarks switch it off.
 void setFramePacing(bool isOn);
 
+// Whether the recording device logs draw calls; on by default. Benchmarks switch it off, so
+// that the log does not grow (the framebuffer is drawn either way).
+void setDrawCallLogging(bool isOn);
+
 // What the recording device kept since useRecordingDevice.
 const std::vector<DrawCall>& recordedDrawCalls();
 const RecordedWindow& recordedWindow();
 int recordedFrameCount();  // frames finished by EndDrawing
+double recordedSeconds();  // the virtual clock: seconds since InitWindow, advanced only by pacing
 
-// The colour of pixel (x, y) of the latest finished frame; alpha is always 255.
+// The colour of pixel (x, y) of the latest finished frame; alpha is always 255. The recording
+// device keeps its pixels after CloseWindow, until the next useRecordingDevice. Black outside
+// the frame or without one.
 Color pixelAt(int x, int y);
 
-// Called after each finished frame with its number, while the frame's pixels can be read.
+// Called after each finished frame with its number, while the frame's pixels can be read, on
+// either device. It stays until replaced; an empty function removes it.
 void setFrameObserver(std::function<void(int frame)> observer);
 
 }  // namespace platform

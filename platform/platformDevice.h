@@ -1,0 +1,63 @@
+// Inside the platform: what each device provides to the core, and the core functions through
+// which a device feeds in input.
+#pragma once
+
+#include <string_view>
+
+#include "platformDraw.h"
+#include "platformTest.h"
+
+namespace platform {
+
+enum class DeviceKind { Sdl, Recording };
+
+// Makes the next InitWindow use `device` (the test interface calls this).
+void selectDevice(DeviceKind device);
+
+// ---- Input into the core (called from a device's readInput) -----------------------------
+
+// A button went down or up; repeats of the current state are ignored. raylib numbering.
+void feedMouseButton(int button, bool isDown);
+void feedMousePosition(float x, float y);
+// A typed character as a code point; beyond CHARACTERS_PER_FRAME in one frame it is dropped.
+void feedCharacter(int codePoint);
+void feedCloseRequest();
+// The window's contents were lost or its framebuffer replaced: the next frame is drawn and
+// shown whole, even when it equals the previous one.
+void feedExpose();
+
+constexpr int CHARACTERS_PER_FRAME = 64;
+
+// ---- The SDL device --------------------------------------------------------------------
+
+namespace sdlDevice {
+// Opens the window and gives its framebuffer; false (and nothing open) when it cannot.
+bool openWindow(int width, int height, const char* title, Framebuffer* frame);
+void closeWindow();
+// Feeds every event since the last call into the core.
+void readInput();
+// Shows the pixels of `area` of the framebuffer in the window.
+void present(const ClipRect& area);
+// The framebuffer, which may move after feedExpose.
+Framebuffer framebuffer();
+}  // namespace sdlDevice
+
+// ---- The recording device --------------------------------------------------------------
+
+namespace recordingDevice {
+bool openWindow(int width, int height, const char* title, Framebuffer* frame);
+void closeWindow();
+void setTargetFps(int fps);
+// Feeds the scripted input of frame `frame`, or the close request after the script's end.
+void readInput(int frame);
+bool isLogging();
+void logDrawCall(const DrawCall& call);
+void finishFrame();
+double nowSeconds();
+void sleepUntil(double seconds);
+}  // namespace recordingDevice
+
+// Tells the test interface's observer that frame `frame` is finished.
+void notifyFrameObserver(int frame);
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// Frame pacing for SetTargetFPS: when a frame may end, and a monotonic clock to wait on.
+#include "platformPacing.h"
+
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+
+namespace platform {
+
+void setTargetRate(FramePacer& pacer, int fps) {
+    pacer.periodSeconds = fps > 0 ? 1.0 / fps : 0.0;
+}
+
+double frameDeadline(const FramePacer& pacer, double nowSeconds) {
+    if (pacer.periodSeconds <= 0.0) {
+        return nowSeconds;
+    }
+    const double deadline = pacer.lastFrameSeconds + pacer.periodSeconds;
+    return deadline > nowSeconds ? deadline : nowSeconds;
+}
+
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void sleepUntilSeconds(double deadline) {
+    if (!(deadline > monotonicSeconds())) {
+        return;
+    }
+    double whole = 0.0;
+    const double fraction = std::modf(deadline, &whole);
+    timespec until{};
+    until.tv_sec = static_cast<time_t>(whole);
+    until.tv_nsec = static_cast<long>(std::ceil(fraction * 1e9));
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_nsec = 999999999L;
+    }
+    // An absolute deadline, so a signal that interrupts the sleep does not stretch it.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,224 @@
+// The recording device, for tests and benchmarks: scripted input frames in; the log of draw
+// calls and the framebuffer out; no window and a virtual clock.
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platformDevice.h"
+#include "platformTest.h"
+
+namespace platform {
+namespace {
+
+struct Recording {
+    std::vector<ScriptedFrame> script;
+    bool canOpenWindow = true;
+    bool isLogging = true;
+    std::vector<DrawCall> calls;
+    RecordedWindow window;
+    int frameCount = 0;
+    double clockSeconds = 0.0;
+    std::vector<std::uint32_t> pixels;
+};
+
+Recording& recording() {
+    static Recording state;
+    return state;
+}
+
+std::function<void(int)>& frameObserver() {
+    static std::function<void(int)> observer;
+    return observer;
+}
+
+void appendHex(std::string& out, Color color) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%02x%02x%02x%02x", color.r, color.g, color.b, color.a);
+    out += hex;
+}
+
+// The text between double quotes, with \" \\ \n and \xHH for the other control bytes, so that
+// every call stays on one line.
+void appendQuoted(std::string& out, const std::string& text) {
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+// ---- Device -----------------------------------------------------------------------------
+
+namespace recordingDevice {
+
+bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
+    Recording& state = recording();
+    state.window.title = title;
+    state.window.width = width;
+    state.window.height = height;
+    state.frameCount = 0;
+    state.clockSeconds = 0.0;
+    if (!state.canOpenWindow) {
+        state.window.wasOpened = false;
+        return false;
+    }
+    state.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    *frame = Framebuffer{state.pixels.data(), width, height, width};
+    state.window.wasOpened = true;
+    return true;
+}
+
+void closeWindow() {
+    recording().window.wasClosed = true;
+}
+
+void setTargetFps(int fps) {
+    recording().window.targetFps = fps;
+}
+
+void readInput(int frame) {
+    const Recording& state = recording();
+    if (frame < 0 || static_cast<std::size_t>(frame) >= state.script.size()) {
+        feedCloseRequest();
+        return;
+    }
+    const ScriptedFrame& input = state.script[static_cast<std::size_t>(frame)];
+    if (input.isCloseRequested) {
+        feedCloseRequest();
+    }
+    feedMousePosition(input.mouse.x, input.mouse.y);
+    feedMouseButton(MOUSE_BUTTON_LEFT, input.isLeftDown);
+    for (const int codePoint : input.typed) {
+        feedCharacter(codePoint);
+    }
+}
+
+bool isLogging() {
+    return recording().isLogging;
+}
+
+void logDrawCall(const DrawCall& call) {
+    recording().calls.push_back(call);
+}
+
+void finishFrame() {
+    ++recording().frameCount;
+}
+
+double nowSeconds() {
+    return recording().clockSeconds;
+}
+
+void sleepUntil(double seconds) {
+    Recording& state = recording();
+    if (seconds > state.clockSeconds) {
+        state.clockSeconds = seconds;
+    }
+}
+
+}  // namespace recordingDevice
+
+void notifyFrameObserver(int frame) {
+    const std::function<void(int)>& observer = frameObserver();
+    if (observer) {
+        observer(frame);
+    }
+}
+
+// ---- Test interface ---------------------------------------------------------------------
+
+std::string toString(const DrawCall& call) {
+    std::string out;
+    auto number = [&out](int value) {
+        out += std::to_string(value);
+        out += ' ';
+    };
+    switch (call.kind) {
+    case DrawKind::Clear:
+        out += "clear ";
+        break;
+    case DrawKind::Rectangle:
+    case DrawKind::RectangleLines:
+        out += call.kind == DrawKind::Rectangle ? "rect " : "lines ";
+        number(call.x);
+        number(call.y);
+        number(call.width);
+        number(call.height);
+        break;
+    case DrawKind::Line:
+        out += "line ";
+        number(call.x);
+        number(call.y);
+        number(call.endX);
+        number(call.endY);
+        break;
+    case DrawKind::Text:
+        out += "text ";
+        appendQuoted(out, call.text);
+        out += ' ';
+        number(call.x);
+        number(call.y);
+        number(call.fontSize);
+        break;
+    }
+    appendHex(out, call.color);
+    return out;
+}
+
+void useRecordingDevice(std::vector<ScriptedFrame> script, bool canOpenWindow) {
+    CloseWindow();
+    Recording& state = recording();
+    state.script = std::move(script);
+    state.canOpenWindow = canOpenWindow;
+    state.calls.clear();
+    state.window = RecordedWindow{};
+    state.frameCount = 0;
+    state.clockSeconds = 0.0;
+    state.pixels.clear();
+    selectDevice(DeviceKind::Recording);
+}
+
+void useSdlDevice() {
+    selectDevice(DeviceKind::Sdl);
+}
+
+void setDrawCallLogging(bool isOn) {
+    recording().isLogging = isOn;
+}
+
+const std::vector<DrawCall>& recordedDrawCalls() {
+    return recording().calls;
+}
+
+const RecordedWindow& recordedWindow() {
+    return recording().window;
+}
+
+int recordedFrameCount() {
+    return recording().frameCount;
+}
+
+double recordedSeconds() {
+    return recording().clockSeconds;
+}
+
+void setFrameObserver(std::function<void(int frame)> observer) {
+    frameObserver() = std::move(observer);
+}
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+// The SDL device: a real window through SDL2, its events fed into the core, and the core's
+// framebuffer shown through the window surface.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platformDevice.h"
+#include "platformText.h"
+
+namespace platform {
+namespace {
+
+struct SdlWindow {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    // Used instead of the surface's own pixels when their format is not 0x00RRGGBB.
+    std::vector<std::uint32_t> ownPixels;
+    Framebuffer frame;
+    bool isSurfaceLost = false;
+};
+
+SdlWindow& sdl() {
+    static SdlWindow state;
+    return state;
+}
+
+// Hints, set before SDL starts, that keep it from doing what this layer does not need.
+void setHints() {
+    // NOTE: raylib 5.5 draws on X11 under Linux; without this hint SDL falls back to an
+    // invisible "offscreen" window when no display is reachable, and the game runs for ever.
+    // SDL_VIDEODRIVER in the environment still wins over the hint.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // A SIGINT or SIGTERM ends the program as a signal does, not as a close request.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The frame is drawn in memory; a plain window surface needs no renderer or OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // raylib leaves the screen saver alone; inhibiting it would also start D-Bus.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
+
+// NOTE: SDL numbers the buttons 1 left, 2 middle, 3 right; raylib has MOUSE_BUTTON_LEFT 0,
+// MOUSE_BUTTON_RIGHT 1 and MOUSE_BUTTON_MIDDLE 2. Other buttons give -1.
+int raylibButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return MOUSE_BUTTON_LEFT;
+    case SDL_BUTTON_RIGHT:
+        return MOUSE_BUTTON_RIGHT;
+    case SDL_BUTTON_MIDDLE:
+        return MOUSE_BUTTON_MIDDLE;
+    default:
+        return -1;
+    }
+}
+
+// NOTE: SDL hands typed text over as UTF-8 strings, several characters at a time; raylib's
+// queue holds one code point per character. Bytes that are not valid UTF-8 are skipped.
+void feedTypedText(const char* text) {
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        int codePoint = 0;
+        rest.remove_prefix(decodeUtf8(rest, &codePoint));
+        if (codePoint != INVALID_CODE_POINT) {
+            feedCharacter(codePoint);
+        }
+    }
+}
+
+// NOTE: raylib's exit key is Escape, taken by its place on the keyboard (GLFW key codes do not
+// follow the layout), which is what SDL's scancodes give.
+bool isCloseKey(const SDL_KeyboardEvent& key) {
+    return key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+}
+
+// Takes the window surface as the framebuffer: its own pixels when they are 0x00RRGGBB,
+// else a separate buffer converted when shown.
+bool acquireSurface(SdlWindow& state) {
+    state.surface = SDL_GetWindowSurface(state.window);
+    if (state.surface == nullptr) {
+        return false;
+    }
+    SDL_Surface* surface = state.surface;
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888 && surface->pitch % 4 == 0) {
+        state.ownPixels.clear();
+        state.frame = Framebuffer{static_cast<std::uint32_t*>(surface->pixels), surface->w,
+                                  surface->h, surface->pitch / 4};
+    } else {
+        state.ownPixels.assign(static_cast<std::size_t>(surface->w) * surface->h, 0);
+        state.frame = Framebuffer{state.ownPixels.data(), surface->w, surface->h, surface->w};
+    }
+    state.isSurfaceLost = false;
+    return true;
+}
+
+}  // namespace
+
+namespace sdlDevice {
+
+bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
+    SdlWindow& state = sdl();
+    setHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SDL_Quit();
+        return false;
+    }
+    state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                    height, SDL_WINDOW_SHOWN);
+    if (state.window == nullptr || !acquireSurface(state)) {
+        closeWindow();
+        return false;
+    }
+    *frame = state.frame;
+    return true;
+}
+
+void closeWindow() {
+    SdlWindow& state = sdl();
+    if (state.window != nullptr) {
+        SDL_DestroyWindow(state.window);
+    }
+    state.window = nullptr;
+    state.surface = nullptr;
+    state.frame = Framebuffer{};
+    state.ownPixels.clear();
+    SDL_Quit();
+}
+
+void readInput() {
+    SdlWindow& state = sdl();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT:
+            feedCloseRequest();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                feedCloseRequest();
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                state.isSurfaceLost = true;
+                feedExpose();
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                feedExpose();
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (isCloseKey(event.key)) {
+                feedCloseRequest();
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            feedMousePosition(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            feedMousePosition(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            feedMouseButton(raylibButton(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_TEXTINPUT:
+            feedTypedText(event.text.text);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+Framebuffer framebuffer() {
+    SdlWindow& state = sdl();
+    if (state.isSurfaceLost && state.window != nullptr && !acquireSurface(state)) {
+        state.frame = Framebuffer{};
+    }
+    return state.frame;
+}
+
+void present(const ClipRect& area) {
+    SdlWindow& state = sdl();
+    if (state.surface == nullptr || isEmpty(area)) {
+        return;
+    }
+    SDL_Surface* surface = state.surface;
+    if (state.frame.pixels != surface->pixels) {
+        const int bytesPerPixel = surface->format->BytesPerPixel;
+        const std::uint32_t* from =
+            state.frame.pixels + static_cast<std::ptrdiff_t>(area.top) * state.frame.pitch + area.left;
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(area.top) * surface->pitch + area.left * bytesPerPixel;
+        SDL_ConvertPixels(area.right - area.left, area.bottom - area.top, SDL_PIXELFORMAT_RGB888, from,
+                          state.frame.pitch * 4, surface->format->format, to, surface->pitch);
+    }
+    const SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    SDL_UpdateWindowSurfaceRects(state.window, &rect, 1);
+}
+
+}  // namespace sdlDevice
+}  // namespace platform

@@ -1,0 +1,42 @@
+// Text of the platform: UTF-8 decoding, the embedded font, glyph masks cached per
+// (code point, size), and the layout that DrawText and MeasureText share.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platformDraw.h"
+
+namespace platform {
+
+constexpr int MIN_FONT_SIZE = 10;     // smaller sizes are drawn at this size
+constexpr int MAX_FONT_SIZE = 1000;   // larger sizes are drawn at this size
+constexpr int LINE_GAP = 2;           // pixels between the lines of one text
+constexpr int INVALID_CODE_POINT = -1;
+
+// Decodes the UTF-8 sequence at the start of `text` (not empty) into *codePoint and gives the
+// number of bytes it takes. A byte that does not start a complete, shortest-form sequence of a
+// code point up to U+10FFFF (surrogates excluded) gives INVALID_CODE_POINT and takes 1 byte.
+std::size_t decodeUtf8(std::string_view text, int* codePoint);
+
+// The size text is drawn at: `fontSize` held to MIN_FONT_SIZE..MAX_FONT_SIZE.
+int effectiveFontSize(int fontSize);
+
+// The width in pixels that drawText covers: the widest line's advances plus the spacing of
+// size / 10 between neighbouring glyphs, or more where a glyph's ink ends past its advance
+// (some glyphs reach one pixel further). 0 for an empty text.
+int measureTextWidth(std::string_view text, int fontSize);
+
+// The number of lines of `text` (1 + its line feeds).
+int countLines(std::string_view text);
+
+// Draws `text` with its first line's top-left corner at (x, y): each line (size + LINE_GAP)
+// pixels below the one before, glyph masks blended in `color`. A byte that is not valid UTF-8,
+// and a character the font lacks, draw as '?'.
+void drawTextPixels(const Framebuffer& frame, const ClipRect& clip, std::string_view text, int x,
+                    int y, int fontSize, Color color);
+
+// The font's line height at `fontSize` as rasterised, for tests: it equals effectiveFontSize.
+int fontLineHeight(int fontSize);
+
+}  // namespace platform
