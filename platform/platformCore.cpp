@@ -398,6 +398,10 @@ bool IsWindowReady(void) {
 void CloseWindow(void) {
     platform::Core& state = core();
     if (!state.isOpen) {
+        // The recording device notes every call, also after a window that failed to open.
+        if (state.selectedDevice == DeviceKind::Recording) {
+            platform::recordingDevice::closeWindow();
+        }
         return;
     }
     state.isOpen = false;

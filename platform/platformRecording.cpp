@@ -181,7 +181,9 @@ std::string toString(const DrawCall& call) {
 }
 
 void useRecordingDevice(std::vector<ScriptedFrame> script, bool canOpenWindow) {
-    CloseWindow();
+    if (IsWindowReady()) {
+        CloseWindow();
+    }
     Recording& state = recording();
     state.script = std::move(script);
     state.canOpenWindow = canOpenWindow;

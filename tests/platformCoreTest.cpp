@@ -111,7 +111,7 @@ TEST(PlatformWindow, FailedOpenIsNotReadyAndShouldCloseAtOnce) {
     EndDrawing();
     CloseWindow();
     EXPECT_FALSE(platform::recordedWindow().wasOpened);
-    EXPECT_FALSE(platform::recordedWindow().wasClosed);
+    EXPECT_TRUE(platform::recordedWindow().wasClosed);
     EXPECT_TRUE(platform::recordedDrawCalls().empty());
     EXPECT_EQ(platform::recordedFrameCount(), 0);
 }
