@@ -33,7 +33,10 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            // A single repetition has no aggregates: its one run stands for the median.
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[run.run_name.function_name] = run;
+            } else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1) {
                 medians[run.run_name.function_name] = run;
             }
         }
@@ -55,9 +58,39 @@ std::string formatValue(double value) {
     return text;
 }
 
+// The median of benchmark `name`: its time per iteration in seconds, or its counter `counter`.
+bool medianValue(const MedianKeeper& reporter, const std::string& name, const std::string& counter,
+                 double* value, std::string* failure) {
+    const auto found = reporter.medians.find(name);
+    if (found == reporter.medians.end()) {
+        *failure = "not run";
+        return false;
+    }
+    const benchmark::BenchmarkReporter::Run& run = found->second;
+    if (run.error_occurred) {
+        *failure = "error: " + run.error_message;
+        return false;
+    }
+    if (counter.empty()) {
+        *value = run.GetAdjustedRealTime() * secondsPerUnit(run.time_unit);
+        return true;
+    }
+    const auto entry = run.counters.find(counter);
+    if (entry == run.counters.end()) {
+        *failure = "no counter " + counter;
+        return false;
+    }
+    *value = entry->second.value;
+    return true;
+}
+
 }  // namespace
 
-void addFigure(const Figure& figure) { figures().push_back(figure); }
+void addFigure(const std::string& label, const std::string& benchmark, const std::string& counter,
+               double scale, const std::string& unit, double goal, const std::string& goalText,
+               const std::string& minus) {
+    figures().push_back({label, benchmark, counter, scale, unit, goal, goalText, minus});
+}
 
 int runBenchmarks(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -71,28 +104,23 @@ int runBenchmarks(int argc, char** argv) {
     std::string table;
     bool isComplete = true;
     for (const Figure& figure : figures()) {
-        const auto found = reporter.medians.find(figure.benchmark);
-        std::string measured = "not run";
+        double value = 0.0;
+        std::string failure;
+        bool isMeasured = medianValue(reporter, figure.benchmark, figure.counter, &value, &failure);
+        double subtrahend = 0.0;
+        if (isMeasured && !figure.minus.empty()) {
+            isMeasured = medianValue(reporter, figure.minus, figure.counter, &subtrahend, &failure);
+        }
+        std::string measured = failure;
         std::string met = figure.goal > 0.0 ? "no" : "-";
-        if (found == reporter.medians.end() || found->second.error_occurred) {
-            isComplete = false;
-            if (found != reporter.medians.end()) {
-                measured = "error: " + found->second.error_message;
-            }
-        } else {
-            const auto& run = found->second;
-            double value = 0.0;
-            if (figure.counter.empty()) {
-                value = run.GetAdjustedRealTime() * secondsPerUnit(run.time_unit);
-            } else {
-                const auto counter = run.counters.find(figure.counter);
-                value = counter == run.counters.end() ? -1.0 : counter->second.value;
-            }
-            value *= figure.scale;
-            measured = formatValue(value) + " " + figure.unit;
+        if (isMeasured) {
+            value = (value - subtrahend) * figure.scale;
+            measured = formatValue(value) + (figure.unit.empty() ? "" : " " + figure.unit);
             if (figure.goal > 0.0) {
                 met = value < figure.goal ? "yes" : "no";
             }
+        } else {
+            isComplete = false;
         }
         table += "| " + figure.label + " | " + measured + " | " +
                  (figure.goalText.empty() ? "-" : figure.goalText) + " | " + met + " |\n";

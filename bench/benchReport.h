@@ -16,10 +16,14 @@ struct Figure {
     std::string unit;
     double goal = 0.0;      // the figure must stay below it; 0 for a figure without a goal
     std::string goalText;   // the goal as the table shows it, e.g. "< 1 ms"
+    std::string minus;      // when set, the same value of this benchmark is subtracted first
 };
 
-// Adds a row to the table printed after the benchmarks have run.
-void addFigure(const Figure& figure);
+// Adds a row to the table printed after the benchmarks have run; the parameters are the
+// fields of Figure.
+void addFigure(const std::string& label, const std::string& benchmark, const std::string& counter,
+               double scale, const std::string& unit, double goal = 0.0,
+               const std::string& goalText = "", const std::string& minus = "");
 
 // Runs the benchmarks selected on the command line (Google Benchmark's own flags), then prints
 // the table of figures: figure | measured | goal | met?. The rows are also appended to the file

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::uint32_t WORD_COUNT = 100;
 constexpr Color CHEAT_MARK{0, 30, 80, 255};
+constexpr std::uint32_t BANNER_HEIGHT = 54;
 
 double frameStart = 0.0;  // when InitWindow returned: the first frame starts right after it
 
@@ -38,7 +39,26 @@ extern "C" void __wrap_InitWindow(int width, int height, const char* title) {
 
 namespace {
 
-// One game of one frame: the code typed (or nothing) in frame 0, then the window closes.
+// Counts the squares drawn in the cheat colour in the latest frame: one pixel inside each
+// square's fill, clear of its outlines and letter.
+int countMarkedSquares(std::uint32_t side) {
+    const std::uint32_t squareSize = WINDOW_SIZE / side;
+    int markedSquares = 0;
+    for (std::uint32_t row = 0; row < side; ++row) {
+        for (std::uint32_t column = 0; column < side; ++column) {
+            const Color pixel =
+                platform::pixelAt(static_cast<int>(column * squareSize + 1),
+                                  static_cast<int>(BANNER_HEIGHT + row * squareSize + 1));
+            if (pixel.r == CHEAT_MARK.r && pixel.g == CHEAT_MARK.g && pixel.b == CHEAT_MARK.b) {
+                ++markedSquares;
+            }
+        }
+    }
+    return markedSquares;
+}
+
+// One game of one frame: the code typed (or nothing) in frame 0, then the window closes. The
+// cheat mode outlives a game, so after a timed switch-on an untimed game switches it off.
 void runFirstFrame(benchmark::State& state, std::uint32_t side, bool isCodeTyped) {
     static LetterGrid grid;
     static WordList words;
@@ -54,22 +74,25 @@ void runFirstFrame(benchmark::State& state, std::uint32_t side, bool isCodeTyped
             frameEnd = now();
         }
     });
+    // The draw call log would grow by a call per square and letter; the pixels are drawn anyway.
+    platform::setDrawCallLogging(false);
+    int markedSquares = 0;
+    bool isOneFrame = true;
     for (auto _ : state) {
         platform::useRecordingDevice({frame});
         startGame(grid, side, words, WORD_COUNT, WINDOW_SIZE);
         state.SetIterationTime(frameEnd - frameStart);
-    }
-    platform::setFrameObserver(nullptr);
-    // The squares drawn in the cheat colour show that the words were located.
-    int markedSquares = 0;
-    for (const platform::DrawCall& call : platform::recordedDrawCalls()) {
-        if (call.kind == platform::DrawKind::Rectangle && call.color.r == CHEAT_MARK.r &&
-            call.color.g == CHEAT_MARK.g && call.color.b == CHEAT_MARK.b) {
-            ++markedSquares;
+        markedSquares = countMarkedSquares(side);
+        isOneFrame = isOneFrame && platform::recordedFrameCount() == 1;
+        if (isCodeTyped) {
+            platform::useRecordingDevice({frame});
+            startGame(grid, side, words, WORD_COUNT, WINDOW_SIZE);
         }
     }
-    if (platform::recordedFrameCount() != 1 || (isCodeTyped && markedSquares == 0)) {
-        state.SkipWithError("the frame did not run, or located nothing");
+    platform::setDrawCallLogging(true);
+    platform::setFrameObserver(nullptr);
+    if (!isOneFrame || (isCodeTyped ? markedSquares == 0 : markedSquares != 0)) {
+        state.SkipWithError("the frame did not run, or the cheat mode was not as typed");
     }
     state.counters["markedSquares"] = markedSquares;
 }
@@ -87,15 +110,19 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMicrosecond);
             const std::string what = std::to_string(side) + " x " + std::to_string(side) +
                                      ", 100 words";
+            const bool isLarge = side == GRID_CAPACITY;
+            const std::string goal = isLarge ? "< 16 ms" : "";
             if (isCodeTyped) {
-                const bool isLarge = side == GRID_CAPACITY;
-                bench::addFigure({"cheat code frame (locating + drawing), " + what, name, "",
-                                  1e3, "ms", isLarge ? 16.0 : 0.0, isLarge ? "< 16 ms" : ""});
-                bench::addFigure({"squares marked, " + what, name, "markedSquares", 1.0, "", 0.0,
-                                  ""});
+                bench::addFigure("cheat code frame (locating + drawing), " + what, name, "", 1e3,
+                                  "ms", isLarge ? 16.0 : 0.0, goal);
+                bench::addFigure("locating alone (less the frame without the code), " + what,
+                                  name, "", 1e3, "ms", isLarge ? 16.0 : 0.0, goal,
+                                  "firstFrame/noCode/side:" + std::to_string(side));
+                bench::addFigure("squares marked, " + what, name, "markedSquares", 1.0, "", 0.0,
+                                  "");
             } else {
-                bench::addFigure({"same first frame without the code, " + what, name, "", 1e3,
-                                  "ms", 0.0, ""});
+                bench::addFigure("same first frame without the code, " + what, name, "", 1e3,
+                                  "ms", 0.0, "");
             }
         }
     }

@@ -161,9 +161,9 @@ void runFrames(benchmark::State& state, std::uint32_t wordCount, bool isChanged)
 
 void addFrameFigures(const std::string& name, const std::string& what, double goal,
                      const std::string& goalText) {
-    bench::addFigure({what + ": game CPU", name, "", 1e3, "ms", goal, goalText});
-    bench::addFigure({what + ": X server CPU", name, "serverCpuPerFrame", 1e3, "ms", 0.0, ""});
-    bench::addFigure({what + ": wall time", name, "wallPerFrame", 1e3, "ms", 0.0, ""});
+    bench::addFigure(what + ": game CPU", name, "", 1e3, "ms", goal, goalText);
+    bench::addFigure(what + ": X server CPU", name, "serverCpuPerFrame", 1e3, "ms", 0.0, "");
+    bench::addFigure(what + ": wall time", name, "wallPerFrame", 1e3, "ms", 0.0, "");
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ int runGeneratorBenchmarks(int argc, char** argv, const char* name, Generator ge
             ->Unit(benchmark::kMicrosecond);
         const std::string what = std::string(name) + " generator, 100 words, " +
                                  std::to_string(side) + " x " + std::to_string(side);
-        addFigure({"grid build: " + what, benchmarkName, "", 1e6, "us", 0.0, ""});
-        addFigure({"words placed: " + what, benchmarkName, "placed", 1.0, "of 100", 0.0, ""});
+        addFigure("grid build: " + what, benchmarkName, "", 1e6, "us", 0.0, "");
+        addFigure("words placed: " + what, benchmarkName, "placed", 1.0, "of 100", 0.0, "");
     }
     return runBenchmarks(argc, argv);
 }

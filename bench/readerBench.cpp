@@ -77,15 +77,15 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("readWords/50MB", readFile, largePath)
         ->Unit(benchmark::kMicrosecond);
-    bench::addFigure({"read a 100-word file (open, read, close)", "readWords/100words", "",
-                      1e6, "us", 0.0, ""});
-    bench::addFigure({"read a " + std::to_string(static_cast<long long>(largeBytes / 1048576)) +
+    bench::addFigure("read a 100-word file (open, read, close)", "readWords/100words", "",
+                      1e6, "us", 0.0, "");
+    bench::addFigure("read a " + std::to_string(static_cast<long long>(largeBytes / 1048576)) +
                           " MiB file (open, read, close)",
-                      "readWords/50MB", "", 1e6, "us", 0.0, ""});
-    bench::addFigure({"50 MiB file: bytes consumed", "readWords/50MB", "bytesRead", 1.0, "bytes",
+                      "readWords/50MB", "", 1e6, "us", 0.0, "");
+    bench::addFigure("50 MiB file: bytes consumed", "readWords/50MB", "bytesRead", 1.0, "bytes",
                       static_cast<double>(limit) + 1.0,
-                      "<= " + std::to_string(limit) + " (stop after word 100)"});
-    bench::addFigure({"50 MiB file: words stored", "readWords/50MB", "words", 1.0, "words", 0.0, ""});
+                      "<= " + std::to_string(limit) + " (stop after word 100)");
+    bench::addFigure("50 MiB file: words stored", "readWords/50MB", "words", 1.0, "words", 0.0, "");
 
     const int status = bench::runBenchmarks(argc, argv);
     std::filesystem::remove_all(directory);

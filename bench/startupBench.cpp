@@ -211,10 +211,10 @@ int keepBenchmarkFlags(int argc, char** argv) {
 }
 
 void addSdlFigures(const std::string& name, const std::string& who) {
-    bench::addFigure({who + ": exec to SDL_Init", name, "SDL_Init.at", 1e3, "ms", 0.0, ""});
-    bench::addFigure({who + ": SDL_Init(SDL_INIT_VIDEO)", name, "SDL_Init.took", 1e3, "ms", 0.0, ""});
-    bench::addFigure({who + ": SDL_CreateWindow", name, "SDL_CreateWindow.took", 1e3, "ms", 0.0,
-                      ""});
+    bench::addFigure(who + ": exec to SDL_Init", name, "SDL_Init.at", 1e3, "ms", 0.0, "");
+    bench::addFigure(who + ": SDL_Init(SDL_INIT_VIDEO)", name, "SDL_Init.took", 1e3, "ms", 0.0, "");
+    bench::addFigure(who + ": SDL_CreateWindow", name, "SDL_CreateWindow.took", 1e3, "ms", 0.0,
+                      "");
 }
 
 }  // namespace
@@ -262,18 +262,18 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
-    bench::addFigure({"start-up, exec to first content (glyphgrid, 10 words)", "startup/glyphgrid",
-                      "", 1e3, "ms", 100.0, "< 100 ms (raylib: ~130 ms)"});
-    bench::addFigure({"peak resident memory of the game (VmHWM, after a drag and the cheat code)",
+    bench::addFigure("start-up, exec to first content (glyphgrid, 10 words)", "startup/glyphgrid",
+                      "", 1e3, "ms", 100.0, "< 100 ms (raylib: ~130 ms)");
+    bench::addFigure("peak resident memory of the game (VmHWM, after a drag and the cheat code)",
                       "startup/glyphgrid", "peakResident", 1.0 / (1024 * 1024), "MiB", 30.0,
-                      "< 30 MB"});
-    bench::addFigure({"glyphgrid with the probe preloaded: exec to first content",
-                      "startup/glyphgridProbed", "", 1e3, "ms", 0.0, ""});
+                      "< 30 MB");
+    bench::addFigure("glyphgrid with the probe preloaded: exec to first content",
+                      "startup/glyphgridProbed", "", 1e3, "ms", 0.0, "");
     addSdlFigures("startup/glyphgridProbed", "glyphgrid");
-    bench::addFigure({"glyphgrid: TTF_OpenFontRW", "startup/glyphgridProbed",
-                      "TTF_OpenFontRW.took", 1e3, "ms", 0.0, ""});
-    bench::addFigure({"bare SDL2 program: exec to first content", "startup/bareSdl", "", 1e3, "ms",
-                      0.0, ""});
+    bench::addFigure("glyphgrid: TTF_OpenFontDPIRW (first font size)", "startup/glyphgridProbed",
+                      "TTF_OpenFontDPIRW.took", 1e3, "ms", 0.0, "");
+    bench::addFigure("bare SDL2 program: exec to first content", "startup/bareSdl", "", 1e3, "ms",
+                      0.0, "");
     addSdlFigures("startup/bareSdl", "bare SDL2 program");
 
     const int status = bench::runBenchmarks(argc, argv);

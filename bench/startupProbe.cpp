@@ -70,5 +70,6 @@ GLYPHGRID_PROBE(void*, SDL_CreateRenderer, (void* window, int index, unsigned in
 GLYPHGRID_PROBE(void*, SDL_GetWindowSurface, (void* window), (window))
 GLYPHGRID_PROBE(int, SDL_UpdateWindowSurface, (void* window), (window))
 GLYPHGRID_PROBE(int, TTF_Init, (void), ())
-GLYPHGRID_PROBE(void*, TTF_OpenFontRW, (void* source, int freeSource, int size),
-                (source, freeSource, size))
+GLYPHGRID_PROBE(void*, TTF_OpenFontDPIRW, (void* source, int freeSource, int size,
+                                           unsigned int horizontalDpi, unsigned int verticalDpi),
+                (source, freeSource, size, horizontalDpi, verticalDpi))
