@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -83,10 +84,35 @@ ChildResult runChild(const std::vector<std::string>& argv,
             }
         }
     }
+    result.status = waitForChild(pid);
+    return result;
+}
+
+int startFifoWriter(const std::string& path, const std::string& chunk, std::size_t maxBytes) {
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        signal(SIGPIPE, SIG_IGN);  // a closed reader shows as a failed write
+        const int fd = open(path.c_str(), O_WRONLY);
+        if (fd < 0) {
+            _exit(2);
+        }
+        for (std::size_t written = 0; written < maxBytes; written += chunk.size()) {
+            if (write(fd, chunk.data(), chunk.size()) < 0) {
+                _exit(0);
+            }
+        }
+        _exit(1);
+    }
+    return pid;
+}
+
+int waitForChild(int pid) {
     int status = 0;
     waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::string siblingProgram(const std::string& name) {

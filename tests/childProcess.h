@@ -1,6 +1,7 @@
 // Test helpers for running a program as a child process and for a temporary directory.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,14 @@ struct ChildResult {
 // ("NAME=value" each), with standard input from /dev/null, and waits for it.
 ChildResult runChild(const std::vector<std::string>& argv,
                      const std::vector<std::string>& extraEnv = {});
+
+// Starts a process that opens the FIFO `path` for writing and writes `chunk` over and over,
+// until a write fails because the reader closed the FIFO (exit status 0) or until `maxBytes`
+// are written (exit status 1).
+int startFifoWriter(const std::string& path, const std::string& chunk, std::size_t maxBytes);
+
+// Waits for the child `pid` and gives its exit status (128 + signal number when killed).
+int waitForChild(int pid);
 
 // A program built next to the running test program.
 std::string siblingProgram(const std::string& name);

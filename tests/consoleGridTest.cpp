@@ -156,6 +156,16 @@ TEST(ConsoleCreateGlyphgrid, UnplacedWordLeavesTheGridAsItWas) {
     unpinTime();
 }
 
+TEST(ConsoleCreateGlyphgrid, SideZeroPlacesNothingAndClearsAll) {
+    // Outside the callers' contract, but it must not divide by zero.
+    LetterGrid grid;
+    fillGrid(grid, '.');
+    pinTime(5);
+    EXPECT_EQ(build(grid, 0, {"ab", "", "c"}), 0u);
+    EXPECT_TRUE(isOutsideClear(grid, 0));
+    unpinTime();
+}
+
 // ---- Printer --------------------------------------------------------------------------------
 
 TEST(ShowGlyphgrid, PrintsOnlyTheSquareLineByLine) {

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "childProcess.h"
 #include "wordFile.h"
 
 using namespace std::string_literals;
@@ -157,6 +162,98 @@ TEST(ReadWords, ReadErrorKeepsTheWordsBeforeIt) {
     EXPECT_STREQ(words[1], "DOG");
     EXPECT_TRUE(std::ferror(file));
     std::fclose(file);
+}
+
+
+// ---- Hostile files --------------------------------------------------------------------------
+
+// What every list must look like: each word 1 to 99 bytes, no delimiter, no small letter.
+void expectWellFormed(const std::vector<std::string>& words) {
+    EXPECT_LE(words.size(), MAX_WORDS);
+    for (const std::string& word : words) {
+        EXPECT_GE(word.size(), 1u);
+        EXPECT_LE(word.size(), MAX_WORD_LENGTH - 1);
+        EXPECT_EQ(word.find_first_of(" ,;\t\r\n"s + "abcdefghijklmnopqrstuvwxyz"s + '\0'),
+                  std::string::npos)
+            << word;
+    }
+}
+
+TEST(ReadWordsHostile, BinaryDataGivesWellFormedWords) {
+    std::mt19937 random(1);
+    std::string bytes(1 << 20, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random());
+    }
+    const ReadResult result = readFromText(bytes);
+    EXPECT_EQ(result.words.size(), MAX_WORDS);
+    expectWellFormed(result.words);
+    EXPECT_LT(result.bytesConsumed, static_cast<long>(bytes.size()));
+}
+
+TEST(ReadWordsHostile, DelimitersAndZeroBytesOnlyGiveNoWords) {
+    std::string delimiters;
+    while (delimiters.size() < (1 << 20)) {
+        delimiters += " ,;\t\r\n\r\n";
+    }
+    const std::string zeros(100000, '\0');
+    for (const std::string& bytes : {delimiters, zeros}) {
+        const ReadResult result = readFromText(bytes);
+        EXPECT_TRUE(result.words.empty());
+        EXPECT_EQ(result.bytesConsumed, static_cast<long>(bytes.size()));
+    }
+    EXPECT_EQ(readFromText("cat\0\0dog\n\0emu\nfox\0"s).words,
+              (std::vector<std::string>{"CAT", "FOX"}));
+}
+
+TEST(ReadWordsHostile, FiftyMegabyteLineIsReadOnlyUpToTheHundredthWord) {
+    // One line of 150-byte words, each followed by a blank, and no line feed.
+    constexpr std::size_t WORD_BYTES = 150;
+    constexpr std::size_t FILE_BYTES = 50u << 20;
+    const TempDir dir;
+    std::string chunk;
+    while (chunk.size() < (1u << 20)) {
+        chunk += repeated(WORD_BYTES, 'a') + " ";
+    }
+    chunk.resize((1u << 20) / (WORD_BYTES + 1) * (WORD_BYTES + 1));
+    const std::string path = (dir.path() / "long.txt").string();
+    std::FILE* writer = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(writer, nullptr);
+    std::size_t written = 0;
+    while (written + chunk.size() <= FILE_BYTES) {
+        written += std::fwrite(chunk.data(), 1, chunk.size(), writer);
+    }
+    std::fclose(writer);
+
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    WordList words;
+    EXPECT_EQ(readWords(file, words, MAX_WORDS), MAX_WORDS);
+    EXPECT_EQ(wordsOf(words, MAX_WORDS), std::vector<std::string>(MAX_WORDS, repeated(99, 'A')));
+    // The 100th word ends at byte 100 * 151 - 1; reading stops with the piece that holds it.
+    const long lastByte = 100 * (WORD_BYTES + 1) - 2;
+    const long pieceEnd = (lastByte / 1023 + 1) * 1023;
+    EXPECT_EQ(std::ftell(file), pieceEnd);
+    // What the stream took from the file: at most one stdio buffer beyond that.
+    const off_t fileOffset = lseek(fileno(file), 0, SEEK_CUR);
+    EXPECT_LE(fileOffset, pieceEnd + 65536);
+    std::fclose(file);
+    RecordProperty("bytesInFile", static_cast<int>(written));
+    RecordProperty("bytesTakenFromFile", static_cast<int>(fileOffset));
+}
+
+TEST(ReadWordsHostile, EndlessFifoIsReadUpToTheHundredthWord) {
+    const TempDir dir;
+    const std::string path = (dir.path() / "words.fifo").string();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int writer = startFifoWriter(path, "cat dog emu\n", 64u << 20);
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    ASSERT_NE(file, nullptr);
+    WordList words;
+    EXPECT_EQ(readWords(file, words, MAX_WORDS), MAX_WORDS);
+    EXPECT_STREQ(words[99], "CAT");  // 99 = 3 * 33: the first word of a line
+    std::fclose(file);
+    EXPECT_EQ(waitForChild(writer), 0) << "the writer was not stopped by the closed FIFO";
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <random>
 #include <sstream>
 #include <ostream>
 #include <string>
@@ -20,13 +23,16 @@ namespace {
 struct Entry {
     const char* name;
     const char* program;         // built next to this test
-    const char* placementError;  // the placement message for 1 of 2 words
+    const char* placementError;      // the placement message for 1 of 2 words
+    const char* placementFormat;     // the same as a format of placed and read
 };
 
 const Entry entries[] = {
-    {"German", "glyphgrid-entry-double-de", "konnte nicht alle W\xC3\xB6rter platzieren 1 von 2 \n"},
+    {"German", "glyphgrid-entry-double-de", "konnte nicht alle W\xC3\xB6rter platzieren 1 von 2 \n",
+     "konnte nicht alle W\xC3\xB6rter platzieren %d von %d \n"},
     {"English", "glyphgrid-entry-double-en",
-     "Could only place 1 of 2 words. Possible solution is to choose a larger search field ...\n"},
+     "Could only place 1 of 2 words. Possible solution is to choose a larger search field ...\n",
+     "Could only place %d of %d words. Possible solution is to choose a larger search field ...\n"},
 };
 
 // Shows a case by its name in test names and messages.
@@ -224,6 +230,67 @@ TEST_P(EntryTest, WindowThatCannotOpenGivesItsMessage) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.errors, "Could not open the game window ...\n");
     EXPECT_TRUE(entry.startGameCall().isCalled);
+}
+
+
+// ---- Hostile files --------------------------------------------------------------------------
+
+TEST_P(EntryTest, FilesWithoutWordsStartTheGameEmpty) {
+    const EntryRun entry(GetParam());
+    const std::pair<const char*, std::string> cases[] = {
+        {"only delimiters", std::string(5000, ';') + " ,\t\r\n"},
+        {"only zero bytes", std::string(5000, '\0')},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const ChildResult result = entry.run({entry.dir().write("words.txt", bytes)});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        const StartGameCall call = entry.startGameCall();
+        ASSERT_TRUE(call.isCalled);
+        EXPECT_EQ(call.values.at("wordCount"), "0");
+    }
+}
+
+TEST_P(EntryTest, ZeroBytesEndTheTextOfTheirLine) {
+    const EntryRun entry(GetParam());
+    const std::string text("cat\0\0dog\n\0emu\nfox\0", 19);
+    const std::string words = entry.dir().write("words.txt", text);
+    EXPECT_EQ(entry.run({words}).status, 0);
+    EXPECT_EQ(entry.startGameCall().words, (std::vector<std::string>{"CAT", "FOX"}));
+}
+
+TEST_P(EntryTest, BinaryDataEndsWithThePlacementMessage) {
+    const EntryRun entry(GetParam());
+    std::mt19937 random(2);
+    std::string bytes(1 << 16, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random());
+    }
+    // Its first 100 words are mostly longer than the grid's side.
+    const ChildResult result = entry.run({entry.dir().write("words.bin", bytes)});
+    EXPECT_EQ(result.status, 1);
+    bool isPlacementMessage = false;
+    for (int placed = 0; placed < 100; ++placed) {
+        char message[200];
+        std::snprintf(message, sizeof message, GetParam().placementFormat, placed, 100);
+        isPlacementMessage = isPlacementMessage || result.errors == message;
+    }
+    EXPECT_TRUE(isPlacementMessage) << result.errors;
+    EXPECT_FALSE(entry.startGameCall().isCalled);
+}
+
+TEST_P(EntryTest, EndlessFifoStartsTheGameWithTheFirstHundredWords) {
+    const EntryRun entry(GetParam());
+    const std::string path = (entry.dir().path() / "words.fifo").string();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    // One-letter words always find a place, so the game starts.
+    const int writer = startFifoWriter(path, "a ", 64u << 20);
+    const ChildResult result = entry.run({path});
+    EXPECT_EQ(waitForChild(writer), 0) << "the writer was not stopped by the closed FIFO";
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(entry.startGameCall().words, std::vector<std::string>(100, "A"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entry, EntryTest, testing::ValuesIn(entries),
