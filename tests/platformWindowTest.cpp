@@ -1,0 +1,238 @@
+// Tests of the SDL device in a real X window (run under a private Xvfb by withXvfb.sh): size
+// and title, a presented frame read back from the screen, pointer and keyboard input, Escape,
+// the close control, and what happens without a display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platformPacing.h"
+#include "platformTest.h"
+#include "raylib.h"
+
+// Last: Xlib defines macros such as None and Bool that other headers use as names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+constexpr double DEADLINE_SECONDS = 20.0;
+constexpr int WIDTH = 333;
+constexpr int HEIGHT = 444;
+constexpr const char* TITLE = "Platform window test";
+
+// The known frame: a green block, a dark blue outline, a white line and a text.
+void drawKnownFrame() {
+    ClearBackground(BLACK);
+    DrawRectangle(10, 10, 40, 30, GREEN);
+    DrawRectangleLines(60, 10, 50, 40, DARKBLUE);
+    DrawLine(5, 100, 300, 140, WHITE);
+    DrawText("Glyphgrid", 20, 200, 30, LIGHTGRAY);
+    DrawRectangle(WIDTH - 3, HEIGHT - 3, 3, 3, WHITE);
+}
+
+class PlatformWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr) << "no X display; run under withXvfb.sh";
+        platform::useSdlDevice();
+        InitWindow(WIDTH, HEIGHT, TITLE);
+        ASSERT_TRUE(IsWindowReady());
+        SetTargetFPS(60);
+        ASSERT_TRUE(runFramesUntil([&] { return isViewable(); }))
+            << "the window did not appear within the deadline";
+    }
+
+    void TearDown() override {
+        CloseWindow();
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+    }
+
+    // Draws frames of `draw` until `isDone` holds after one, or the deadline passes.
+    bool runFramesUntil(const std::function<bool()>& isDone,
+                        const std::function<void()>& draw = drawKnownFrame) {
+        const double deadline = platform::monotonicSeconds() + DEADLINE_SECONDS;
+        while (platform::monotonicSeconds() < deadline) {
+            BeginDrawing();
+            draw();
+            EndDrawing();
+            if (isDone()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The window with our title, searched from the root; 0 while there is none.
+    Window findWindow(Window parent) {
+        char* name = nullptr;
+        if (XFetchName(display_, parent, &name) != 0 && name != nullptr) {
+            const bool isOurs = std::string(name) == TITLE;
+            XFree(name);
+            if (isOurs) {
+                return parent;
+            }
+        }
+        Window root = 0;
+        Window parentOfParent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(display_, parent, &root, &parentOfParent, &children, &count) != 0) {
+            for (unsigned i = 0; i < count && found == 0; ++i) {
+                found = findWindow(children[i]);
+            }
+            if (children != nullptr) {
+                XFree(children);
+            }
+        }
+        return found;
+    }
+
+    bool isViewable() {
+        window_ = findWindow(DefaultRootWindow(display_));
+        if (window_ == 0) {
+            return false;
+        }
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display_, window_, &attributes) != 0 &&
+               attributes.map_state == IsViewable;
+    }
+
+    bool xdotool(const std::string& arguments) {
+        const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+
+    std::string windowId() const { return std::to_string(window_); }
+
+    Display* display_ = nullptr;
+    Window window_ = 0;
+};
+
+TEST_F(PlatformWindow, HasTheAskedSizeAndTitle) {
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(display_, window_, &attributes), 0);
+    EXPECT_EQ(attributes.width, WIDTH);
+    EXPECT_EQ(attributes.height, HEIGHT);
+    EXPECT_FALSE(WindowShouldClose());
+}
+
+TEST_F(PlatformWindow, ShowsThePresentedFramePixelByPixel) {
+    // The frame equals the one before, so it is not presented again; an exposure still shows it.
+    std::vector<std::string> mismatches;
+    auto matches = [&] {
+        XImage* image = XGetImage(display_, window_, 0, 0, WIDTH, HEIGHT, AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            return false;
+        }
+        mismatches.clear();
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = 0; x < WIDTH; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                const Color expected = platform::pixelAt(x, y);
+                const unsigned long wanted = (static_cast<unsigned long>(expected.r) << 16) |
+                                             (static_cast<unsigned long>(expected.g) << 8) | expected.b;
+                if ((pixel & 0xffffff) != wanted && mismatches.size() < 5) {
+                    mismatches.push_back(std::to_string(x) + "," + std::to_string(y));
+                }
+            }
+        }
+        XDestroyImage(image);
+        return mismatches.empty();
+    };
+    EXPECT_TRUE(runFramesUntil(matches)) << "first differing pixel " << (mismatches.empty() ? "" : mismatches[0]);
+    // The framebuffer itself holds the known frame, so the comparison above was not of blanks.
+    auto isColor = [](Color c, Color expected) {
+        return c.r == expected.r && c.g == expected.g && c.b == expected.b;
+    };
+    EXPECT_TRUE(isColor(platform::pixelAt(10, 10), GREEN));
+    EXPECT_TRUE(isColor(platform::pixelAt(49, 39), GREEN));
+    EXPECT_TRUE(isColor(platform::pixelAt(50, 40), BLACK));
+    EXPECT_TRUE(isColor(platform::pixelAt(60, 30), DARKBLUE));
+    EXPECT_TRUE(isColor(platform::pixelAt(5, 100), WHITE));
+    EXPECT_TRUE(isColor(platform::pixelAt(300, 140), WHITE));
+    EXPECT_TRUE(isColor(platform::pixelAt(WIDTH - 1, HEIGHT - 1), WHITE));
+}
+
+TEST_F(PlatformWindow, EscapeRequestsTheClose) {
+    ASSERT_TRUE(xdotool("windowfocus --sync " + windowId()));
+    ASSERT_TRUE(xdotool("key Escape"));
+    EXPECT_TRUE(runFramesUntil([] { return WindowShouldClose(); }));
+}
+
+TEST_F(PlatformWindow, TheCloseControlRequestsTheClose) {
+    // Without a window manager the close control's message is sent as one would send it.
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window_;
+    message.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    message.xclient.data.l[1] = CurrentTime;
+    ASSERT_NE(XSendEvent(display_, window_, False, NoEventMask, &message), 0);
+    XFlush(display_);
+    EXPECT_TRUE(runFramesUntil([] { return WindowShouldClose(); }));
+}
+
+TEST_F(PlatformWindow, ClicksAndPointerPositionsReachTheGame) {
+    ASSERT_TRUE(xdotool("mousemove --window " + windowId() + " --sync 50 60"));
+    EXPECT_TRUE(runFramesUntil([] {
+        const Vector2 mouse = GetMousePosition();
+        return mouse.x == 50.0f && mouse.y == 60.0f;
+    }));
+    // A quick click: down and up arrive together, yet the game sees a press and then a release.
+    ASSERT_TRUE(xdotool("click 1"));
+    std::string edges;
+    EXPECT_TRUE(runFramesUntil([&] {
+        if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
+            edges += 'P';
+        }
+        if (IsMouseButtonReleased(MOUSE_BUTTON_LEFT)) {
+            edges += 'R';
+        }
+        return edges.size() >= 2;
+    }));
+    EXPECT_EQ(edges, "PR");
+    // The right button (SDL's button 3) is raylib's MOUSE_BUTTON_RIGHT.
+    ASSERT_TRUE(xdotool("mousedown 3"));
+    EXPECT_TRUE(runFramesUntil([] { return IsMouseButtonDown(MOUSE_BUTTON_RIGHT); }));
+    EXPECT_FALSE(IsMouseButtonDown(MOUSE_BUTTON_LEFT));
+    EXPECT_FALSE(IsMouseButtonDown(MOUSE_BUTTON_MIDDLE));
+    ASSERT_TRUE(xdotool("mouseup 3"));
+    EXPECT_TRUE(runFramesUntil([] { return !IsMouseButtonDown(MOUSE_BUTTON_RIGHT); }));
+}
+
+TEST_F(PlatformWindow, TypedCharactersReachTheQueueInOrder) {
+    ASSERT_TRUE(xdotool("windowfocus --sync " + windowId()));
+    ASSERT_TRUE(xdotool("type --delay 20 zeqA"));
+    std::vector<int> typed;
+    EXPECT_TRUE(runFramesUntil([&] {
+        for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) {
+            typed.push_back(c);
+        }
+        return typed.size() >= 4;
+    }));
+    EXPECT_EQ(typed, (std::vector<int>{'z', 'e', 'q', 'A'}));
+    EXPECT_FALSE(WindowShouldClose());
+}
+
+// Run without an X server (DISPLAY unset, or naming none), under a timeout.
+TEST(PlatformNoDisplay, WindowIsNotReadyAndShouldCloseAtOnce) {
+    platform::useSdlDevice();
+    InitWindow(800, 947, "Glyphgrid");
+    EXPECT_FALSE(IsWindowReady());
+    EXPECT_TRUE(WindowShouldClose());
+    BeginDrawing();
+    ClearBackground(BLACK);
+    EndDrawing();
+    CloseWindow();
+    EXPECT_FALSE(IsWindowReady());
+}
+
+}  // namespace
