@@ -75,20 +75,26 @@ TEST(FindingWords, ReleaseEvaluatesTheLineOfTheFrameBefore) {
 TEST(FindingWords, ClickSelectsTheSquareWhoseCircleItHits) {
     struct Case {
         const char* name;
+        std::uint32_t windowSize;
         Vector2 click;
-        bool isFound;
+        bool isFound;  // the Q in row 5, column 5
     };
     const Case cases[] = {
-        {"centre", centre(5, 5), true},
-        {"inside the circle", {200 + 6, 254 + 20}, true},
-        {"corner outside the circle", {200 + 3, 254 + 3}, false},
+        {"centre", 800, centre(5, 5), true},
+        {"inside the circle", 800, {200 + 6, 254 + 20}, true},
+        {"corner outside the circle", 800, {200 + 3, 254 + 3}, false},
+        // Squares of 41 pixels (corner 205, 259) get the radius 20, the integer half, so
+        // the circle spans 0 to 40 of the square's 41 pixels.
+        {"41-pixel square, near its left edge", 820, {205.5f, 279.5f}, true},
+        {"41-pixel square, near its right edge", 820, {245.5f, 279.5f}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rows grid = gridOf({});
         grid[5][5] = 'Q';
-        runGame({grid, {"Q"}}, {held(c.click), up(c.click)});
-        EXPECT_EQ(squaresMarked(1, 'g'), (c.isFound ? Squares{{5, 5}} : Squares{}));
+        runGame({grid, {"Q"}, c.windowSize}, {held(c.click), up(c.click)});
+        EXPECT_EQ(squaresMarked(1, 'g', GRID_SIZE, c.windowSize),
+                  (c.isFound ? Squares{{5, 5}} : Squares{}));
         EXPECT_EQ(struckOf(1), std::vector<bool>{c.isFound});
     }
 }
