@@ -25,3 +25,8 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 runSuite build/sanitize -DGLYPHGRID_SANITIZE=ON
+
+echo "==== Fuzzing the reader with both grid builders"
+fuzz/run.sh "${GLYPHGRID_FUZZ_SECONDS:-60}"
+
+echo "==== All suites passed"
