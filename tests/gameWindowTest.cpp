@@ -949,9 +949,10 @@ TEST_F(GameWindow, ShowsTheGameAndEndsOnEscape) {
     }
     for (auto first = looks.begin(); first != looks.end(); ++first) {
         for (auto second = std::next(first); second != looks.end(); ++second) {
-            EXPECT_NE(first->second.second, second->second.second)
-                << squareName(game_, first->second.first) << " looks like "
-                << squareName(game_, second->second.first);
+            if (first->second.second == second->second.second) {
+                ADD_FAILURE() << squareName(game_, first->second.first) << " looks like "
+                              << squareName(game_, second->second.first);
+            }
         }
     }
     ASSERT_TRUE(pressEscapeAndExpectExit());
