@@ -94,6 +94,10 @@ std::uint32_t createGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
                               const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     std::memset(grid, 0, sizeof(LetterGrid));
+    // A larger square would run past the storage; such a grid stays cleared and holds no word.
+    if (n > GRID_CAPACITY) {
+        return 0;
+    }
     std::uint32_t placed = 0;
     for (std::uint32_t i = 0; i < wordCount; ++i) {
         placed += static_cast<std::uint32_t>(placeWord(words[i], grid, n));

@@ -9,7 +9,8 @@
 // square on cells no other word took (vertical words by transposing the square), fills the
 // empty cells of the square with random capitals and returns the number of words placed.
 // Reseeds the standard generator with the time in seconds on every call. Callers keep
-// 1 <= n <= GRID_CAPACITY and wordCount <= MAX_WORDS.
+// 1 <= n <= GRID_CAPACITY and wordCount <= MAX_WORDS; with n 0 or above GRID_CAPACITY the grid
+// is left all cleared and the result is 0.
 std::uint32_t createGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
                               const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount);
 

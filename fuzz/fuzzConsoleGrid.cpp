@@ -1,5 +1,5 @@
 // Fuzz target: arbitrary bytes as a word file, read by readWords and placed by the console
-// grid builder in a square of side 1 to 100 taken from the input, with time() pinned to the
+// grid builder in a square of side 0 to 101 taken from the input, with time() pinned to the
 // input's seed through a link seam (-Wl,--wrap=time), so that a finding reproduces.
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FuzzInput input = splitFuzzInput(data, size);
     WordList words;
     const std::uint32_t count = readFuzzWords(input, words);
-    // The builder's callers keep 1 <= n <= GRID_CAPACITY.
-    const std::uint32_t n = 1 + input.sideByte % GRID_CAPACITY;
+    // Sides 0 to GRID_CAPACITY + 1: the builder's callers keep 1 to GRID_CAPACITY, and the
+    // sides outside that must leave the grid cleared.
+    const std::uint32_t n = input.sideByte % (GRID_CAPACITY + 2);
+    const std::uint32_t usedSide = n > GRID_CAPACITY ? 0 : n;
 
     static LetterGrid grid;
     std::memset(grid, '\x7f', sizeof grid);  // the builder clears all of it first
@@ -38,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint32_t row = 0; row < GRID_CAPACITY; ++row) {
         for (std::uint32_t column = 0; column < GRID_CAPACITY; ++column) {
             const char cell = grid[row][column];
-            if (row < n && column < n) {
+            if (row < usedSide && column < usedSide) {
                 failCheck(cell == '\0', "empty cell in a finished square");
             } else {
                 failCheck(cell != '\0', "cell outside the square not cleared");
@@ -46,7 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     // Words never reach the square's last column or row, so its last cell is always a fill letter.
-    const char last = grid[n - 1][n - 1];
-    failCheck(last < 'A' || last > 'Z', "last cell of the square is not a fill letter");
+    if (usedSide > 0) {
+        const char last = grid[usedSide - 1][usedSide - 1];
+        failCheck(last < 'A' || last > 'Z', "last cell of the square is not a fill letter");
+    } else {
+        failCheck(placed != 0, "a word placed outside the grid");
+    }
     return 0;
 }

@@ -156,14 +156,17 @@ TEST(ConsoleCreateGlyphgrid, UnplacedWordLeavesTheGridAsItWas) {
     unpinTime();
 }
 
-TEST(ConsoleCreateGlyphgrid, SideZeroPlacesNothingAndClearsAll) {
-    // Outside the callers' contract, but it must not divide by zero.
-    LetterGrid grid;
-    fillGrid(grid, '.');
-    pinTime(5);
-    EXPECT_EQ(build(grid, 0, {"ab", "", "c"}), 0u);
-    EXPECT_TRUE(isOutsideClear(grid, 0));
-    unpinTime();
+TEST(ConsoleCreateGlyphgrid, SidesOutsideTheGridPlaceNothingAndClearAll) {
+    // Outside the callers' contract, but neither may divide by zero or run past the storage.
+    for (const std::uint32_t n : {0u, GRID_CAPACITY + 1, 1000u}) {
+        SCOPED_TRACE(n);
+        LetterGrid grid;
+        fillGrid(grid, '.');
+        pinTime(5);
+        EXPECT_EQ(build(grid, n, {"ab", "", "c"}), 0u);
+        EXPECT_TRUE(isOutsideClear(grid, 0));
+        unpinTime();
+    }
 }
 
 // ---- Printer --------------------------------------------------------------------------------
