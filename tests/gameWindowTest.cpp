@@ -1,5 +1,5 @@
-// End-to-end tests of the game programs in a real X window. Each program runs under a pinned
-// clock, so its grid is known beforehand (gameWindowGrid prints it); xdotool moves the real
+// End-to-end tests of the game programs in a real X window. Each program runs with a pinned
+// time(), so its grid is known beforehand (gameWindowGrid prints it); xdotool moves the real
 // pointer and types on the real keyboard, and screenshots of the window are checked pixel by
 // pixel. Each case runs under its own Xvfb (withXvfb.sh), with DISPLAY pointing at it.
 #include <fcntl.h>
@@ -38,18 +38,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Set by CMake: the programs, the grid tool, the bundled lists, where failed screenshots go,
-// libfaketime, and the ASan runtime (empty outside the sanitizer build).
+// the library that pins time(), and the ASan runtime (empty outside the sanitizer build).
 constexpr const char* GAME_PROGRAM = GLYPHGRID_GAME_PROGRAM;
 constexpr const char* PLAIN_PROGRAM = GLYPHGRID_PLAIN_PROGRAM;
 constexpr const char* GRID_TOOL = GLYPHGRID_GRID_TOOL;
 constexpr const char* EXAMPLES_DIR = GLYPHGRID_EXAMPLES_DIR;
 constexpr const char* SHOT_DIR = GLYPHGRID_SHOT_DIR;
-constexpr const char* FAKETIME_LIBRARY = GLYPHGRID_FAKETIME_LIBRARY;
+constexpr const char* PINNED_TIME_LIBRARY = GLYPHGRID_PINNED_TIME_LIBRARY;
 constexpr const char* ASAN_LIBRARY = GLYPHGRID_ASAN_LIBRARY;
 
-// A stopped wall clock: time() gives the same second for the game and the grid tool, while
-// the monotonic clock, which paces the frames, runs on.
-constexpr const char* PINNED_TIME = "2026-01-01 00:00:00";
+// The second that time() gives the game and the grid tool (2026-01-01 00:00:00 UTC); every
+// other clock, the monotonic one that paces the frames included, runs on.
+constexpr const char* PINNED_TIME = "1767225600";
 
 // Generous, since the tests share a 2-core machine with other tests and may run under ASan.
 constexpr auto STEP_DEADLINE = std::chrono::seconds(30);
@@ -171,6 +171,25 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+// CPU time that process `pid` has used so far, user and system, in seconds; -1 when unknown.
+double cpuSecondsOf(pid_t pid) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t end = stat.rfind(')');  // the command name may hold blanks
+    if (end == std::string::npos) {
+        return -1.0;
+    }
+    std::istringstream fields(stat.substr(end + 2));
+    std::string field;
+    double ticks = 0.0;
+    // After the name: state is field 3, utime and stime are fields 14 and 15.
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number >= 14) {
+            ticks += std::stod(field);
+        }
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 std::string scratchPath(const std::string& name) {
     std::filesystem::create_directories(SHOT_DIR);
     return std::string(SHOT_DIR) + "/" + name;
@@ -199,16 +218,14 @@ RunResult runToEnd(const std::vector<std::string>& argv, const std::vector<EnvCh
     return result;
 }
 
-// The environment that pins the clock. ASan's runtime has to be the first library loaded, so
-// in the sanitizer build it stands before libfaketime.
+// The environment that pins time(). ASan's runtime has to be the first library loaded, so in
+// the sanitizer build it stands before the pinning library.
 std::vector<EnvChange> pinnedClock() {
-    std::string preload = FAKETIME_LIBRARY;
+    std::string preload = PINNED_TIME_LIBRARY;
     if (std::strlen(ASAN_LIBRARY) > 0) {
         preload = std::string(ASAN_LIBRARY) + ":" + preload;
     }
-    return {{"LD_PRELOAD", preload},
-            {"FAKETIME", PINNED_TIME},
-            {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
+    return {{"LD_PRELOAD", preload}, {"GLYPHGRID_PINNED_TIME", PINNED_TIME}};
 }
 
 // ---- The expected game -----------------------------------------------------------------------
@@ -722,7 +739,7 @@ std::string screenMismatch(const Shot& shot, const Game& game, const ScreenState
 
 // ---- The game under test ---------------------------------------------------------------------
 
-// One run of a game program in the test's X server, with the pinned clock.
+// One run of a game program in the test's X server, with the pinned time().
 class GameWindow : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -955,6 +972,16 @@ TEST_F(GameWindow, ShowsTheGameAndEndsOnEscape) {
             }
         }
     }
+
+    // The pinned time() leaves the frame pacing alone: idle at 60 frames a second the game
+    // takes a small part of one core, where an unpaced loop would take all it can get.
+    const double cpuBefore = cpuSecondsOf(gamePid_);
+    const auto wallBefore = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double cpuUsed = cpuSecondsOf(gamePid_) - cpuBefore;
+    const double wallUsed = std::chrono::duration<double>(Clock::now() - wallBefore).count();
+    EXPECT_LT(cpuUsed, 0.5 * wallUsed) << "the idle game used " << cpuUsed << " s of CPU in "
+                                       << wallUsed << " s; are its frames paced?";
     ASSERT_TRUE(pressEscapeAndExpectExit());
 }
 
