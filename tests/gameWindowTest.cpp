@@ -55,14 +55,14 @@ constexpr const char* PINNED_TIME = "1767225600";
 constexpr auto STEP_DEADLINE = std::chrono::seconds(30);
 constexpr auto POLL_PAUSE = std::chrono::milliseconds(10);
 
-constexpr int SIDE = 20;            // squares per row and column
-constexpr int SQUARE = 40;          // side of a square, pixels
-constexpr int WIDTH = 800;          // window width
-constexpr int GRID_TOP = 54;        // the banner's height
-constexpr int PANEL_TOP = 854;      // top of the word list
-constexpr int WORD_STEP_X = 205;    // from one word of the list to the next
-constexpr int WORD_STEP_Y = 26;     // from one row of words to the next
-constexpr int WIN_BOX_X = 185;      // top-left corner of the win box
+constexpr int SIDE = 20;          // squares per row and column
+constexpr int SQUARE = 40;        // side of a square, pixels
+constexpr int WIDTH = 800;        // window width
+constexpr int GRID_TOP = 54;      // the banner's height
+constexpr int PANEL_TOP = 854;    // top of the word list
+constexpr int WORD_STEP_X = 205;  // from one word of the list to the next
+constexpr int WORD_STEP_Y = 26;   // from one row of words to the next
+constexpr int WIN_BOX_X = 185;    // top-left corner of the win box
 constexpr int WIN_BOX_Y = 380;
 constexpr int WIN_BOX_HEIGHT = 70;  // font size 30 + 40
 constexpr int WIN_FRAME = 5;        // width of its white frame
@@ -202,7 +202,8 @@ struct RunResult {
     std::string errors;
 };
 
-RunResult runToEnd(const std::vector<std::string>& argv, const std::vector<EnvChange>& changes = {}) {
+RunResult runToEnd(const std::vector<std::string>& argv,
+                   const std::vector<EnvChange>& changes = {}) {
     const std::string base = scratchPath("helper." + std::to_string(getpid()));
     const pid_t pid = spawnProcess(argv, changes, base + ".out", base + ".err");
     if (pid < 0) {
@@ -343,7 +344,9 @@ std::string saveShot(const Shot& shot, const std::string& name) {
     std::ofstream file(path, std::ios::binary);
     file << "P6\n" << shot.width << " " << shot.height << "\n255\n";
     for (const Rgb& pixel : shot.pixels) {
-        file.put(static_cast<char>(pixel.r)).put(static_cast<char>(pixel.g)).put(static_cast<char>(pixel.b));
+        file.put(static_cast<char>(pixel.r))
+            .put(static_cast<char>(pixel.g))
+            .put(static_cast<char>(pixel.b));
     }
     return path;
 }
@@ -527,11 +530,14 @@ int countPixels(const Shot& shot, int left, int top, int right, int bottom, Rgb 
 // The banner: black, with two lines of white text from (5, 5).
 std::string bannerMismatch(const Shot& shot) {
     for (const auto& [x, y] : {std::pair{0, 0}, {4, 4}, {799, 0}, {799, 53}, {0, 53}, {790, 30}}) {
-        if (std::string wrong = pixelMismatch(shot, x, y, BLACK_RGB, "the banner"); !wrong.empty()) {
+        if (std::string wrong = pixelMismatch(shot, x, y, BLACK_RGB, "the banner");
+            !wrong.empty()) {
             return wrong;
         }
     }
-    if (countPixels(shot, 0, 0, WIDTH, 5, WHITE_RGB) + countPixels(shot, 0, 0, 5, GRID_TOP, WHITE_RGB) > 0) {
+    if (countPixels(shot, 0, 0, WIDTH, 5, WHITE_RGB) +
+            countPixels(shot, 0, 0, 5, GRID_TOP, WHITE_RGB) >
+        0) {
         return "white pixels above or left of the banner text, which starts at (5, 5)";
     }
     if (countPixels(shot, 5, 5, 400, 23, WHITE_RGB) < 20) {
@@ -568,17 +574,24 @@ std::string winBoxMismatch(const Shot& shot, WinBox& box) {
         const int top = WIN_BOX_Y + i;
         const int bottom = WIN_BOX_Y + WIN_BOX_HEIGHT - 1 - i;
         const int middleX = (box.left + box.right) / 2;
-        for (const auto& [px, py] : {std::pair{box.left + i, 400}, {box.right - 1 - i, 400},
-                                    {middleX, top}, {middleX, bottom}, {box.left + i, top}}) {
-            if (std::string wrong = pixelMismatch(shot, px, py, WHITE_RGB, what + "'s frame"); !wrong.empty()) {
+        for (const auto& [px, py] : {std::pair{box.left + i, 400},
+                                     {box.right - 1 - i, 400},
+                                     {middleX, top},
+                                     {middleX, bottom},
+                                     {box.left + i, top}}) {
+            if (std::string wrong = pixelMismatch(shot, px, py, WHITE_RGB, what + "'s frame");
+                !wrong.empty()) {
                 return wrong;
             }
         }
     }
     const int insideBottom = WIN_BOX_Y + WIN_BOX_HEIGHT - 1 - WIN_FRAME;
-    for (const auto& [px, py] : {std::pair{box.left + WIN_FRAME, 400}, {box.right - 1 - WIN_FRAME, 400},
-                                {300, insideBottom}, {box.left + WIN_FRAME, insideBottom}}) {
-        if (std::string wrong = pixelMismatch(shot, px, py, GREEN_RGB, what + " inside its frame"); !wrong.empty()) {
+    for (const auto& [px, py] : {std::pair{box.left + WIN_FRAME, 400},
+                                 {box.right - 1 - WIN_FRAME, 400},
+                                 {300, insideBottom},
+                                 {box.left + WIN_FRAME, insideBottom}}) {
+        if (std::string wrong = pixelMismatch(shot, px, py, GREEN_RGB, what + " inside its frame");
+            !wrong.empty()) {
             return wrong;
         }
     }
@@ -586,7 +599,8 @@ std::string winBoxMismatch(const Shot& shot, WinBox& box) {
     if (countPixels(shot, 205, 400, 230, 430, WHITE_RGB) < 20) {
         return "no white text of the win message at its first letter (x 205 to 230, y 400 to 430)";
     }
-    if (countPixels(shot, box.right - WIN_FRAME - 45, 400, box.right - WIN_FRAME, 430, WHITE_RGB) < 10) {
+    if (countPixels(shot, box.right - WIN_FRAME - 45, 400, box.right - WIN_FRAME, 430, WHITE_RGB) <
+        10) {
         return "no white text of the win message at its last character, before x " +
                std::to_string(box.right - WIN_FRAME);
     }
@@ -609,13 +623,22 @@ std::string squareMismatch(const Shot& shot, const Game& game, int index, Rgb fi
     // bottom edges are three pixels wide and column and row 39 keep the fill. The letter
     // stands at (10, 10) and leaves the first ten pixels of the square to the fill.
     const Probe probes[] = {
-        {4, 4, fill, "fill"},          {39, 4, fill, "fill"},       {4, 39, fill, "fill"},
-        {39, 39, fill, "fill"},        {5, 25, fill, "fill"},       {25, 5, fill, "fill"},
-        {0, 0, LIGHTGRAY_RGB, "outline"}, {0, 20, LIGHTGRAY_RGB, "outline"},
-        {20, 0, LIGHTGRAY_RGB, "outline"}, {36, 4, LIGHTGRAY_RGB, "outline"},
-        {37, 4, LIGHTGRAY_RGB, "outline"}, {38, 4, LIGHTGRAY_RGB, "outline"},
-        {4, 36, LIGHTGRAY_RGB, "outline"}, {4, 37, LIGHTGRAY_RGB, "outline"},
-        {4, 38, LIGHTGRAY_RGB, "outline"}, {38, 38, LIGHTGRAY_RGB, "outline"},
+        {4, 4, fill, "fill"},
+        {39, 4, fill, "fill"},
+        {4, 39, fill, "fill"},
+        {39, 39, fill, "fill"},
+        {5, 25, fill, "fill"},
+        {25, 5, fill, "fill"},
+        {0, 0, LIGHTGRAY_RGB, "outline"},
+        {0, 20, LIGHTGRAY_RGB, "outline"},
+        {20, 0, LIGHTGRAY_RGB, "outline"},
+        {36, 4, LIGHTGRAY_RGB, "outline"},
+        {37, 4, LIGHTGRAY_RGB, "outline"},
+        {38, 4, LIGHTGRAY_RGB, "outline"},
+        {4, 36, LIGHTGRAY_RGB, "outline"},
+        {4, 37, LIGHTGRAY_RGB, "outline"},
+        {4, 38, LIGHTGRAY_RGB, "outline"},
+        {38, 38, LIGHTGRAY_RGB, "outline"},
     };
     for (const Probe& probe : probes) {
         const int x = left + probe.dx;
@@ -623,15 +646,16 @@ std::string squareMismatch(const Shot& shot, const Game& game, int index, Rgb fi
         if (box != nullptr && box->contains(x, y)) {
             continue;
         }
-        if (std::string wrong = pixelMismatch(shot, x, y, probe.colour, what + " " + probe.part); !wrong.empty()) {
+        if (std::string wrong = pixelMismatch(shot, x, y, probe.colour, what + " " + probe.part);
+            !wrong.empty()) {
             return wrong;
         }
     }
-    const bool isUnderBox = box != nullptr && box->contains(left + 10, top + 10) ;
+    const bool isUnderBox = box != nullptr && box->contains(left + 10, top + 10);
     if (!isUnderBox && countPixels(shot, left + 10, top + 10, left + 36, top + 36, letter) < 10) {
         return "the letter of " + what + " shows fewer than 10 pixels of " + toString(letter) +
-               " in x " + std::to_string(left + 10) + " to " + std::to_string(left + 35) +
-               ", y " + std::to_string(top + 10) + " to " + std::to_string(top + 35);
+               " in x " + std::to_string(left + 10) + " to " + std::to_string(left + 35) + ", y " +
+               std::to_string(top + 10) + " to " + std::to_string(top + 35);
     }
     return "";
 }
@@ -640,8 +664,8 @@ std::string squareMismatch(const Shot& shot, const Game& game, int index, Rgb fi
 std::string wordMismatch(const Shot& shot, const Game& game, std::size_t i, bool isFound) {
     const int x = 5 + WORD_STEP_X * static_cast<int>(i % 4);
     const int y = PANEL_TOP + 15 + WORD_STEP_Y * static_cast<int>(i / 4);
-    const std::string what = "word " + std::to_string(i) + " " + game.words[i] +
-                             (isFound ? " (found)" : " (not found)");
+    const std::string what =
+        "word " + std::to_string(i) + " " + game.words[i] + (isFound ? " (found)" : " (not found)");
     // The last white of the text, within this word's column of the list.
     int lastInk = -1;
     for (int px = x; px < x + WORD_STEP_X - 10; ++px) {
@@ -664,13 +688,17 @@ std::string wordMismatch(const Shot& shot, const Game& game, std::size_t i, bool
     const Rgb strike = isFound ? GREEN_RGB : BLACK_RGB;
     for (int dy = 5; dy <= 8; ++dy) {
         for (int dx = -3; dx <= -1; ++dx) {
-            if (std::string wrong = pixelMismatch(shot, x + dx, y + dy, strike, what + " strike-through"); !wrong.empty()) {
+            if (std::string wrong =
+                    pixelMismatch(shot, x + dx, y + dy, strike, what + " strike-through");
+                !wrong.empty()) {
                 return wrong;
             }
         }
     }
     for (const int dy : {4, 9}) {
-        if (std::string wrong = pixelMismatch(shot, x - 2, y + dy, BLACK_RGB, what + " beside its strike-through"); !wrong.empty()) {
+        if (std::string wrong =
+                pixelMismatch(shot, x - 2, y + dy, BLACK_RGB, what + " beside its strike-through");
+            !wrong.empty()) {
             return wrong;
         }
     }
@@ -693,7 +721,8 @@ std::string wordMismatch(const Shot& shot, const Game& game, std::size_t i, bool
 std::string screenMismatch(const Shot& shot, const Game& game, const ScreenState& state,
                            const std::vector<bool>& located) {
     const int expectedHeight =
-        PANEL_TOP + (game.words.empty() ? 0 : 15 + WORD_STEP_Y * static_cast<int>((game.words.size() + 3) / 4));
+        PANEL_TOP +
+        (game.words.empty() ? 0 : 15 + WORD_STEP_Y * static_cast<int>((game.words.size() + 3) / 4));
     if (shot.width != WIDTH || shot.height != expectedHeight) {
         return "the window is " + std::to_string(shot.width) + " x " + std::to_string(shot.height) +
                ", expected " + std::to_string(WIDTH) + " x " + std::to_string(expectedHeight);
@@ -714,7 +743,8 @@ std::string screenMismatch(const Shot& shot, const Game& game, const ScreenState
         const Rgb fill = isFound ? GREEN_RGB : isShaded ? CHEAT_RGB : DARKBLUE_RGB;
         const Rgb letter = isFound ? BLACK_RGB : LIGHTGRAY_RGB;
         const std::string name = isFound ? "found" : isShaded ? "located, cheat on" : "not found";
-        if (std::string wrong = squareMismatch(shot, game, index, fill, letter, name, isWon ? &box : nullptr);
+        if (std::string wrong =
+                squareMismatch(shot, game, index, fill, letter, name, isWon ? &box : nullptr);
             !wrong.empty()) {
             return wrong;
         }
@@ -789,8 +819,8 @@ protected:
 
     // Takes screenshots until `mismatch` finds nothing wrong in one or the deadline passes;
     // then the last screenshot stays in the build directory and the failure names its pixel.
-    ::testing::AssertionResult waitForScreen(const std::string& step,
-                                             const std::function<std::string(const Shot&)>& mismatch) {
+    ::testing::AssertionResult waitForScreen(
+        const std::string& step, const std::function<std::string(const Shot&)>& mismatch) {
         const auto deadline = Clock::now() + STEP_DEADLINE;
         std::optional<Shot> last;
         std::string wrong = "no screenshot of the window could be taken";
@@ -835,7 +865,9 @@ protected:
         const std::string window = std::to_string(window_);
         const auto [startX, startY] = squareCentre(from);
         const auto [endX, endY] = squareCentre(to);
-        if (auto done = xdotool({"mousemove", "--window", window, std::to_string(startX), std::to_string(startY)}); !done) {
+        if (auto done = xdotool(
+                {"mousemove", "--window", window, std::to_string(startX), std::to_string(startY)});
+            !done) {
             return done;
         }
         if (auto done = xdotool({"mousedown", "1"}); !done) {
@@ -849,7 +881,9 @@ protected:
         for (int k = 1; k <= MOVES; ++k) {
             const int x = startX + (endX - startX) * k / MOVES;
             const int y = startY + (endY - startY) * k / MOVES;
-            if (auto done = xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)}); !done) {
+            if (auto done = xdotool(
+                    {"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+                !done) {
                 return done;
             }
             if (auto done = waitForLineAt(step + ", move " + std::to_string(k), x, y); !done) {
@@ -879,7 +913,8 @@ protected:
             const bool isBackward = dragged[place.isVertical ? 1 : 0]++ % 2 == 1;
             const int first = place.squares.front();
             const int last = place.squares.back();
-            const std::string step = "finding " + word + (isBackward ? " from its last letter" : "");
+            const std::string step =
+                "finding " + word + (isBackward ? " from its last letter" : "");
             ASSERT_TRUE(drag(step, isBackward ? last : first, isBackward ? first : last));
             for (const int square : place.squares) {
                 state_.isFoundSquare[square] = true;
@@ -912,14 +947,14 @@ protected:
         }
         const ExitStatus status = waitForExit(gamePid_, STEP_DEADLINE);
         if (!status) {
-            return ::testing::AssertionFailure() << "the game did not end within the deadline after Escape";
+            return ::testing::AssertionFailure()
+                   << "the game did not end within the deadline after Escape";
         }
         gamePid_ = -1;
         const std::string errors = readFile(errPath_);
         if (*status != 0 || !errors.empty()) {
-            return ::testing::AssertionFailure()
-                   << "after Escape the game ended with status " << *status << " and wrote \""
-                   << errors << "\"";
+            return ::testing::AssertionFailure() << "after Escape the game ended with status "
+                                                 << *status << " and wrote \"" << errors << "\"";
         }
         return ::testing::AssertionSuccess();
     }
@@ -1009,10 +1044,10 @@ TEST(GameWindowWithoutDisplay, WritesTheMessageAndEndsWithStatus1) {
     };
     for (const NoDisplayCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult run = runToEnd({c.program, bundledList()},
-                                       {{"DISPLAY", c.display},
-                                        {"WAYLAND_DISPLAY", std::nullopt},
-                                        {"SDL_VIDEODRIVER", std::nullopt}});
+        const RunResult run =
+            runToEnd({c.program, bundledList()}, {{"DISPLAY", c.display},
+                                                  {"WAYLAND_DISPLAY", std::nullopt},
+                                                  {"SDL_VIDEODRIVER", std::nullopt}});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.errors, "Could not open the game window ...\n");
         EXPECT_EQ(run.output, "");
