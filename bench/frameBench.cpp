@@ -105,11 +105,12 @@ void observeFrame(Session& session, int frame) {
     if (frame == WARMUP_FRAMES) {
         session.start = takeSample(frame);
     }
-    if (frame > WARMUP_FRAMES && session.closeFrame < 0) {
-        const Sample now = takeSample(frame);
-        if (now.frame - session.start.frame >= MIN_FRAMES &&
-            now.wall - session.start.wall >= MIN_SECONDS) {
-            session.end = now;
+    // Only the wall clock is read in every frame; reading the X server's /proc entry costs the
+    // game's process more than an idle frame does, so it is read at the start and the end only.
+    if (frame - session.start.frame >= MIN_FRAMES && frame > WARMUP_FRAMES &&
+        session.closeFrame < 0) {
+        if (seconds(CLOCK_MONOTONIC) - session.start.wall >= MIN_SECONDS) {
+            session.end = takeSample(frame);
             session.isMeasured = true;
             session.closeFrame = frame;
             if (session.isChanged) {

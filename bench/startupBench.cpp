@@ -96,6 +96,7 @@ bool waitForExit(pid_t pid, int* status, double timeoutSeconds) {
 struct Start {
     bool isShown = false;
     bool isClean = false;  // closed by its close control, exit status 0
+    int status = 0;        // as waitpid gave it
     double execTime = 0.0;
     double contentSeconds = 0.0;  // exec to first content
     double peakBytes = -1.0;
@@ -126,17 +127,29 @@ Start startOnce(const std::string& program, const std::string& argument, bool is
     Window window = 0;
     while (now() - start.execTime < CONTENT_TIMEOUT_S) {
         if (window == 0) {
-            window = xinput::findTopWindow(display, "Glyphgrid");
+            window = xinput::findTopWindow(display, "Glyphgrid", pid);
         }
-        if (window != 0 && xinput::windowPixel(display, window, PIXEL_X, PIXEL_Y) == DARKBLUE_PIXEL) {
-            start.contentSeconds = now() - start.execTime;
-            start.isShown = true;
-            break;
+        if (window != 0) {
+            const long pixel = xinput::windowPixel(display, window, PIXEL_X, PIXEL_Y);
+            if (pixel == DARKBLUE_PIXEL) {
+                start.contentSeconds = now() - start.execTime;
+                start.isShown = true;
+                break;
+            }
+            // SDL may replace its window by another one (for a renderer): look again.
+            if (pixel < 0) {
+                window = 0;
+            }
         }
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
             return start;
         }
         usleep(POLL_US);
+    }
+    if (!start.isShown) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return start;
     }
     if (start.isShown && isPlayed && xinput::findWindow(driver, "Glyphgrid")) {
         xinput::movePointer(driver, 100, 154);
@@ -153,9 +166,8 @@ Start startOnce(const std::string& program, const std::string& argument, bool is
     if (window != 0) {
         xinput::requestClose(display, window);
     }
-    int status = 0;
-    start.isClean = waitForExit(pid, &status, 5.0) && WIFEXITED(status) &&
-                    WEXITSTATUS(status) == 0;
+    start.isClean = waitForExit(pid, &start.status, 5.0) && WIFEXITED(start.status) &&
+                    WEXITSTATUS(start.status) == 0;
     if (isProbed) {
         start.probe = readProbe(probeFile);
     }
@@ -176,7 +188,11 @@ void measureStart(benchmark::State& state, bool isGame, bool isProbed) {
         const Start start = startOnce(isGame ? gamePath : barePath, isGame ? wordFile : "",
                                       isProbed, isGame && !isProbed);
         if (!start.isShown || !start.isClean) {
-            state.SkipWithError("the window showed no content, or the program did not end cleanly");
+            const std::string problem =
+                !start.isShown ? "the window showed no content"
+                               : "the program did not end cleanly (wait status " +
+                                     std::to_string(start.status) + ")";
+            state.SkipWithError(problem.c_str());
             return;
         }
         state.SetIterationTime(start.contentSeconds);
@@ -210,11 +226,12 @@ int keepBenchmarkFlags(int argc, char** argv) {
     return kept;
 }
 
-void addSdlFigures(const std::string& name, const std::string& who) {
-    bench::addFigure(who + ": exec to SDL_Init", name, "SDL_Init.at", 1e3, "ms", 0.0, "");
-    bench::addFigure(who + ": SDL_Init(SDL_INIT_VIDEO)", name, "SDL_Init.took", 1e3, "ms", 0.0, "");
-    bench::addFigure(who + ": SDL_CreateWindow", name, "SDL_CreateWindow.took", 1e3, "ms", 0.0,
-                      "");
+void addSdlFigures(const std::string& name, const std::string& who, const std::string& init) {
+    bench::addFigure(who + ": exec to the program's load (dynamic linking)", name, "load.at", 1e3,
+                     "ms");
+    bench::addFigure(who + ": exec to " + init, name, init + ".at", 1e3, "ms");
+    bench::addFigure(who + ": " + init + "(SDL_INIT_VIDEO)", name, init + ".took", 1e3, "ms");
+    bench::addFigure(who + ": SDL_CreateWindow", name, "SDL_CreateWindow.took", 1e3, "ms");
 }
 
 }  // namespace
@@ -269,12 +286,12 @@ int main(int argc, char** argv) {
                       "< 30 MB");
     bench::addFigure("glyphgrid with the probe preloaded: exec to first content",
                       "startup/glyphgridProbed", "", 1e3, "ms", 0.0, "");
-    addSdlFigures("startup/glyphgridProbed", "glyphgrid");
+    addSdlFigures("startup/glyphgridProbed", "glyphgrid", "SDL_InitSubSystem");
     bench::addFigure("glyphgrid: TTF_OpenFontDPIRW (first font size)", "startup/glyphgridProbed",
                       "TTF_OpenFontDPIRW.took", 1e3, "ms", 0.0, "");
     bench::addFigure("bare SDL2 program: exec to first content", "startup/bareSdl", "", 1e3, "ms",
                       0.0, "");
-    addSdlFigures("startup/bareSdl", "bare SDL2 program");
+    addSdlFigures("startup/bareSdl", "bare SDL2 program", "SDL_Init");
 
     const int status = bench::runBenchmarks(argc, argv);
     XCloseDisplay(display);

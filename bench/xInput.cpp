@@ -3,6 +3,7 @@
 // a window and read its pixels.
 #include "xInput.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -64,7 +65,32 @@ bool ask(InputDriver& driver, const Request& request) {
 
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
-Window findIn(Display* display, Window parent, const char* title) {
+// The _NET_WM_PID of `window`, or 0.
+long windowPid(Display* display, Window window) {
+    const Atom property = XInternAtom(display, "_NET_WM_PID", True);
+    if (property == None) {
+        return 0;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        data != nullptr) {
+        if (format == 32 && count == 1) {
+            pid = *reinterpret_cast<long*>(data);
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return pid;
+}
+
+Window findIn(Display* display, Window parent, const char* title, long pid) {
     Window root = 0;
     Window parentOfParent = 0;
     Window* children = nullptr;
@@ -79,13 +105,14 @@ Window findIn(Display* display, Window parent, const char* title) {
         if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
             if (std::strcmp(name, title) == 0 &&
                 XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-                attributes.map_state == IsViewable) {
+                attributes.map_state == IsViewable &&
+                (pid <= 0 || windowPid(display, children[i]) == pid)) {
                 found = children[i];
             }
             XFree(name);
         }
         if (found == 0) {
-            found = findIn(display, children[i], title);
+            found = findIn(display, children[i], title, pid);
         }
     }
     if (children != nullptr) {
@@ -246,8 +273,12 @@ bool pressKey(InputDriver& driver, unsigned long keysym) {
     return ask(driver, request);
 }
 
-Window findTopWindow(Display* display, const char* title) {
-    return findIn(display, DefaultRootWindow(display), title);
+Window findTopWindow(Display* display, const char* title, long pid) {
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    const Window found = findIn(display, DefaultRootWindow(display), title, pid);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return found;
 }
 
 long windowPixel(Display* display, Window window, int x, int y) {
@@ -263,6 +294,7 @@ long windowPixel(Display* display, Window window, int x, int y) {
 }
 
 void requestClose(Display* display, Window window) {
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -271,7 +303,8 @@ void requestClose(Display* display, Window window) {
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
+    XSync(display, False);
+    XSetErrorHandler(previous);
 }
 
 }  // namespace xinput

@@ -40,8 +40,9 @@ bool typeText(InputDriver& driver, const char* text);
 // Presses and releases the key `keysym` (an X keysym such as XK_Escape).
 bool pressKey(InputDriver& driver, unsigned long keysym);
 
-// The viewable top-level window titled `title` on `display`, or 0.
-Window findTopWindow(Display* display, const char* title);
+// The viewable window titled `title` on `display`, or 0. With `pid` above 0 only a window
+// whose _NET_WM_PID is `pid` counts, so that a window of an earlier process is not taken.
+Window findTopWindow(Display* display, const char* title, long pid = 0);
 
 // The pixel (x, y) of `window` as 0xRRGGBB, or -1 when it cannot be read (not mapped yet).
 long windowPixel(Display* display, Window window, int x, int y);
