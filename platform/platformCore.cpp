@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platformDevice.h"
@@ -19,6 +20,13 @@ namespace {
 constexpr int BUTTON_COUNT = 3;
 constexpr int EDGE_CAPACITY = 16;
 constexpr int MAX_WINDOW_SIDE = 16384;
+// Frames are drawn in bands of this many rows, so that the calls overdrawing one another
+// (background, squares, outlines, letters) work in the cache, not in memory.
+constexpr int BAND_ROWS = 128;
+constexpr std::size_t MIN_FRAME_COMMANDS = 4096;
+constexpr std::size_t MIN_FRAME_TEXT = 16384;
+// Band entries reserved per call: most calls lie in one or two bands.
+constexpr std::size_t BAND_SPANS_PER_COMMAND = 4;
 // Below this squared length (in square pixels) a segment is tested as its first point.
 constexpr double MIN_SEGMENT_LENGTH_SQUARED = 1e-12;
 
@@ -66,6 +74,13 @@ struct CommandList {
     }
 };
 
+// Working memory of rasterise, kept from frame to frame so that it allocates nothing.
+struct RasterScratch {
+    std::vector<ClipRect> bounds;               // of each command, within the area drawn
+    std::vector<std::uint32_t> bandStarts;      // where each band's commands start in `order`
+    std::vector<std::uint32_t> order;           // command indices, band by band, in call order
+};
+
 struct Core {
     DeviceKind selectedDevice = DeviceKind::Sdl;
     DeviceKind device = DeviceKind::Sdl;
@@ -81,8 +96,10 @@ struct Core {
     int characterCount = 0;
     int charactersRead = 0;
     CommandList current;
-    CommandList previous;     // what the framebuffer shows
-    bool mustShowWhole = true;  // no previous frame, or the window lost its contents
+    CommandList previous;       // what the framebuffer shows
+    bool isLikePrevious = true;  // every call of this frame so far equals that of the previous
+    bool mustShowWhole = true;   // no previous frame, or the window lost its contents
+    RasterScratch scratch;
 };
 
 Core& core() {
@@ -234,56 +251,219 @@ ClipRect changedArea(const Core& state) {
     return area;
 }
 
-void rasterise(const CommandList& list, const Framebuffer& frame, const ClipRect& area) {
-    for (const Command& command : list.commands) {
-        const Color color = colorOf(command.rgba);
-        switch (command.kind) {
-        case DrawKind::Clear:
-            clearPixels(frame, area, color);
-            break;
-        case DrawKind::Rectangle:
-            fillRectangle(frame, area, command.x, command.y, command.width, command.height, color);
-            break;
-        case DrawKind::RectangleLines:
-            outlineRectangle(frame, area, command.x, command.y, command.width, command.height, color);
-            break;
-        case DrawKind::Line:
-            drawLinePixels(frame, area, command.x, command.y, command.endX, command.endY, color);
-            break;
-        case DrawKind::Text:
-            drawTextPixels(frame, area, list.textOf(command), command.x, command.y,
-                           command.fontSize, color);
-            break;
+void drawCommand(const CommandList& list, const Command& command, const Framebuffer& frame,
+                 const ClipRect& clip) {
+    const Color color = colorOf(command.rgba);
+    switch (command.kind) {
+    case DrawKind::Clear:
+        clearPixels(frame, clip, color);
+        break;
+    case DrawKind::Rectangle:
+        fillRectangle(frame, clip, command.x, command.y, command.width, command.height, color);
+        break;
+    case DrawKind::RectangleLines:
+        outlineRectangle(frame, clip, command.x, command.y, command.width, command.height, color);
+        break;
+    case DrawKind::Line:
+        drawLinePixels(frame, clip, command.x, command.y, command.endX, command.endY, color);
+        break;
+    case DrawKind::Text:
+        drawTextPixels(frame, clip, list.textOf(command), command.x, command.y, command.fontSize,
+                       color);
+        break;
+    }
+}
+
+// Room, made after the first frame, for frames of twice its calls and text and at least
+// MIN_FRAME_COMMANDS calls, so that a game whose frames grow a little (a line appears, a
+// message shows) allocates nothing after its first frame.
+void reserveFrameMemory(Core& state) {
+    const std::size_t commands =
+        std::max(MIN_FRAME_COMMANDS, 2 * state.previous.commands.size());
+    const std::size_t text = std::max(MIN_FRAME_TEXT, 2 * state.previous.text.size());
+    for (CommandList* list : {&state.current, &state.previous}) {
+        list->commands.reserve(commands);
+        list->text.reserve(text);
+    }
+    const int rows = state.frame.height;
+    state.scratch.bounds.reserve(commands);
+    state.scratch.order.reserve(BAND_SPANS_PER_COMMAND * commands);
+    state.scratch.bandStarts.reserve(static_cast<std::size_t>(rows / BAND_ROWS + 2));
+}
+
+bool isOpaqueRectangle(const Command& command) {
+    return command.kind == DrawKind::Rectangle && (command.rgba & 0xffu) == 0xffu;
+}
+
+// A ClearBackground within `clip`, except where a later opaque rectangle of the band (the
+// calls order[first..end)) covers it: that rectangle sets those pixels whatever lies below,
+// so they need not be cleared. For the game's frame this leaves only the word list to clear.
+void clearUncovered(const CommandList& list, const RasterScratch& scratch, std::uint32_t first,
+                    std::uint32_t end, const Command& clear, const Framebuffer& frame,
+                    const ClipRect& clip) {
+    // Some of the covering rectangles are enough: pixels under the others are cleared anyway.
+    constexpr int MAX_COVERS = 64;
+    std::array<ClipRect, MAX_COVERS> covers;
+    std::array<int, 2 * MAX_COVERS + 2> cuts;
+    int coverCount = 0;
+    int cutCount = 0;
+    cuts[static_cast<std::size_t>(cutCount++)] = clip.top;
+    cuts[static_cast<std::size_t>(cutCount++)] = clip.bottom;
+    for (std::uint32_t at = first; at < end && coverCount < MAX_COVERS; ++at) {
+        const std::uint32_t index = scratch.order[at];
+        if (!isOpaqueRectangle(list.commands[index])) {
+            continue;
+        }
+        const ClipRect cover = intersect(scratch.bounds[index], clip);
+        if (isEmpty(cover)) {
+            continue;
+        }
+        covers[static_cast<std::size_t>(coverCount++)] = cover;
+        cuts[static_cast<std::size_t>(cutCount++)] = cover.top;
+        cuts[static_cast<std::size_t>(cutCount++)] = cover.bottom;
+    }
+    const Color color = colorOf(clear.rgba);
+    if (coverCount == 0) {
+        clearPixels(frame, clip, color);
+        return;
+    }
+    std::sort(covers.begin(), covers.begin() + coverCount,
+              [](const ClipRect& a, const ClipRect& b) { return a.left < b.left; });
+    std::sort(cuts.begin(), cuts.begin() + cutCount);
+    // Between two neighbouring cuts every cover spans all rows or none, so each group of rows
+    // is cleared in the gaps between the covers that span it.
+    for (int cut = 0; cut + 1 < cutCount; ++cut) {
+        const int top = cuts[static_cast<std::size_t>(cut)];
+        const int bottom = cuts[static_cast<std::size_t>(cut) + 1];
+        if (top >= bottom) {
+            continue;
+        }
+        int x = clip.left;
+        for (int i = 0; i < coverCount && x < clip.right; ++i) {
+            const ClipRect& cover = covers[static_cast<std::size_t>(i)];
+            if (cover.top > top || cover.bottom < bottom || cover.right <= x) {
+                continue;
+            }
+            if (cover.left > x) {
+                clearPixels(frame, ClipRect{x, top, cover.left, bottom}, color);
+            }
+            x = cover.right;
+        }
+        if (x < clip.right) {
+            clearPixels(frame, ClipRect{x, top, clip.right, bottom}, color);
         }
     }
 }
 
-void addCommand(Command command, const char* text) {
+// Draws the calls of `list` into `area` of the frame, band by band; each band runs, in call
+// order, only the calls that reach into it.
+void rasterise(const CommandList& list, const Framebuffer& frame, const ClipRect& area,
+               RasterScratch& scratch) {
+    const std::size_t count = list.commands.size();
+    const int bandCount = (area.bottom - area.top + BAND_ROWS - 1) / BAND_ROWS;
+    scratch.bounds.resize(count);
+    scratch.bandStarts.assign(static_cast<std::size_t>(bandCount) + 1, 0);
+    auto bandsOf = [&](const ClipRect& box, int* first, int* last) {
+        *first = (box.top - area.top) / BAND_ROWS;
+        *last = (box.bottom - 1 - area.top) / BAND_ROWS;
+    };
+    // Count each band's calls, then lay the bands out one after another.
+    for (std::size_t i = 0; i < count; ++i) {
+        const ClipRect box = intersect(boundsOf(list, list.commands[i], frame), area);
+        scratch.bounds[i] = box;
+        if (isEmpty(box)) {
+            continue;
+        }
+        int first = 0;
+        int last = 0;
+        bandsOf(box, &first, &last);
+        for (int band = first; band <= last; ++band) {
+            ++scratch.bandStarts[static_cast<std::size_t>(band) + 1];
+        }
+    }
+    for (int band = 0; band < bandCount; ++band) {
+        scratch.bandStarts[static_cast<std::size_t>(band) + 1] +=
+            scratch.bandStarts[static_cast<std::size_t>(band)];
+    }
+    scratch.order.resize(scratch.bandStarts.back());
+    // bandStarts[band] serves as the band's fill position, and ends as the next band's start.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (isEmpty(scratch.bounds[i])) {
+            continue;
+        }
+        int first = 0;
+        int last = 0;
+        bandsOf(scratch.bounds[i], &first, &last);
+        for (int band = first; band <= last; ++band) {
+            scratch.order[scratch.bandStarts[static_cast<std::size_t>(band)]++] =
+                static_cast<std::uint32_t>(i);
+        }
+    }
+    std::uint32_t bandStart = 0;
+    for (int band = 0; band < bandCount; ++band) {
+        const int top = area.top + band * BAND_ROWS;
+        const ClipRect clip{area.left, top, area.right, std::min(top + BAND_ROWS, area.bottom)};
+        const std::uint32_t bandEnd = scratch.bandStarts[static_cast<std::size_t>(band)];
+        for (std::uint32_t at = bandStart; at < bandEnd; ++at) {
+            const Command& command = list.commands[scratch.order[at]];
+            if (command.kind == DrawKind::Clear) {
+                clearUncovered(list, scratch, at + 1, bandEnd, command, frame, clip);
+            } else {
+                drawCommand(list, command, frame, clip);
+            }
+        }
+        bandStart = bandEnd;
+    }
+}
+
+// Appends one call to the frame being built; `text` only for DrawText. The arguments come one
+// by one, and the command is written in place, so that recording a call stays cheap.
+void addCommand(DrawKind kind, int x, int y, int width, int height, int endX, int endY,
+                int fontSize, Color color, const char* text) {
     Core& state = core();
     if (!state.isOpen) {
         return;
     }
     std::string_view textView;
+    std::uint32_t textStart = 0;
     if (text != nullptr) {
         textView = text;
-        command.textStart = static_cast<std::uint32_t>(state.current.text.size());
-        command.textLength = static_cast<std::uint32_t>(textView.size());
+        textStart = static_cast<std::uint32_t>(state.current.text.size());
         state.current.text.append(textView);
     }
-    state.current.commands.push_back(command);
+    Command& command = state.current.commands.emplace_back();
+    command.kind = kind;
+    command.x = x;
+    command.y = y;
+    command.width = width;
+    command.height = height;
+    command.endX = endX;
+    command.endY = endY;
+    command.fontSize = fontSize;
+    command.rgba = rgbaOf(color);
+    command.textStart = textStart;
+    command.textLength = static_cast<std::uint32_t>(textView.size());
+    if (state.isLikePrevious) {
+        // While every call so far equals the previous frame's, the texts sit at the same
+        // places in both stores, so the whole command compares, then the text's bytes.
+        const std::size_t index = state.current.commands.size() - 1;
+        state.isLikePrevious =
+            index < state.previous.commands.size() && command == state.previous.commands[index] &&
+            std::string_view(state.previous.text).substr(textStart, textView.size()) == textView;
+    }
     if (state.device == DeviceKind::Recording && recordingDevice::isLogging()) {
         DrawCall call;
         call.frame = state.frameCount;
-        call.kind = command.kind;
-        call.x = command.x;
-        call.y = command.y;
-        call.width = command.width;
-        call.height = command.height;
-        call.endX = command.endX;
-        call.endY = command.endY;
-        call.fontSize = command.fontSize;
+        call.kind = kind;
+        call.x = x;
+        call.y = y;
+        call.width = width;
+        call.height = height;
+        call.endX = endX;
+        call.endY = endY;
+        call.fontSize = fontSize;
         call.text = textView;
-        call.color = colorOf(command.rgba);
+        call.color = color;
         recordingDevice::logDrawCall(call);
     }
 }
@@ -356,7 +536,6 @@ Color pixelAt(int x, int y) {
 }  // namespace platform
 
 using platform::core;
-using platform::Command;
 using platform::DeviceKind;
 using platform::DrawKind;
 
@@ -371,6 +550,7 @@ void InitWindow(int width, int height, const char* title) {
     state.frameCount = 0;
     state.current.clear();
     state.previous.clear();
+    state.isLikePrevious = true;
     state.mustShowWhole = true;
     state.frame = platform::Framebuffer{};
     platform::resetInput();
@@ -439,17 +619,27 @@ void EndDrawing(void) {
     if (state.device == DeviceKind::Sdl) {
         state.frame = platform::sdlDevice::framebuffer();
     }
-    const platform::ClipRect area = platform::changedArea(state);
-    if (!platform::isEmpty(area)) {
-        platform::rasterise(state.current, state.frame, area);
-        if (state.device == DeviceKind::Sdl) {
-            platform::sdlDevice::present(area);
+    const bool isUnchanged = !state.mustShowWhole && state.isLikePrevious &&
+                             state.current.commands.size() == state.previous.commands.size();
+    if (!isUnchanged) {
+        const platform::ClipRect area = platform::changedArea(state);
+        if (!platform::isEmpty(area)) {
+            platform::rasterise(state.current, state.frame, area, state.scratch);
+            if (state.device == DeviceKind::Sdl) {
+                platform::sdlDevice::present(area);
+            }
         }
+        std::swap(state.current, state.previous);
+        // Both lists keep their capacity, and the one to be filled next is made at least as
+        // large as the one just drawn.
+        state.current.commands.reserve(state.previous.commands.size());
+        state.current.text.reserve(state.previous.text.size());
+    }
+    if (state.frameCount == 0) {
+        platform::reserveFrameMemory(state);
     }
     state.mustShowWhole = false;
-    // Copy assignment keeps the capacity of both lists, so no frame after the first allocates.
-    state.previous.commands = state.current.commands;
-    state.previous.text = state.current.text;
+    state.isLikePrevious = true;
     state.current.clear();
     const int finished = state.frameCount++;
     if (state.device == DeviceKind::Recording) {
@@ -465,56 +655,28 @@ void EndDrawing(void) {
 }
 
 void ClearBackground(Color color) {
-    Command command;
-    command.kind = DrawKind::Clear;
-    command.rgba = platform::rgbaOf(color);
-    platform::addCommand(command, nullptr);
+    platform::addCommand(DrawKind::Clear, 0, 0, 0, 0, 0, 0, 0, color, nullptr);
 }
 
 void DrawRectangle(int posX, int posY, int width, int height, Color color) {
-    Command command;
-    command.kind = DrawKind::Rectangle;
-    command.x = posX;
-    command.y = posY;
-    command.width = width;
-    command.height = height;
-    command.rgba = platform::rgbaOf(color);
-    platform::addCommand(command, nullptr);
+    platform::addCommand(DrawKind::Rectangle, posX, posY, width, height, 0, 0, 0, color, nullptr);
 }
 
 void DrawRectangleLines(int posX, int posY, int width, int height, Color color) {
-    Command command;
-    command.kind = DrawKind::RectangleLines;
-    command.x = posX;
-    command.y = posY;
-    command.width = width;
-    command.height = height;
-    command.rgba = platform::rgbaOf(color);
-    platform::addCommand(command, nullptr);
+    platform::addCommand(DrawKind::RectangleLines, posX, posY, width, height, 0, 0, 0, color,
+                         nullptr);
 }
 
 void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color) {
-    Command command;
-    command.kind = DrawKind::Line;
-    command.x = startPosX;
-    command.y = startPosY;
-    command.endX = endPosX;
-    command.endY = endPosY;
-    command.rgba = platform::rgbaOf(color);
-    platform::addCommand(command, nullptr);
+    platform::addCommand(DrawKind::Line, startPosX, startPosY, 0, 0, endPosX, endPosY, 0, color,
+                         nullptr);
 }
 
 void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
     if (text == nullptr) {
         return;
     }
-    Command command;
-    command.kind = DrawKind::Text;
-    command.x = posX;
-    command.y = posY;
-    command.fontSize = fontSize;
-    command.rgba = platform::rgbaOf(color);
-    platform::addCommand(command, text);
+    platform::addCommand(DrawKind::Text, posX, posY, 0, 0, 0, 0, fontSize, color, text);
 }
 
 int MeasureText(const char* text, int fontSize) {

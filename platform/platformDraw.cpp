@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 namespace {
@@ -17,6 +22,61 @@ std::uint32_t blendPixel(std::uint32_t pixel, Color color, unsigned alpha) {
     const unsigned g = (color.g * alpha + ((pixel >> 8) & 0xff) * inverse + 127) / 255;
     const unsigned b = (color.b * alpha + (pixel & 0xff) * inverse + 127) / 255;
     return (r << 16) | (g << 8) | b;
+}
+
+// `source` over `pixel` with weight 0 (the pixel) to 256 (the source). Red and blue mix in
+// one word, green in another.
+std::uint32_t mixPixel(std::uint32_t pixel, std::uint32_t source, std::uint32_t weight) {
+    const std::uint32_t redBlue =
+        (((source & 0xff00ffu) * weight + (pixel & 0xff00ffu) * (256 - weight)) >> 8) & 0xff00ffu;
+    const std::uint32_t green =
+        (((source & 0x00ff00u) * weight + (pixel & 0x00ff00u) * (256 - weight)) >> 8) & 0x00ff00u;
+    return redBlue | green;
+}
+
+// Mixes the opaque `source` into the first pixels of a row by their coverage, four at a time
+// where SSE2 is there; gives how many pixels it did (a multiple of four), the rest are left to
+// the caller. Same results as mixPixel with weight coverage + coverage / 128.
+int blendRowOpaque(std::uint32_t* pixels, const std::uint8_t* coverage, int count,
+                   std::uint32_t source) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i sourceWide = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source)), zero);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        std::uint32_t levels = 0;
+        std::memcpy(&levels, coverage + i, sizeof levels);
+        if (levels == 0) {
+            continue;
+        }
+        __m128i weights = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(levels)), zero);
+        weights = _mm_add_epi16(weights, _mm_srli_epi16(weights, 7));
+        const __m128i paired = _mm_unpacklo_epi16(weights, weights);
+        const __m128i weightsLow = _mm_unpacklo_epi32(paired, paired);
+        const __m128i weightsHigh = _mm_unpackhi_epi32(paired, paired);
+        const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        // Each channel: source * w + pixel * (256 - w), at most 255 * 256, fits 16 bits.
+        const __m128i low = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(sourceWide, weightsLow),
+                          _mm_mullo_epi16(_mm_unpacklo_epi8(destination, zero),
+                                          _mm_sub_epi16(full, weightsLow))),
+            8);
+        const __m128i high = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(sourceWide, weightsHigh),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(destination, zero),
+                                          _mm_sub_epi16(full, weightsHigh))),
+            8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_packus_epi16(low, high));
+    }
+    return i;
+#else
+    (void)pixels;
+    (void)coverage;
+    (void)count;
+    (void)source;
+    return 0;
+#endif
 }
 
 // The pixels of one row from x = left to right - 1, all inside the frame.
@@ -49,6 +109,14 @@ void fillBox(const Framebuffer& frame, const ClipRect& clip, Wide x, Wide y, Wid
              Wide height, Color color) {
     ClipRect box;
     if (!clipBox(clip, x, y, width, height, &box)) {
+        return;
+    }
+    if (box.right - box.left == 1 && color.a == 255) {
+        // A column, as outlines have two: one store a row.
+        const std::uint32_t pixel = packPixel(color);
+        for (int row = box.top; row < box.bottom; ++row) {
+            frame.pixels[static_cast<std::ptrdiff_t>(row) * frame.pitch + box.left] = pixel;
+        }
         return;
     }
     for (int row = box.top; row < box.bottom; ++row) {
@@ -210,17 +278,21 @@ void blendMask(const Framebuffer& frame, const ClipRect& clip, int x, int y,
         !clipBox(intersect(clip, wholeFrame(frame)), x, y, maskWidth, maskHeight, &box)) {
         return;
     }
-    const std::uint32_t solid = packPixel(color);
+    const std::uint32_t source = packPixel(color);
+    const int count = box.right - box.left;
     for (int row = box.top; row < box.bottom; ++row) {
-        const std::uint8_t* coverage = mask + static_cast<std::ptrdiff_t>(row - y) * maskWidth;
-        std::uint32_t* pixels = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.pitch;
-        for (int col = box.left; col < box.right; ++col) {
-            const unsigned level = coverage[col - x];
-            if (level == 0) {
-                continue;
-            }
-            const unsigned alpha = color.a == 255 ? level : (level * color.a + 127) / 255;
-            pixels[col] = alpha == 255 ? solid : blendPixel(pixels[col], color, alpha);
+        const std::uint8_t* coverage =
+            mask + static_cast<std::ptrdiff_t>(row - y) * maskWidth + (box.left - x);
+        std::uint32_t* pixels =
+            frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.pitch + box.left;
+        int i = 0;
+        if (color.a == 255) {
+            i = blendRowOpaque(pixels, coverage, count, source);
+        }
+        for (; i < count; ++i) {
+            const std::uint32_t alpha =
+                color.a == 255 ? coverage[i] : (coverage[i] * std::uint32_t{color.a} + 127) / 255;
+            pixels[i] = mixPixel(pixels[i], source, alpha + (alpha >> 7));
         }
     }
 }

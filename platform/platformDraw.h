@@ -59,7 +59,7 @@ void drawLinePixels(const Framebuffer& frame, const ClipRect& clip, int startX, 
                     int endX, int endY, Color color);
 
 // Blends `color` through an 8-bit coverage mask of maskWidth x maskHeight whose top-left
-// pixel lands on (x, y).
+// pixel lands on (x, y). Full coverage gives the colour exactly, none leaves the pixel.
 void blendMask(const Framebuffer& frame, const ClipRect& clip, int x, int y,
                const std::uint8_t* mask, int maskWidth, int maskHeight, Color color);
 
