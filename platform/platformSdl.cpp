@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -36,8 +37,17 @@ void setHints() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The frame is drawn in memory; a plain window surface needs no renderer or OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // raylib leaves the screen saver alone; inhibiting it would also start D-Bus.
+    // raylib leaves the screen saver alone.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
+
+// NOTE: SDL's video start-up connects to the D-Bus session bus, which this layer never uses.
+// Without DBUS_SESSION_BUS_ADDRESS libdbus would "autolaunch" one: it forks and runs
+// dbus-launch, which may leave a bus daemon behind, and costs milliseconds of start-up. An
+// address of an unknown kind makes that connection fail at once. A bus that is really there
+// (the variable set) is left alone.
+void keepDbusFromAutolaunching() {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
 // NOTE: SDL numbers the buttons 1 left, 2 middle, 3 right; raylib has MOUSE_BUTTON_LEFT 0,
@@ -101,6 +111,7 @@ namespace sdlDevice {
 bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
     SdlWindow& state = sdl();
     setHints();
+    keepDbusFromAutolaunching();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SDL_Quit();
         return false;

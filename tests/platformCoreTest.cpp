@@ -82,7 +82,7 @@ std::vector<std::string> leftEdges(const std::vector<SeenFrame>& frames) {
 
 // ---- Window -------------------------------------------------------------------------------
 
-TEST(PlatformWindow, RecordsTitleSizeRateAndClose) {
+TEST(PlatformOpenClose, RecordsTitleSizeRateAndClose) {
     platform::useRecordingDevice({ScriptedFrame{}});
     InitWindow(800, 947, "Glyphgrid");
     SetTargetFPS(60);
@@ -100,7 +100,7 @@ TEST(PlatformWindow, RecordsTitleSizeRateAndClose) {
     EXPECT_TRUE(WindowShouldClose());
 }
 
-TEST(PlatformWindow, FailedOpenIsNotReadyAndShouldCloseAtOnce) {
+TEST(PlatformOpenClose, FailedOpenIsNotReadyAndShouldCloseAtOnce) {
     platform::useRecordingDevice({ScriptedFrame{}, ScriptedFrame{}}, false);
     InitWindow(800, 947, "Glyphgrid");
     EXPECT_FALSE(IsWindowReady());
@@ -116,7 +116,7 @@ TEST(PlatformWindow, FailedOpenIsNotReadyAndShouldCloseAtOnce) {
     EXPECT_EQ(platform::recordedFrameCount(), 0);
 }
 
-TEST(PlatformWindow, SizesThatCannotBeAWindowFail) {
+TEST(PlatformOpenClose, SizesThatCannotBeAWindowFail) {
     const int sizes[][2] = {{0, 10}, {10, 0}, {-5, 10}, {10, -1}, {100000, 10}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]));
@@ -128,7 +128,7 @@ TEST(PlatformWindow, SizesThatCannotBeAWindowFail) {
     }
 }
 
-TEST(PlatformWindow, NoWindowOpenMeansShouldClose) {
+TEST(PlatformOpenClose, NoWindowOpenMeansShouldClose) {
     platform::useRecordingDevice({});
     EXPECT_FALSE(IsWindowReady());
     EXPECT_TRUE(WindowShouldClose());

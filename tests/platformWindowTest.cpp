@@ -1,8 +1,9 @@
 // Tests of the SDL device in a real X window (run under a private Xvfb by withXvfb.sh): size
 // and title, a presented frame read back from the screen, pointer and keyboard input, Escape,
-// the close control, and what happens without a display.
+// the close control, signals, and what happens without a display.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -11,6 +12,9 @@
 #include "platformPacing.h"
 #include "platformTest.h"
 #include "raylib.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Last: Xlib defines macros such as None and Bool that other headers use as names.
 #include <X11/Xlib.h>
@@ -220,6 +224,66 @@ TEST_F(PlatformWindow, TypedCharactersReachTheQueueInOrder) {
     }));
     EXPECT_EQ(typed, (std::vector<int>{'z', 'e', 'q', 'A'}));
     EXPECT_FALSE(WindowShouldClose());
+}
+
+// A signal ends a program whose window is open as that signal does; SDL does not turn it into
+// a close request (which would let the game end with status 0).
+TEST(PlatformSignals, TermAndInterruptEndTheProgramAsSignals) {
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        const std::string title = "Platform signal test " + std::to_string(signalNumber);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::useSdlDevice();
+            InitWindow(120, 80, title.c_str());
+            SetTargetFPS(60);
+            while (!WindowShouldClose()) {
+                BeginDrawing();
+                ClearBackground(BLACK);
+                EndDrawing();
+            }
+            const bool wasReady = IsWindowReady();
+            CloseWindow();
+            _exit(wasReady ? 0 : 3);
+        }
+        // Wait until the child's window is mapped, so that SDL has started in it.
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        bool isShown = false;
+        const double deadline = platform::monotonicSeconds() + DEADLINE_SECONDS;
+        while (!isShown && platform::monotonicSeconds() < deadline) {
+            Window root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+            for (unsigned i = 0; i < count && !isShown; ++i) {
+                char* name = nullptr;
+                if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+                    XWindowAttributes attributes{};
+                    isShown = title == name && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+                              attributes.map_state == IsViewable;
+                    XFree(name);
+                }
+            }
+            if (children != nullptr) {
+                XFree(children);
+            }
+            if (!isShown) {
+                platform::sleepUntilSeconds(platform::monotonicSeconds() + 0.02);
+            }
+        }
+        XCloseDisplay(display);
+        EXPECT_TRUE(isShown) << "the child's window did not appear";
+        kill(child, signalNumber);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), signalNumber);
+        }
+    }
 }
 
 // Run without an X server (DISPLAY unset, or naming none), under a timeout.
