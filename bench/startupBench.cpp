@@ -292,6 +292,9 @@ int main(int argc, char** argv) {
     bench::addFigure("bare SDL2 program: exec to first content", "startup/bareSdl", "", 1e3, "ms",
                       0.0, "");
     addSdlFigures("startup/bareSdl", "bare SDL2 program", "SDL_Init");
+    // With SDL's default hints the window surface is drawn through a renderer (OpenGL).
+    bench::addFigure("bare SDL2 program: SDL_GetWindowSurface (SDL's defaults)", "startup/bareSdl",
+                     "SDL_GetWindowSurface.took", 1e3, "ms");
 
     const int status = bench::runBenchmarks(argc, argv);
     XCloseDisplay(display);
