@@ -14,7 +14,8 @@ namespace platform {
 struct ScriptedFrame {
     Vector2 mouse{0.0f, 0.0f};      // pointer position, window pixels
     bool isLeftDown = false;        // left button held in this frame
-    std::vector<int> typed;         // code points typed since the previous frame, in order
+    std::vector<int> typed;         // code points typed since the previous frame, in order;
+                                    // values below 1 are dropped, as are those past 64
     bool isCloseRequested = false;  // close control used before this frame
 };
 

@@ -113,6 +113,14 @@ TEST(PlatformPixels, Rectangles) {
              DrawRectangleLines(1, 1, 4, 3, WHITE);
          },
          {"gggggg", "g####g", "g#bb#g", "g####g", "gggggg"}},
+        {"a clear shows wherever later rectangles leave gaps",
+         [] {
+             ClearBackground(GREEN);
+             DrawRectangle(0, 0, 3, 5, DARKBLUE);
+             DrawRectangle(2, 1, 3, 2, WHITE);
+             DrawRectangle(5, 4, 1, 1, Color{255, 255, 255, 128});
+         },
+         {"bbbggg", "bb###g", "bb###g", "bbbggg", "bbbgg?"}},
         {"the int range does not overflow",
          [] {
              DrawRectangle(INT_MAX, 0, INT_MAX, 5, WHITE);
