@@ -7,7 +7,7 @@ Xvfb -displayfd 5 -screen 0 1280x1600x24 -nolisten tcp -noreset 5>"$displayFile"
 serverPid=$!
 trap 'kill "$serverPid" 2>/dev/null; wait "$serverPid" 2>/dev/null; rm -f "$displayFile"' EXIT
 
-for _ in $(seq 100); do
+for _ in $(seq 400); do  # up to 20 s on a loaded machine
   [ -s "$displayFile" ] && break
   sleep 0.05
 done
