@@ -38,7 +38,22 @@ void sleepUntilSeconds(double deadline) {
         until.tv_nsec = 999999999L;
     }
     // An absolute deadline, so a signal that interrupts the sleep does not stretch it.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    int result = 0;
+    do {
+        result = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+    } while (result == EINTR);
+    if (result == 0) {
+        return;
+    }
+    // NOTE: clock interposers such as libfaketime reject absolute deadlines; without this
+    // fallback such a frame would not wait at all and the game would take a whole core.
+    for (double left = deadline - monotonicSeconds(); left > 0.0;
+         left = deadline - monotonicSeconds()) {
+        const timespec pause{static_cast<time_t>(left),
+                             static_cast<long>(std::ceil((left - std::floor(left)) * 1e9))};
+        if (nanosleep(&pause, nullptr) != 0 && errno != EINTR) {
+            return;
+        }
     }
 }
 
