@@ -17,6 +17,7 @@
 #include "allocationCounter.h"
 #include "game.h"
 #include "graphicalGame+Cheats.h"
+#include "gridHelpers.h"
 #include "platformTest.h"
 #include "xInput.h"
 
@@ -33,34 +34,6 @@ constexpr Color FOUND_FILL{0, 228, 48, 255};
 constexpr Color CHEAT_FILL{0, 30, 80, 255};
 // Functions of the platform's glyph cache, the only code of ours that may allocate in a frame.
 constexpr const char* GLYPH_FUNCTIONS[] = {"rasteriseGlyph", "createGlyph", "glyphIndex"};
-
-struct Placement {
-    int row = 0;
-    int column = 0;
-    bool isVertical = false;
-    int length = 0;
-};
-
-// Where `word` reads left to right in a row or top to bottom in a column of the n x n grid.
-bool locate(const LetterGrid& grid, int n, const std::string& word, Placement* placement) {
-    const int length = static_cast<int>(word.size());
-    for (int isVertical = 0; isVertical < 2; ++isVertical) {
-        for (int row = 0; row < n; ++row) {
-            for (int column = 0; column < n; ++column) {
-                bool isMatch = (isVertical ? row : column) + length <= n;
-                for (int k = 0; isMatch && k < length; ++k) {
-                    isMatch = grid[isVertical ? row + k : row][isVertical ? column : column + k] ==
-                              word[static_cast<std::size_t>(k)];
-                }
-                if (isMatch) {
-                    *placement = {row, column, isVertical != 0, length};
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
-}
 
 int centreX(int column) { return column * SQUARE + SQUARE / 2; }
 int centreY(int row) { return GRID_TOP + row * SQUARE + SQUARE / 2; }

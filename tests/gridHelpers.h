@@ -71,3 +71,33 @@ int countCells(const LetterGrid& grid, std::uint32_t n, Predicate isWanted) {
 inline bool isCapital(char cell) {
     return cell >= 'A' && cell <= 'Z';
 }
+
+// Where a word reads in the square: the cell of its first letter, its direction and length.
+struct Placement {
+    int row = 0;
+    int column = 0;
+    bool isVertical = false;
+    int length = 0;
+};
+
+// The first place where `word` reads left to right in a row or, failing that, top to bottom in
+// a column of the n x n square; false when it reads nowhere.
+inline bool locate(const LetterGrid& grid, int n, const std::string& word, Placement* placement) {
+    const int length = static_cast<int>(word.size());
+    for (int isVertical = 0; isVertical < 2; ++isVertical) {
+        for (int row = 0; row < n; ++row) {
+            for (int column = 0; column < n; ++column) {
+                bool isMatch = (isVertical ? row : column) + length <= n;
+                for (int k = 0; isMatch && k < length; ++k) {
+                    isMatch = grid[isVertical ? row + k : row][isVertical ? column : column + k] ==
+                              word[static_cast<std::size_t>(k)];
+                }
+                if (isMatch) {
+                    *placement = {row, column, isVertical != 0, length};
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}

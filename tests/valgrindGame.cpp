@@ -8,6 +8,7 @@
 
 #include "game.h"
 #include "graphicalGame+Cheats.h"
+#include "gridHelpers.h"
 #include "platformTest.h"
 
 namespace {
@@ -17,31 +18,9 @@ constexpr std::uint32_t WORD_COUNT = 4;
 constexpr int SQUARE = 40;
 constexpr int GRID_TOP = 54;
 
-// The centres of the first and last squares of `word`, where it reads left to right or top to
-// bottom in the grid; false when it does not.
-bool locate(const LetterGrid& grid, const std::string& word, Vector2* first, Vector2* last) {
-    const int n = static_cast<int>(GRID_SIZE);
-    const int length = static_cast<int>(word.size());
-    for (int isVertical = 0; isVertical < 2; ++isVertical) {
-        for (int row = 0; row < n; ++row) {
-            for (int column = 0; column < n; ++column) {
-                bool isMatch = (isVertical ? row : column) + length <= n;
-                for (int k = 0; isMatch && k < length; ++k) {
-                    isMatch = grid[isVertical ? row + k : row][isVertical ? column : column + k] ==
-                              word[static_cast<std::size_t>(k)];
-                }
-                if (isMatch) {
-                    const int lastRow = isVertical ? row + length - 1 : row;
-                    const int lastColumn = isVertical ? column : column + length - 1;
-                    *first = {column * SQUARE + SQUARE / 2.0f, GRID_TOP + row * SQUARE + SQUARE / 2.0f};
-                    *last = {lastColumn * SQUARE + SQUARE / 2.0f,
-                             GRID_TOP + lastRow * SQUARE + SQUARE / 2.0f};
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
+// The centre of the square in `row` and `column`, in window pixels.
+Vector2 squareCentre(int row, int column) {
+    return {column * SQUARE + SQUARE / 2.0f, GRID_TOP + row * SQUARE + SQUARE / 2.0f};
 }
 
 void addDrag(std::vector<platform::ScriptedFrame>& script, Vector2 from, Vector2 to) {
@@ -60,10 +39,11 @@ TEST(ValgrindGame, FindsEveryWordWithTheCheatModeOnAndOffAndWins) {
     ASSERT_EQ(createGlyphgrid(grid, GRID_SIZE, words, WORD_COUNT), WORD_COUNT);
     std::vector<platform::ScriptedFrame> script;
     for (std::uint32_t i = 0; i < WORD_COUNT; ++i) {
-        Vector2 first{};
-        Vector2 last{};
-        ASSERT_TRUE(locate(grid, WORDS[i], &first, &last)) << WORDS[i];
-        addDrag(script, first, last);
+        Placement place;
+        ASSERT_TRUE(locate(grid, static_cast<int>(GRID_SIZE), WORDS[i], &place)) << WORDS[i];
+        const int lastRow = place.isVertical ? place.row + place.length - 1 : place.row;
+        const int lastColumn = place.isVertical ? place.column : place.column + place.length - 1;
+        addDrag(script, squareCentre(place.row, place.column), squareCentre(lastRow, lastColumn));
         if (i == 0) {
             script.push_back({{0, 0}, false, {'z', 'e', 'q', 'a'}, false});
             script.push_back({{0, 0}, false, {}, false});
