@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libx11-dev libxtst-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev valgrind
-  xvfb xdotool x11-utils imagemagick util-linux
+  xvfb xfonts-base xdotool x11-utils imagemagick util-linux groff-base
 )
 
 missing=()
