@@ -15,7 +15,7 @@ if [ -z "${GLYPHGRID_SCREENSHOT_INNER:-}" ]; then
   out=$(realpath -m "${2:-$root/screenshots/glyphgrid.png}")
   program=${GLYPHGRID_PROGRAM:-}
   if [ -z "$program" ]; then
-    "$root/tools/setup.sh"
+    "$root/tools/setup.sh" screenshot
     cmake -S "$root" -B "$root/build" -G Ninja -DGLYPHGRID_TESTS=OFF >/dev/null
     cmake --build "$root/build" --target glyphgrid >/dev/null
     program=$root/build/glyphgrid

@@ -1,15 +1,49 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing Glyphgrid need, skipping
-# those already there. Safe to run again.
+# Installs the Debian packages that one use of Glyphgrid needs, skipping those already there.
+# Safe to run again. Usage: tools/setup.sh [play|screenshot|test|bench|package]... (default: play)
+#   play        build and play the game
+#   screenshot  take a screenshot of a game under a private X server (includes play)
+#   test        build and run every test (includes all of the above and package)
+#   bench       build and run the benchmarks (includes play)
+#   package     build the Debian package and check it (includes play)
 set -euo pipefail
 
-packages=(
+# Each use's packages, beyond those of the uses it includes.
+playPackages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev libx11-dev libxtst-dev fonts-dejavu-core
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev valgrind
-  xvfb xfonts-base xdotool x11-utils imagemagick util-linux groff-base
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
 )
+screenshotPackages=(
+  xvfb xfonts-base xdotool x11-utils imagemagick
+)
+testPackages=(
+  libx11-dev libxtst-dev
+  googletest libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev valgrind
+  util-linux groff-base
+)
+benchPackages=(
+  libx11-dev libxtst-dev libbenchmark-dev
+  xvfb xfonts-base xdotool x11-utils
+)
+packagePackages=(
+)
+
+[ $# -gt 0 ] || set -- play
+packages=("${playPackages[@]}")
+for use in "$@"; do
+  case "$use" in
+  play) ;;
+  screenshot) packages+=("${screenshotPackages[@]}") ;;
+  test) packages+=("${screenshotPackages[@]}" "${testPackages[@]}" "${packagePackages[@]}") ;;
+  bench) packages+=("${benchPackages[@]}") ;;
+  package) packages+=("${packagePackages[@]}") ;;
+  *)
+    echo "Usage: tools/setup.sh [play|screenshot|test|bench|package]..." >&2
+    exit 2
+    ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -17,9 +51,11 @@ for package in "${packages[@]}"; do
   [ "$status" = "install ok installed" ] || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+# A package named by two uses is installed once.
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-tools/setup.sh
+tools/setup.sh test
 jobs=$(nproc)
 
 runSuite() {
