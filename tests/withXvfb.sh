@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
-# Runs a command under a private Xvfb (screen 1280 x 1600) and ends the server afterwards.
+# Runs a command under a private Xvfb and ends the server (and the window manager) afterwards.
+# The screen is shaped like a real desktop through the environment:
+#   GLYPHGRID_XVFB_SCREEN  WIDTHxHEIGHTxDEPTH            (default 1280x1600x24)
+#   GLYPHGRID_XVFB_WM      openbox: run that window manager on it  (default: none)
+#   GLYPHGRID_XVFB_DPI     a number: set the X resource Xft.dpi    (default: unset)
 set -euo pipefail
 
+screen=${GLYPHGRID_XVFB_SCREEN:-1280x1600x24}
+windowManager=${GLYPHGRID_XVFB_WM:-}
+dpi=${GLYPHGRID_XVFB_DPI:-}
+
 displayFile=$(mktemp)
-Xvfb -displayfd 5 -screen 0 1280x1600x24 -nolisten tcp -noreset 5>"$displayFile" 2>/dev/null &
+Xvfb -displayfd 5 -screen 0 "$screen" -nolisten tcp -noreset 5>"$displayFile" 2>/dev/null &
 serverPid=$!
-trap 'kill "$serverPid" 2>/dev/null; wait "$serverPid" 2>/dev/null; rm -f "$displayFile"' EXIT
+managerPid=
+cleanUp() {
+  [ -z "$managerPid" ] || kill "$managerPid" 2>/dev/null || true
+  kill "$serverPid" 2>/dev/null
+  wait "$serverPid" 2>/dev/null
+  rm -f "$displayFile"
+}
+trap cleanUp EXIT
 
 for _ in $(seq 400); do  # up to 20 s on a loaded machine
   [ -s "$displayFile" ] && break
@@ -14,4 +29,28 @@ done
 [ -s "$displayFile" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(tr -d '\n' < "$displayFile")"
 export GLYPHGRID_XVFB_PID="$serverPid"
+
+if [ -n "$dpi" ]; then
+  echo "Xft.dpi: $dpi" | xrdb -merge
+fi
+
+case "$windowManager" in
+"") ;;
+openbox)
+  openbox --sm-disable >/dev/null 2>&1 &
+  managerPid=$!
+  # A window manager announces itself on the root window once it manages the screen.
+  for _ in $(seq 400); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { echo "openbox did not start" >&2; exit 1; }
+  ;;
+*)
+  echo "unknown window manager: $windowManager" >&2
+  exit 2
+  ;;
+esac
+
 "$@"

@@ -21,6 +21,7 @@ testPackages=(
   googletest libgtest-dev libgmock-dev
   clang libclang-rt-14-dev valgrind
   util-linux groff-base
+  openbox x11-xserver-utils
 )
 benchPackages=(
   libx11-dev libxtst-dev libbenchmark-dev
