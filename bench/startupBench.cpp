@@ -287,8 +287,6 @@ int main(int argc, char** argv) {
     bench::addFigure("glyphgrid with the probe preloaded: exec to first content",
                       "startup/glyphgridProbed", "", 1e3, "ms", 0.0, "");
     addSdlFigures("startup/glyphgridProbed", "glyphgrid", "SDL_InitSubSystem");
-    bench::addFigure("glyphgrid: TTF_OpenFontDPIRW (first font size)", "startup/glyphgridProbed",
-                      "TTF_OpenFontDPIRW.took", 1e3, "ms", 0.0, "");
     bench::addFigure("bare SDL2 program: exec to first content", "startup/bareSdl", "", 1e3, "ms",
                       0.0, "");
     addSdlFigures("startup/bareSdl", "bare SDL2 program", "SDL_Init");

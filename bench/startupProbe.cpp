@@ -1,5 +1,5 @@
 // Preloaded into a program whose start-up is measured: writes when the program was loaded and
-// how long its first calls of SDL's and SDL_ttf's set-up functions took, one line per call,
+// how long its first calls of SDL's set-up functions took, one line per call,
 // "name startNs endNs" (CLOCK_MONOTONIC), to the file named by GLYPHGRID_PROBE_FILE.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -69,7 +69,3 @@ GLYPHGRID_PROBE(void*, SDL_CreateRenderer, (void* window, int index, unsigned in
                 (window, index, flags))
 GLYPHGRID_PROBE(void*, SDL_GetWindowSurface, (void* window), (window))
 GLYPHGRID_PROBE(int, SDL_UpdateWindowSurface, (void* window), (window))
-GLYPHGRID_PROBE(int, TTF_Init, (void), ())
-GLYPHGRID_PROBE(void*, TTF_OpenFontDPIRW, (void* source, int freeSource, int size,
-                                           unsigned int horizontalDpi, unsigned int verticalDpi),
-                (source, freeSource, size, horizontalDpi, verticalDpi))

@@ -4,14 +4,26 @@
 #error "GLYPHGRID_FONT_FILE must name the font file"
 #endif
 
-asm(".pushsection .rodata\n"
-    ".balign 16\n"
+// NOTE: WebAssembly's assembler has no .pushsection and takes a data section's flags only as
+// "" with an empty type, which ELF assemblers reject. This file holds nothing but the font, so
+// the section it switches to is never left for other code.
+#ifdef __wasm__
+#define GLYPHGRID_FONT_SECTION ".section .rodata.glyphgridFont,\"\",@\n"
+#else
+#define GLYPHGRID_FONT_SECTION ".section .rodata.glyphgridFont,\"a\",@progbits\n"
+#endif
+
+asm(GLYPHGRID_FONT_SECTION
+    ".p2align 4\n"
     ".globl glyphgridFontStart\n"
     ".hidden glyphgridFontStart\n"
+    ".type glyphgridFontStart,@object\n"
     "glyphgridFontStart:\n"
     ".incbin \"" GLYPHGRID_FONT_FILE "\"\n"
+    ".size glyphgridFontStart, . - glyphgridFontStart\n"
     ".globl glyphgridFontEnd\n"
     ".hidden glyphgridFontEnd\n"
+    ".type glyphgridFontEnd,@object\n"
     "glyphgridFontEnd:\n"
     ".byte 0\n"
-    ".popsection\n");
+    ".size glyphgridFontEnd, 1\n");

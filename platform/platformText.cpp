@@ -2,16 +2,31 @@
 // (code point, size), and the layout that DrawText and MeasureText share.
 #include "platformText.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+namespace platform {
+namespace {
+void* allocateGlyphMemory(std::size_t size, void* arena);
+void freeGlyphMemory(void* block, void* arena);
+}  // namespace
+}  // namespace platform
+
+// stb_truetype's functions are built into this file alone, as static functions, and take
+// their working memory from the glyph arena below.
+#define STBTT_STATIC
+#define STBTT_malloc(size, arena) platform::allocateGlyphMemory(size, arena)
+#define STBTT_free(block, arena) platform::freeGlyphMemory(block, arena)
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
 
 // The embedded TrueType file (platformFont.cpp).
 extern "C" const unsigned char glyphgridFontStart[];
@@ -20,9 +35,6 @@ extern "C" const unsigned char glyphgridFontEnd[];
 namespace platform {
 namespace {
 
-// Point sizes are asked at this resolution: one point is then a quarter pixel, so a point size
-// exists for every line height (at 72 dpi the heights jump by more than a pixel above size 60).
-constexpr unsigned FONT_DPI = 18;
 constexpr int REPLACEMENT_CHARACTER = '?';
 constexpr int ASCII_END = 128;
 constexpr int NO_GLYPH = -1;
@@ -40,29 +52,93 @@ struct Glyph {
 
 struct SizedFont {
     int size = 0;
-    TTF_Font* font = nullptr;
+    bool isReady = false;  // the embedded font could be read
+    float scale = 0.0f;    // pixels per font unit
+    int baseline = 0;      // pixels from the top of the line
     std::array<int, ASCII_END> asciiGlyphs{};
     std::unordered_map<int, int> otherGlyphs;
     std::vector<Glyph> glyphs;
 };
 
+// The working memory of stb_truetype while it rasterises one glyph. It grows between glyphs
+// to the most that one glyph has asked for, so that after the first glyphs a new glyph takes
+// no memory from the heap but its own mask; a request that does not fit meanwhile goes to
+// the heap.
+struct GlyphArena {
+    std::vector<std::uint8_t> coverage;  // the glyph's whole box, before it is trimmed
+    std::vector<std::max_align_t> blocks;
+    std::size_t usedBytes = 0;
+    std::size_t neededBytes = 0;
+
+    std::size_t capacityBytes() const { return blocks.size() * sizeof(std::max_align_t); }
+    bool holds(const void* block) const {
+        const auto* bytes = static_cast<const unsigned char*>(block);
+        const auto* start = reinterpret_cast<const unsigned char*>(blocks.data());
+        return !blocks.empty() && bytes >= start && bytes < start + capacityBytes();
+    }
+    // Called between glyphs, when nothing in the arena is in use.
+    void startGlyph() {
+        usedBytes = 0;
+        if (neededBytes > capacityBytes()) {
+            blocks.resize((neededBytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+        }
+    }
+};
+
+GlyphArena& glyphArena() {
+    static GlyphArena arena;
+    return arena;
+}
+
+void* allocateGlyphMemory(std::size_t size, void* context) {
+    auto& arena = *static_cast<GlyphArena*>(context);
+    const std::size_t rounded =
+        (size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t) * sizeof(std::max_align_t);
+    arena.neededBytes = std::max(arena.neededBytes, arena.usedBytes + rounded);
+    if (arena.usedBytes + rounded > arena.capacityBytes()) {
+        return std::malloc(size);
+    }
+    void* block = reinterpret_cast<unsigned char*>(arena.blocks.data()) + arena.usedBytes;
+    arena.usedBytes += rounded;
+    return block;
+}
+
+// Blocks in the arena are given back all at once, by startGlyph.
+void freeGlyphMemory(void* block, void* context) {
+    if (!static_cast<GlyphArena*>(context)->holds(block)) {
+        std::free(block);
+    }
+}
+
+// The embedded font, read once; isReady is false when its tables cannot be read.
+struct TrueTypeFont {
+    stbtt_fontinfo info{};
+    bool isReady = false;
+    int ascent = 0;   // font units above the baseline
+    int descent = 0;  // font units below it, negative
+};
+
+const TrueTypeFont& trueTypeFont() {
+    static const TrueTypeFont font = [] {
+        TrueTypeFont opened;
+        const unsigned char* bytes = glyphgridFontStart;
+        const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
+        opened.isReady = glyphgridFontEnd - bytes > 0 && offset >= 0 &&
+                         stbtt_InitFont(&opened.info, glyphgridFontStart, offset) != 0;
+        if (opened.isReady) {
+            int lineGap = 0;
+            stbtt_GetFontVMetrics(&opened.info, &opened.ascent, &opened.descent, &lineGap);
+            opened.isReady = opened.ascent > opened.descent;
+        }
+        opened.info.userdata = &glyphArena();
+        return opened;
+    }();
+    return font;
+}
+
 // Every font size opened so far, kept for the whole process with its glyphs.
 class FontCache {
 public:
-    FontCache() = default;
-    FontCache(const FontCache&) = delete;
-    FontCache& operator=(const FontCache&) = delete;
-    ~FontCache() {
-        for (const std::unique_ptr<SizedFont>& font : fonts) {
-            if (font->font != nullptr) {
-                TTF_CloseFont(font->font);
-            }
-        }
-        if (isTtfStarted) {
-            TTF_Quit();
-        }
-    }
-
     SizedFont& fontOfSize(int size) {
         if (latest != nullptr && latest->size == size) {
             return *latest;
@@ -79,43 +155,24 @@ public:
     }
 
 private:
-    std::unique_ptr<SizedFont> openFont(int size) {
+    static std::unique_ptr<SizedFont> openFont(int size) {
         auto sized = std::make_unique<SizedFont>();
         sized->size = size;
         sized->asciiGlyphs.fill(NO_GLYPH);
-        if (!isTtfStarted) {
-            isTtfStarted = TTF_Init() == 0;
-        }
-        if (!isTtfStarted) {
+        const TrueTypeFont& font = trueTypeFont();
+        if (!font.isReady) {
             return sized;
         }
-        SDL_RWops* bytes = SDL_RWFromConstMem(glyphgridFontStart,
-                                              static_cast<int>(glyphgridFontEnd - glyphgridFontStart));
-        sized->font = TTF_OpenFontDPIRW(bytes, 1, size, FONT_DPI, FONT_DPI);
-        if (sized->font == nullptr) {
-            return sized;
-        }
-        // The line height grows with the point size, by at most a third of a pixel a point, so
-        // the largest point size whose height is `size` exists; it makes the biggest glyphs.
-        int points = std::max(1, size * 72 * 2048 / (2384 * static_cast<int>(FONT_DPI)) - 8);
-        int best = points;
-        for (;; ++points) {
-            TTF_SetFontSizeDPI(sized->font, points, FONT_DPI, FONT_DPI);
-            const int height = TTF_FontHeight(sized->font);
-            if (height > size) {
-                break;
-            }
-            if (height == size) {
-                best = points;
-            }
-        }
-        TTF_SetFontSizeDPI(sized->font, best, FONT_DPI, FONT_DPI);
+        // The line runs from the font's ascent to its descent, `size` pixels in all.
+        sized->scale = static_cast<float>(size) / static_cast<float>(font.ascent - font.descent);
+        sized->baseline = static_cast<int>(std::lround(static_cast<double>(font.ascent) * size /
+                                                       (font.ascent - font.descent)));
+        sized->isReady = true;
         return sized;
     }
 
     std::vector<std::unique_ptr<SizedFont>> fonts;
     SizedFont* latest = nullptr;
-    bool isTtfStarted = false;
 };
 
 FontCache& fontCache() {
@@ -123,78 +180,83 @@ FontCache& fontCache() {
     return cache;
 }
 
-// Rasterises `codePoint`, which the font provides, into a trimmed mask.
-Glyph rasteriseGlyph(TTF_Font* font, int codePoint) {
+// Rasterises the font's glyph `glyphNumber` into a mask trimmed to its ink and to the line.
+Glyph rasteriseGlyph(const SizedFont& font, int glyphNumber) {
+    const stbtt_fontinfo& info = trueTypeFont().info;
     Glyph glyph;
-    const auto character = static_cast<Uint32>(codePoint);
-    int minX = 0;
-    int maxX = 0;
-    int minY = 0;
-    int maxY = 0;
-    TTF_GlyphMetrics32(font, character, &minX, &maxX, &minY, &maxY, &glyph.advance);
-    // NOTE: SDL_ttf renders the glyph into a surface whose first row is the top of the line
-    // and whose first column is the pen position, or the glyph's left edge when that lies
-    // left of the pen. Each pixel is a palette index; the palette runs from the background
-    // (black) to the foreground (white), so its red is the coverage.
-    SDL_Surface* surface =
-        TTF_RenderGlyph32_Shaded(font, character, SDL_Color{255, 255, 255, 255}, SDL_Color{0, 0, 0, 255});
-    if (surface == nullptr) {
+    int advanceUnits = 0;
+    int bearingUnits = 0;
+    stbtt_GetGlyphHMetrics(&info, glyphNumber, &advanceUnits, &bearingUnits);
+    // Whole-pixel advances keep every glyph of a line on the pixel grid alike.
+    glyph.advance = static_cast<int>(std::lround(advanceUnits * static_cast<double>(font.scale)));
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    // NOTE: the box is relative to the pen on the baseline, with y growing downwards.
+    stbtt_GetGlyphBitmapBox(&info, glyphNumber, font.scale, font.scale, &x0, &y0, &x1, &y1);
+    const int boxWidth = x1 - x0;
+    const int boxHeight = y1 - y0;
+    if (boxWidth <= 0 || boxHeight <= 0) {
         return glyph;
     }
-    if (surface->format->BytesPerPixel == 1 && surface->format->palette != nullptr &&
-        SDL_LockSurface(surface) == 0) {
-        const SDL_Color* palette = surface->format->palette->colors;
-        const int paletteSize = surface->format->palette->ncolors;
-        auto coverage = [&](int x, int y) {
-            const int index = static_cast<const std::uint8_t*>(surface->pixels)[y * surface->pitch + x];
-            return index < paletteSize ? palette[index].r : std::uint8_t{0};
-        };
-        int left = surface->w;
-        int right = -1;
-        int top = surface->h;
-        int bottom = -1;
-        for (int y = 0; y < surface->h; ++y) {
-            for (int x = 0; x < surface->w; ++x) {
-                if (coverage(x, y) != 0) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
+    GlyphArena& arena = glyphArena();
+    arena.startGlyph();
+    std::vector<std::uint8_t>& box = arena.coverage;
+    box.resize(std::max(box.size(), static_cast<std::size_t>(boxWidth) * boxHeight));
+    stbtt_MakeGlyphBitmap(&info, box.data(), boxWidth, boxHeight, boxWidth, font.scale, font.scale,
+                          glyphNumber);
+    auto coverage = [&](int x, int y) { return box[static_cast<std::size_t>(y) * boxWidth + x]; };
+    // Ink outside the line's rows is dropped, so a text covers exactly its lines.
+    const int firstRow = std::max(0, -(font.baseline + y0));
+    const int endRow = std::min(boxHeight, font.size - (font.baseline + y0));
+    int left = boxWidth;
+    int right = -1;
+    int top = boxHeight;
+    int bottom = -1;
+    for (int y = firstRow; y < endRow; ++y) {
+        for (int x = 0; x < boxWidth; ++x) {
+            if (coverage(x, y) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             }
         }
-        if (right >= left) {
-            glyph.inkX = std::min(0, minX) + left;
-            glyph.inkY = top;
-            glyph.width = right - left + 1;
-            glyph.height = bottom - top + 1;
-            glyph.mask.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
-            for (int y = 0; y < glyph.height; ++y) {
-                for (int x = 0; x < glyph.width; ++x) {
-                    glyph.mask[static_cast<std::size_t>(y) * glyph.width + x] = coverage(left + x, top + y);
-                }
-            }
-        }
-        SDL_UnlockSurface(surface);
     }
-    SDL_FreeSurface(surface);
+    if (right < left) {
+        return glyph;
+    }
+    glyph.inkX = x0 + left;
+    glyph.inkY = font.baseline + y0 + top;
+    glyph.width = right - left + 1;
+    glyph.height = bottom - top + 1;
+    glyph.mask.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
+    for (int y = 0; y < glyph.height; ++y) {
+        for (int x = 0; x < glyph.width; ++x) {
+            glyph.mask[static_cast<std::size_t>(y) * glyph.width + x] = coverage(left + x, top + y);
+        }
+    }
     return glyph;
 }
 
 int glyphIndex(SizedFont& font, int codePoint);
 
 int createGlyph(SizedFont& font, int codePoint) {
-    if (codePoint == INVALID_CODE_POINT || codePoint == '\n' ||
-        TTF_GlyphIsProvided32(font.font, static_cast<Uint32>(codePoint)) == 0) {
+    const int glyphNumber = codePoint == INVALID_CODE_POINT || codePoint == '\n'
+                                ? 0
+                                : stbtt_FindGlyphIndex(&trueTypeFont().info, codePoint);
+    // Glyph 0 is the font's "missing glyph".
+    if (glyphNumber == 0) {
         return codePoint == REPLACEMENT_CHARACTER ? NO_GLYPH : glyphIndex(font, REPLACEMENT_CHARACTER);
     }
-    font.glyphs.push_back(rasteriseGlyph(font.font, codePoint));
+    font.glyphs.push_back(rasteriseGlyph(font, glyphNumber));
     return static_cast<int>(font.glyphs.size()) - 1;
 }
 
 // The glyph drawn for `codePoint`, made on its first use; NO_GLYPH without a font.
 int glyphIndex(SizedFont& font, int codePoint) {
-    if (font.font == nullptr) {
+    if (!font.isReady) {
         return NO_GLYPH;
     }
     if (codePoint >= 0 && codePoint < ASCII_END) {
@@ -333,8 +395,13 @@ void drawTextPixels(const Framebuffer& frame, const ClipRect& clip, std::string_
 }
 
 int fontLineHeight(int fontSize) {
-    SizedFont& font = fontCache().fontOfSize(effectiveFontSize(fontSize));
-    return font.font == nullptr ? 0 : TTF_FontHeight(font.font);
+    const SizedFont& font = fontCache().fontOfSize(effectiveFontSize(fontSize));
+    if (!font.isReady) {
+        return 0;
+    }
+    const TrueTypeFont& trueType = trueTypeFont();
+    return static_cast<int>(std::lround((trueType.ascent - trueType.descent) *
+                                        static_cast<double>(font.scale)));
 }
 
 }  // namespace platform

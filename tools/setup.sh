@@ -11,7 +11,7 @@ set -euo pipefail
 # Each use's packages, beyond those of the uses it includes.
 playPackages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev libstb-dev fonts-dejavu-core
 )
 screenshotPackages=(
   xvfb xfonts-base xdotool x11-utils imagemagick
