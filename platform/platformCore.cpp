@@ -118,14 +118,15 @@ std::uint32_t rgbaOf(Color color) {
 }
 
 double now() {
-    return core().device == DeviceKind::Recording ? recordingDevice::nowSeconds() : monotonicSeconds();
+    return core().device == DeviceKind::Recording ? recordingDevice::nowSeconds()
+                                                  : windowDevice::nowSeconds();
 }
 
 void sleepUntil(double seconds) {
     if (core().device == DeviceKind::Recording) {
         recordingDevice::sleepUntil(seconds);
     } else {
-        sleepUntilSeconds(seconds);
+        windowDevice::sleepUntil(seconds);
     }
 }
 
@@ -149,7 +150,7 @@ void sampleInput() {
     if (state.device == DeviceKind::Recording) {
         recordingDevice::readInput(state.frameCount);
     } else {
-        sdlDevice::readInput();
+        windowDevice::readInput();
     }
     for (ButtonState& button : state.buttons) {
         button.wasDown = button.isDown;
@@ -561,7 +562,7 @@ void InitWindow(int width, int height, const char* title) {
     const char* name = title != nullptr ? title : "";
     const bool isOpened = state.device == DeviceKind::Recording
                               ? platform::recordingDevice::openWindow(width, height, name, &state.frame)
-                              : platform::sdlDevice::openWindow(width, height, name, &state.frame);
+                              : platform::windowDevice::openWindow(width, height, name, &state.frame);
     if (!isOpened) {
         state.frame = platform::Framebuffer{};
         return;
@@ -590,7 +591,7 @@ void CloseWindow(void) {
         // The recording device keeps its pixels, so tests read them after the game returns.
         platform::recordingDevice::closeWindow();
     } else {
-        platform::sdlDevice::closeWindow();
+        platform::windowDevice::closeWindow();
         state.frame = platform::Framebuffer{};
     }
 }
@@ -617,7 +618,7 @@ void EndDrawing(void) {
         return;
     }
     if (state.device == DeviceKind::Sdl) {
-        state.frame = platform::sdlDevice::framebuffer();
+        state.frame = platform::windowDevice::framebuffer();
     }
     const bool isUnchanged = !state.mustShowWhole && state.isLikePrevious &&
                              state.current.commands.size() == state.previous.commands.size();
@@ -626,7 +627,7 @@ void EndDrawing(void) {
         if (!platform::isEmpty(area)) {
             platform::rasterise(state.current, state.frame, area, state.scratch);
             if (state.device == DeviceKind::Sdl) {
-                platform::sdlDevice::present(area);
+                platform::windowDevice::present(area);
             }
         }
         std::swap(state.current, state.previous);

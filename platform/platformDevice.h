@@ -42,6 +42,22 @@ void present(const ClipRect& area);
 Framebuffer framebuffer();
 }  // namespace sdlDevice
 
+// ---- The window device ------------------------------------------------------------------
+
+// The device of a real window, which the core uses for DeviceKind::Sdl: the SDL device on the
+// desktop (platformSdl.cpp), the browser's canvas in the WebAssembly build
+// (platformBrowser.cpp). Each build links exactly one of the two.
+namespace windowDevice {
+bool openWindow(int width, int height, const char* title, Framebuffer* frame);
+void closeWindow();
+void readInput();
+void present(const ClipRect& area);
+Framebuffer framebuffer();
+// The clock that pacing reads, in seconds, and the wait until it reaches `seconds`.
+double nowSeconds();
+void sleepUntil(double seconds);
+}  // namespace windowDevice
+
 // ---- The recording device --------------------------------------------------------------
 
 namespace recordingDevice {

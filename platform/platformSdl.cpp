@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platformDevice.h"
+#include "platformPacing.h"
 #include "platformText.h"
 
 namespace platform {
@@ -206,4 +207,37 @@ void present(const ClipRect& area) {
 }
 
 }  // namespace sdlDevice
+// ---- The window device of the desktop ------------------------------------------------------
+
+namespace windowDevice {
+
+bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
+    return sdlDevice::openWindow(width, height, title, frame);
+}
+
+void closeWindow() {
+    sdlDevice::closeWindow();
+}
+
+void readInput() {
+    sdlDevice::readInput();
+}
+
+void present(const ClipRect& area) {
+    sdlDevice::present(area);
+}
+
+Framebuffer framebuffer() {
+    return sdlDevice::framebuffer();
+}
+
+double nowSeconds() {
+    return monotonicSeconds();
+}
+
+void sleepUntil(double seconds) {
+    sleepUntilSeconds(seconds);
+}
+
+}  // namespace windowDevice
 }  // namespace platform

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one use of Glyphgrid needs, skipping those already there.
-# Safe to run again. Usage: tools/setup.sh [play|screenshot|test|bench|package]... (default: play)
+# Safe to run again. Usage: tools/setup.sh [play|screenshot|web|test|bench|package]... (default: play)
 #   play        build and play the game
 #   screenshot  take a screenshot of a game under a private X server (includes play)
-#   test        build and run every test (includes all of the above and package)
+#   web         build the game for the browser with emscripten (includes play)
+#   test        build and run every test, the browser's too (includes all of the above and package)
 #   bench       build and run the benchmarks (includes play)
 #   package     build the Debian package and check it (includes play)
 set -euo pipefail
@@ -16,7 +17,11 @@ playPackages=(
 screenshotPackages=(
   xvfb xfonts-base xdotool x11-utils imagemagick
 )
+webPackages=(
+  emscripten python3
+)
 testPackages=(
+  chromium chromium-driver python3-selenium
   libx11-dev libxtst-dev
   googletest libgtest-dev libgmock-dev
   clang libclang-rt-14-dev valgrind
@@ -36,11 +41,12 @@ for use in "$@"; do
   case "$use" in
   play) ;;
   screenshot) packages+=("${screenshotPackages[@]}") ;;
-  test) packages+=("${screenshotPackages[@]}" "${testPackages[@]}" "${packagePackages[@]}") ;;
+  web) packages+=("${webPackages[@]}") ;;
+  test) packages+=("${screenshotPackages[@]}" "${webPackages[@]}" "${testPackages[@]}" "${packagePackages[@]}") ;;
   bench) packages+=("${benchPackages[@]}") ;;
   package) packages+=("${packagePackages[@]}") ;;
   *)
-    echo "Usage: tools/setup.sh [play|screenshot|test|bench|package]..." >&2
+    echo "Usage: tools/setup.sh [play|screenshot|web|test|bench|package]..." >&2
     exit 2
     ;;
   esac

@@ -1,0 +1,228 @@
+// The browser device (WebAssembly build): the core's framebuffer shown on the page's canvas,
+// the canvas's pointer events and the page's key events fed into the core, and frame pacing
+// that waits on the browser.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platformDevice.h"
+
+namespace platform {
+namespace {
+
+// Input events as the page queues them: a kind and up to two values each.
+enum EventKind { EVENT_MOVE = 0, EVENT_BUTTON = 1, EVENT_CHARACTER = 2, EVENT_CLOSE = 3 };
+constexpr int EVENT_VALUES = 3;
+constexpr int EVENTS_PER_READ = 256;
+
+struct BrowserWindow {
+    int width = 0;   // logical pixels, as the game asked
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t> canvasPixels;  // the area being shown, as the canvas's RGBA bytes
+    std::vector<double> events;
+    Framebuffer frame;
+};
+
+BrowserWindow& browser() {
+    static BrowserWindow state;
+    return state;
+}
+
+// clang-format off
+// Makes the canvas width x height logical pixels, laid out by the page, and queues its pointer
+// events and the page's keys. Positions are given in logical pixels of the framebuffer,
+// whatever size the page gives the canvas. False without a canvas.
+EM_JS(int, openCanvas, (int width, int height, int scale, const char* title), {
+    const canvas = Module['canvas'];
+    if (!canvas || !canvas.getContext) {
+        return 0;
+    }
+    const context = canvas.getContext('2d', {alpha: false});
+    if (!context) {
+        return 0;
+    }
+    canvas.width = width * scale;
+    canvas.height = height * scale;
+    // As large as the game asks, but never wider or taller than the page's view.
+    canvas.style.width = 'min(' + width + 'px, 100%, calc((100vh - 1rem) * ' + width + ' / ' +
+                         height + '))';
+    canvas.style.aspectRatio = width + ' / ' + height;
+    canvas.dataset.logicalWidth = width;
+    document.title = UTF8ToString(title);
+    const queue = [];
+    // NOTE: emscripten's JavaScript optimiser mangles destructuring, so none is used here.
+    const queueMove = (event) => {
+        const box = canvas.getBoundingClientRect();
+        queue.push(0, (event.clientX - box.left) * width / box.width,
+                   (event.clientY - box.top) * height / box.height);
+    };
+    // NOTE: the browser numbers the buttons 0 left, 1 middle, 2 right; raylib has left 0,
+    // right 1 and middle 2. A touch or a pen's tip is button 0.
+    const raylibButton = (button) => button === 0 ? 0 : button === 1 ? 2 : button === 2 ? 1 : -1;
+    const onPointer = (isDown) => (event) => {
+        event.preventDefault();
+        queueMove(event);
+        const button = raylibButton(event.button);
+        if (button >= 0) {
+            queue.push(1, button, isDown ? 1 : 0);
+        }
+        if (isDown) {
+            // Moves and the release outside the canvas still reach it.
+            canvas.setPointerCapture(event.pointerId);
+        }
+    };
+    const listeners = [
+        [canvas, 'pointerdown', onPointer(true)],
+        [canvas, 'pointerup', onPointer(false)],
+        [canvas, 'pointercancel', onPointer(false)],
+        [canvas, 'pointermove', queueMove],
+        [canvas, 'contextmenu', (event) => event.preventDefault()],
+        [window, 'keydown', (event) => {
+            if (event.key === 'Escape') {
+                event.preventDefault();
+                queue.push(3, 0, 0);
+                return;
+            }
+            // A key that types one character (a code point, possibly beyond 16 bits).
+            const characters = Array.from(event.key);
+            if (characters.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey) {
+                event.preventDefault();
+                queue.push(2, characters[0].codePointAt(0), 0);
+            }
+        }],
+    ];
+    for (const listener of listeners) {
+        listener[0].addEventListener(listener[1], listener[2]);
+    }
+    Module['glyphgridCanvas'] = {context, queue, listeners};
+    return 1;
+});
+
+EM_JS(void, closeCanvas, (void), {
+    const state = Module['glyphgridCanvas'];
+    if (state) {
+        for (const listener of state.listeners) {
+            listener[0].removeEventListener(listener[1], listener[2]);
+        }
+        delete Module['glyphgridCanvas'];
+    }
+});
+
+// Moves up to `capacity` queued events, EVENT_VALUES numbers each, to `events`; gives how many.
+EM_JS(int, takeEvents, (double* events, int capacity), {
+    const queue = Module['glyphgridCanvas'].queue;
+    const count = Math.min(capacity, queue.length / 3);
+    HEAPF64.set(queue.splice(0, count * 3), events >> 3);
+    return count;
+});
+
+// Puts width x height RGBA pixels at `rgba` onto the canvas with their top-left at (x, y).
+EM_JS(void, putCanvasPixels, (const std::uint32_t* rgba, int x, int y, int width, int height), {
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    Module['glyphgridCanvas'].context.putImageData(new ImageData(bytes, width, height), x, y);
+});
+// clang-format on
+
+// Device pixels of the canvas per logical pixel.
+int deviceScale() {
+    return 1;
+}
+
+}  // namespace
+
+namespace windowDevice {
+
+bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
+    BrowserWindow& state = browser();
+    const int scale = deviceScale();
+    if (openCanvas(width, height, scale, title) == 0) {
+        return false;
+    }
+    state.width = width;
+    state.height = height;
+    state.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    state.frame = Framebuffer{state.pixels.data(), width, height, width};
+    state.events.resize(static_cast<std::size_t>(EVENTS_PER_READ) * EVENT_VALUES);
+    *frame = state.frame;
+    return true;
+}
+
+void closeWindow() {
+    closeCanvas();
+    BrowserWindow& state = browser();
+    state.pixels = {};
+    state.canvasPixels = {};
+    state.frame = Framebuffer{};
+}
+
+void readInput() {
+    BrowserWindow& state = browser();
+    int count = 0;
+    do {
+        count = takeEvents(state.events.data(), EVENTS_PER_READ);
+        for (int i = 0; i < count; ++i) {
+            const double* event = &state.events[static_cast<std::size_t>(i) * EVENT_VALUES];
+            switch (static_cast<int>(event[0])) {
+            case EVENT_MOVE:
+                feedMousePosition(static_cast<float>(event[1]), static_cast<float>(event[2]));
+                break;
+            case EVENT_BUTTON:
+                feedMouseButton(static_cast<int>(event[1]), event[2] != 0.0);
+                break;
+            case EVENT_CHARACTER:
+                feedCharacter(static_cast<int>(event[1]));
+                break;
+            case EVENT_CLOSE:
+                feedCloseRequest();
+                break;
+            default:
+                break;
+            }
+        }
+    } while (count == EVENTS_PER_READ);
+}
+
+void present(const ClipRect& area) {
+    BrowserWindow& state = browser();
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    state.canvasPixels.resize(static_cast<std::size_t>(width) * height);
+    // 0x00RRGGBB becomes the bytes R, G, B, 255 (WebAssembly is little-endian).
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* from = state.frame.pixels +
+                                    static_cast<std::ptrdiff_t>(area.top + y) * state.frame.pitch +
+                                    area.left;
+        std::uint32_t* to = state.canvasPixels.data() + static_cast<std::ptrdiff_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = from[x];
+            to[x] = 0xff000000u | ((pixel & 0xffu) << 16) | (pixel & 0xff00u) |
+                    ((pixel >> 16) & 0xffu);
+        }
+    }
+    putCanvasPixels(state.canvasPixels.data(), area.left, area.top, width, height);
+}
+
+Framebuffer framebuffer() {
+    return browser().frame;
+}
+
+double nowSeconds() {
+    // performance.now(), in milliseconds.
+    return emscripten_get_now() / 1000.0;
+}
+
+// NOTE: emscripten's clock_nanosleep busy-waits, which hangs the page: the browser runs
+// neither events nor painting until the program yields. emscripten_sleep yields to the
+// browser (through ASYNCIFY) and resumes here; even a frame that is already late yields, so
+// that its events arrive and the canvas is painted.
+void sleepUntil(double seconds) {
+    const double milliseconds = std::max(0.0, (seconds - nowSeconds()) * 1000.0);
+    emscripten_sleep(static_cast<unsigned>(std::ceil(milliseconds)));
+}
+
+}  // namespace windowDevice
+}  // namespace platform

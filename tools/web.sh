@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the game for the browser into build/web (glyphgrid.html, glyphgrid.js, glyphgrid.wasm
+# and the example lists) with Debian's emscripten, installing what is missing first. With
+# --serve it then serves that directory on 127.0.0.1 and prints the address.
+#
+#   tools/web.sh [--serve [PORT]]     (PORT: 8000 unless given)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+isServing=false
+port=8000
+if [ "${1:-}" = "--serve" ]; then
+  isServing=true
+  port=${2:-8000}
+elif [ $# -gt 0 ]; then
+  echo "Usage: tools/web.sh [--serve [PORT]]" >&2
+  exit 2
+fi
+
+"$root/tools/setup.sh" web
+# NOTE: emscripten's tools load their JavaScript modules from Debian's node module directory,
+# which a node from elsewhere (nodesource, nvm) does not search.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+buildDir="$root/build/web"
+emcmake cmake -S "$root" -B "$buildDir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DGLYPHGRID_TESTS=OFF >/dev/null
+cmake --build "$buildDir" --target glyphgrid
+
+if ! $isServing; then
+  echo "Built $buildDir/glyphgrid.html"
+  exit 0
+fi
+cd "$buildDir"
+# The server prints its own address line ("Serving HTTP on 127.0.0.1 port ...").
+echo "Open http://127.0.0.1:$port/glyphgrid.html (Ctrl+C stops the server)"
+exec python3 -m http.server --bind 127.0.0.1 "$port"
