@@ -4,6 +4,8 @@
 # --serve it then serves that directory on 127.0.0.1 and prints the address.
 #
 #   tools/web.sh [--serve [PORT]]     (PORT: 8000 unless given)
+#
+# GLYPHGRID_WEB_DIR names another build directory (the browser tests build their own).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -22,7 +24,7 @@ fi
 # which a node from elsewhere (nodesource, nvm) does not search.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-buildDir="$root/build/web"
+buildDir=${GLYPHGRID_WEB_DIR:-$root/build/web}
 emcmake cmake -S "$root" -B "$buildDir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DGLYPHGRID_TESTS=OFF >/dev/null
 cmake --build "$buildDir" --target glyphgrid

@@ -1,0 +1,263 @@
+#!/usr/bin/python3
+"""The browser build in headless Chromium, driven by Selenium, served on 127.0.0.1.
+
+Date.now is pinned in the page before the module starts, so the game seeds its generator with a
+known second; browserFrame builds the same grid and first frame on the recording device, which
+the canvas must equal pixel for pixel. Drags and keys are real pointer and key events.
+
+Environment: GLYPHGRID_WEB_DIR (the built page), GLYPHGRID_BROWSER_FRAME (browserFrame),
+GLYPHGRID_SOURCE_DIR, GLYPHGRID_SHOT_DIR (where a failed case leaves its screenshot).
+"""
+import base64
+import functools
+import http.server
+import os
+import subprocess
+import tempfile
+import threading
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+WEB_DIR = os.environ["GLYPHGRID_WEB_DIR"]
+FRAME_TOOL = os.environ["GLYPHGRID_BROWSER_FRAME"]
+EXAMPLES_DIR = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "examples")
+SHOT_DIR = os.environ.get("GLYPHGRID_SHOT_DIR", tempfile.gettempdir())
+
+PINNED_SECONDS = 1767225600
+STEP_TIMEOUT = 30     # seconds for any one step on a loaded machine
+FRAMES_APART = 0.15   # seconds between pointer steps, several frames at 60 a second
+WIDTH = 800
+SQUARE = 40
+GRID_TOP = 54
+WIN_PROBE = (192, 387)  # inside the win box, within its white frame
+DARKBLUE = (0, 82, 172)
+GREEN = (0, 228, 48)
+CHEAT_FILL = (0, 30, 80)
+CHEAT_CODE = "zeqa"
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def setUpModule():
+    global server
+    handler = functools.partial(QuietHandler, directory=WEB_DIR)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+
+
+def tearDownModule():
+    server.shutdown()
+    server.server_close()
+
+
+def expectedGame(wordFile):
+    """The grid rows, the words and the first frame (RGB bytes) that the page must show."""
+    with tempfile.TemporaryDirectory() as directory:
+        framePath = os.path.join(directory, "frame.ppm")
+        run = subprocess.run([FRAME_TOOL, wordFile, str(PINNED_SECONDS), framePath],
+                             capture_output=True, text=True, timeout=STEP_TIMEOUT, check=True)
+        with open(framePath, "rb") as frame:
+            ppm = frame.read()
+    # "P6\n800 H\n255\n" and then the pixels.
+    header, size, _, pixels = ppm.split(b"\n", 3)
+    assert header == b"P6"
+    width, height = map(int, size.split())
+    rows, words = run.stdout.split("\n\n", 1)
+    return rows.split("\n"), words.split(), (width, height, pixels)
+
+
+def squaresOf(grid, word):
+    """The squares (row, column) of `word`, left to right or top to bottom."""
+    side = len(grid)
+    for row in range(side):
+        for col in range(side):
+            for dRow, dCol in ((0, 1), (1, 0)):
+                cells = [(row + i * dRow, col + i * dCol) for i in range(len(word))]
+                if all(r < side and c < side and grid[r][c] == letter
+                       for (r, c), letter in zip(cells, word)):
+                    return cells
+    raise AssertionError(word + " is not in the grid")
+
+
+def centreOf(square):
+    row, col = square
+    return col * SQUARE + SQUARE // 2, GRID_TOP + row * SQUARE + SQUARE // 2
+
+
+def fillProbe(square):
+    """A pixel of the square's fill, clear of its outline and letter."""
+    row, col = square
+    return col * SQUARE + 4, GRID_TOP + row * SQUARE + 4
+
+
+class BrowserPage(unittest.TestCase):
+    def setUp(self):
+        options = webdriver.ChromeOptions()
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                         "--disable-dev-shm-usage", "--window-size=1000,1200",
+                         "--force-device-scale-factor=1"):
+            options.add_argument(argument)
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.driver.set_page_load_timeout(STEP_TIMEOUT)
+        self.driver.set_script_timeout(STEP_TIMEOUT)
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "Date.now = () => %d;" % (PINNED_SECONDS * 1000)})
+        self.address = "http://127.0.0.1:%d/glyphgrid.html" % server.server_address[1]
+
+    def tearDown(self):
+        result = self._outcome.result
+        if any(test is self for test, _ in result.errors + result.failures):
+            self.driver.save_screenshot(os.path.join(SHOT_DIR, self.id() + ".png"))
+        self.driver.quit()
+
+    # ---- Page helpers ------------------------------------------------------------------
+
+    def waitFor(self, condition, what):
+        WebDriverWait(self.driver, STEP_TIMEOUT, poll_frequency=0.05).until(
+            lambda _: condition(), message="waited in vain for " + what)
+
+    def pixel(self, x, y):
+        return tuple(self.driver.execute_script(
+            "const data = document.getElementById('game').getContext('2d')"
+            ".getImageData(arguments[0], arguments[1], 1, 1).data;"
+            "return [data[0], data[1], data[2]];", x, y))
+
+    def waitForPixel(self, point, colour, what):
+        self.waitFor(lambda: self.pixel(*point) == colour, what + " at %s" % (point,))
+
+    def waitForGame(self):
+        self.waitFor(lambda: self.driver.execute_script(
+            "const canvas = document.getElementById('game');"
+            "return !canvas.hidden && canvas.width > 0;"), "the canvas")
+        self.waitForPixel(fillProbe((0, 0)), DARKBLUE, "the grid")
+
+    def canvasPixels(self):
+        """The canvas's width, height and RGBA bytes."""
+        width, height, encoded = self.driver.execute_script(
+            "const canvas = document.getElementById('game');"
+            "const data = canvas.getContext('2d').getImageData(0, 0, canvas.width,"
+            "    canvas.height).data;"
+            "let text = '';"
+            "for (let i = 0; i < data.length; i += 32768) {"
+            "  text += String.fromCharCode.apply(null, data.subarray(i, i + 32768));"
+            "}"
+            "return [canvas.width, canvas.height, btoa(text)];")
+        return width, height, base64.b64decode(encoded)
+
+    def assertCanvasShows(self, frame):
+        width, height, rgb = frame
+        canvasWidth, canvasHeight, rgba = self.canvasPixels()
+        self.assertEqual((canvasWidth, canvasHeight), (width, height))
+        wrong = [i for i in range(width * height) if rgba[4 * i:4 * i + 3] != rgb[3 * i:3 * i + 3]]
+        if wrong:
+            first = wrong[0]
+            self.fail("%d of %d pixels differ, the first at (%d, %d): %s instead of %s" % (
+                len(wrong), width * height, first % width, first // width,
+                tuple(rgba[4 * first:4 * first + 3]), tuple(rgb[3 * first:3 * first + 3])))
+
+    def drag(self, squares):
+        """Presses on the first square's centre, moves to the last one's and releases there."""
+        box = self.driver.execute_script(
+            "const box = document.getElementById('game').getBoundingClientRect();"
+            "return [box.left, box.top, box.width / arguments[0]];", WIDTH)
+
+        def onPage(square):
+            x, y = centreOf(square)
+            return round(box[0] + x * box[2]), round(box[1] + y * box[2])
+
+        actions = ActionBuilder(self.driver, duration=0)
+        actions.pointer_action.move_to_location(*onPage(squares[0]))
+        actions.pointer_action.pause(FRAMES_APART)
+        actions.pointer_action.pointer_down()
+        actions.pointer_action.pause(FRAMES_APART)
+        actions.pointer_action.move_to_location(*onPage(squares[-1]))
+        actions.pointer_action.pause(FRAMES_APART)
+        actions.pointer_action.pointer_up()
+        actions.perform()
+
+    def typeKeys(self, keys):
+        ActionChains(self.driver, duration=0).send_keys(keys).perform()
+
+    def wordFile(self, text):
+        file = tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False)
+        self.addCleanup(os.unlink, file.name)
+        with file:
+            file.write(text)
+        return file.name
+
+    def waitForEnd(self, status):
+        self.waitFor(lambda: self.driver.execute_script(
+            "return document.getElementById('game').dataset.exitStatus;") == str(status),
+            "the game to end with status %d" % status)
+        self.assertTrue(self.driver.find_element(By.ID, "again").is_displayed())
+
+    # ---- Cases -------------------------------------------------------------------------
+
+    def test_first_frame_of_a_named_list_equals_the_recording_device(self):
+        grid, words, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"))
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+
+    def test_a_drag_finds_a_word_and_the_cheat_code_shades_the_located_squares(self):
+        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"))
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        found = squaresOf(grid, words[0])
+        self.drag(found)
+        for square in found:
+            self.waitForPixel(fillProbe(square), GREEN, words[0] + "'s square")
+        other = [s for s in squaresOf(grid, words[1]) if s not in found]
+        self.assertEqual(self.pixel(*fillProbe(other[0])), DARKBLUE)
+        self.typeKeys(CHEAT_CODE)
+        for square in other:
+            self.waitForPixel(fillProbe(square), CHEAT_FILL, words[1] + "'s square")
+        self.assertEqual(self.pixel(*fillProbe(found[0])), GREEN)
+
+    def test_a_pasted_one_word_list_is_won_and_escape_offers_a_new_game(self):
+        text = "otter\n"
+        grid, words, frame = expectedGame(self.wordFile(text))
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "words").send_keys(text)
+        self.driver.find_element(By.ID, "playWords").click()
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+        self.drag(squaresOf(grid, words[0]))
+        self.waitForPixel(WIN_PROBE, GREEN, "the win box")
+        self.typeKeys(Keys.ESCAPE)
+        self.waitForEnd(0)
+        self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
+                     "the choice of a list")
+
+    def test_an_opened_file_starts_its_game(self):
+        path = self.wordFile("Glyph grid\nbrowser; canvas, pixel\n")
+        grid, words, frame = expectedGame(path)
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "file").send_keys(path)
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+
+    def test_a_file_that_places_no_word_shows_the_placement_message(self):
+        path = self.wordFile("cat\nabcdefghijklmnopqrstuvwxyz\n")
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "file").send_keys(path)
+        self.waitForEnd(1)
+        messages = self.driver.find_element(By.ID, "messages").text
+        # The game's own message, with its trailing space.
+        self.assertEqual(messages, "konnte nicht alle W\u00f6rter platzieren 1 von 2 ")
+        self.assertFalse(self.driver.find_element(By.ID, "game").is_displayed())
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,105 @@
+// Shows what the browser build's first frame of a game must be: runs the real reader,
+// generator and screen on the recording device with time() pinned, and with the browser's C
+// library's rand standing in for this system's through link seams (-Wl,--wrap=rand,srand,time),
+// so the grid is the one the page builds in the same second.
+//
+// Usage: browserFrame WORDFILE SECONDS FRAME.ppm
+// Writes the first frame as a binary PPM and prints the grid and the words as gameWindowGrid
+// does: the rows, one a line, an empty line, then the words as stored. Status 1 when the file
+// cannot be read or not every word found a place.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "game.h"
+#include "glyphgrid.h"
+#include "graphicalGame+Cheats.h"
+#include "input.h"
+#include "platformTest.h"
+
+namespace {
+
+std::time_t pinnedSeconds = 0;
+// NOTE: emscripten's C library keeps musl's rand, a 64-bit linear congruential generator
+// whose srand(s) starts it at s - 1; glibc's rand gives other numbers for the same seed.
+std::uint64_t browserSeed = 0;
+
+bool writeFrame(const char* path) {
+    std::FILE* out = std::fopen(path, "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    std::fprintf(out, "P6\n%d %d\n255\n", static_cast<int>(WINDOW_SIZE),
+                 platform::recordedWindow().height);
+    for (int y = 0; y < platform::recordedWindow().height; ++y) {
+        for (int x = 0; x < static_cast<int>(WINDOW_SIZE); ++x) {
+            const Color pixel = platform::pixelAt(x, y);
+            const unsigned char rgb[3] = {pixel.r, pixel.g, pixel.b};
+            std::fwrite(rgb, 1, sizeof rgb, out);
+        }
+    }
+    return std::fclose(out) == 0;
+}
+
+}  // namespace
+
+extern "C" std::time_t __wrap_time(std::time_t* result) {
+    if (result != nullptr) {
+        *result = pinnedSeconds;
+    }
+    return pinnedSeconds;
+}
+
+extern "C" void __wrap_srand(unsigned seed) {
+    browserSeed = seed - 1;
+}
+
+extern "C" int __wrap_rand() {
+    browserSeed = 6364136223846793005ULL * browserSeed + 1;
+    return static_cast<int>(browserSeed >> 33);
+}
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "Usage: %s WORDFILE SECONDS FRAME.ppm\n", argv[0]);
+        return 1;
+    }
+    pinnedSeconds = static_cast<std::time_t>(std::strtoll(argv[2], nullptr, 10));
+    std::FILE* file = std::fopen(argv[1], "r");
+    if (file == nullptr) {
+        std::fprintf(stderr, "browserFrame: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    static LetterGrid grid;
+    static WordList words;
+    const std::uint32_t count = readWords(file, words, MAX_WORDS);
+    std::fclose(file);
+    const std::uint32_t placed = createGlyphgrid(grid, GRID_SIZE, words, count);
+    if (placed != count) {
+        std::fprintf(stderr, "browserFrame: placed %u of %u words\n", placed, count);
+        return 1;
+    }
+    // One scripted frame: the game draws its first frame and then sees the close request.
+    platform::useRecordingDevice({platform::ScriptedFrame{}});
+    bool isWritten = false;
+    platform::setFrameObserver([&](int frame) {
+        if (frame == 0) {
+            isWritten = writeFrame(argv[3]);
+        }
+    });
+    startGame(grid, GRID_SIZE, words, count, WINDOW_SIZE);
+    if (!isWritten) {
+        std::fprintf(stderr, "browserFrame: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
+        std::fwrite(grid[row], 1, GRID_SIZE, stdout);
+        std::fputc('\n', stdout);
+    }
+    std::fputc('\n', stdout);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::printf("%s\n", words[i]);
+    }
+    return 0;
+}
