@@ -1,0 +1,160 @@
+#!/usr/bin/python3
+"""Figures of the browser build (tools/web.sh builds it into build/web first):
+
+- transfer size of glyphgrid.js and glyphgrid.wasm, gzipped at level 9 as a server would send
+  them (http.server itself sends them uncompressed);
+- navigation to first frame on 127.0.0.1 in headless Chromium: from the navigation's start to
+  the first putImageData that shows the grid (?list=animals), for a fresh browser's first load
+  and the median of the loads after it;
+- main-thread CPU of a frame in the browser (Chrome's TaskDuration), for frames that change (a
+  line dragged to another square every frame) and for idle frames (nothing changes), over a
+  few seconds each; frames are counted as the game's sleeps (its setTimeout calls).
+
+Usage: bench/browserBench.py [WEB_DIR]   (default: build/web)
+"""
+import functools
+import gzip
+import http.server
+import os
+import statistics
+import sys
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+WEB_DIR = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "web")
+LOADS = 7
+SECONDS = 4.0
+
+# Runs before the page's own scripts: counts the game's sleeps and notes its first put.
+COUNTERS = """
+window.glyphgridBench = {sleeps: 0, puts: 0, firstPut: 0};
+const originalTimeout = window.setTimeout;
+window.setTimeout = function () {
+  window.glyphgridBench.sleeps += 1;
+  return originalTimeout.apply(this, arguments);
+};
+const originalPut = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function () {
+  const bench = window.glyphgridBench;
+  bench.puts += 1;
+  if (bench.firstPut === 0) {
+    bench.firstPut = performance.now();
+  }
+  return originalPut.apply(this, arguments);
+};
+"""
+
+# Drags a line from square (0, 0) and moves its end to another square every animation frame.
+DRAG = """
+const canvas = document.getElementById('game');
+const box = canvas.getBoundingClientRect();
+const scale = box.width / 800;
+const at = (x, y) => ({clientX: box.left + x * scale, clientY: box.top + y * scale, button: 0,
+                       pointerId: 1, bubbles: true});
+canvas.dispatchEvent(new PointerEvent('pointerdown', at(20, 74)));
+let step = 0;
+window.glyphgridDragging = true;
+const move = () => {
+  step += 1;
+  canvas.dispatchEvent(new PointerEvent('pointermove', at(20 + 40 * (1 + step % 10), 74)));
+  if (window.glyphgridDragging) {
+    requestAnimationFrame(move);
+  }
+};
+requestAnimationFrame(move);
+"""
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve():
+    handler = functools.partial(QuietHandler, directory=WEB_DIR)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def browser():
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                     "--window-size=1000,1200"):
+        options.add_argument(argument)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": COUNTERS})
+    driver.execute_cdp_cmd("Performance.enable", {})
+    return driver
+
+
+def waitForFirstPut(driver):
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        first = driver.execute_script("return window.glyphgridBench.firstPut;")
+        if first:
+            return first
+        time.sleep(0.01)
+    raise RuntimeError("no frame was shown")
+
+
+def cpuPerFrame(driver, seconds):
+    def sample():
+        metrics = driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+        task = next(m["value"] for m in metrics if m["name"] == "TaskDuration")
+        return task, driver.execute_script("return window.glyphgridBench.sleeps;")
+
+    startTask, startSleeps = sample()
+    time.sleep(seconds)
+    endTask, endSleeps = sample()
+    frames = endSleeps - startSleeps
+    return (endTask - startTask) / frames * 1e3, frames / seconds
+
+
+def main():
+    js = os.path.join(WEB_DIR, "glyphgrid.js")
+    wasm = os.path.join(WEB_DIR, "glyphgrid.wasm")
+    sizes = {}
+    for path in (js, wasm):
+        with open(path, "rb") as file:
+            data = file.read()
+        sizes[os.path.basename(path)] = (len(data), len(gzip.compress(data, 9)))
+    total = sum(zipped for _, zipped in sizes.values())
+    for name, (raw, zipped) in sizes.items():
+        print("%-16s %8.1f KB, %8.1f KB gzipped" % (name, raw / 1000, zipped / 1000))
+    print("transfer size of .js and .wasm, gzipped: %.1f KB (goal: under 400 KB)" % (total / 1000))
+
+    server = serve()
+    address = "http://127.0.0.1:%d/glyphgrid.html?list=animals" % server.server_address[1]
+    driver = browser()
+    try:
+        firsts = []
+        for _ in range(LOADS):
+            driver.get(address)
+            firsts.append(waitForFirstPut(driver))
+        # The first load fetches and compiles the module; later ones find it in the cache.
+        print("navigation to first frame: %.0f ms on the first load, then median %.0f ms of %d "
+              "(goal: under 300 ms)" % (firsts[0], statistics.median(firsts[1:]), LOADS - 1))
+
+        time.sleep(1.0)
+        idle, idleRate = cpuPerFrame(driver, SECONDS)
+        driver.execute_script(DRAG)
+        time.sleep(0.5)
+        puts = driver.execute_script("return window.glyphgridBench.puts;")
+        changed, changedRate = cpuPerFrame(driver, SECONDS)
+        puts = driver.execute_script("return window.glyphgridBench.puts;") - puts
+        driver.execute_script("window.glyphgridDragging = false;")
+        print("main-thread CPU of a changed frame: %.2f ms (%.0f frames/s, %d frames shown)" %
+              (changed, changedRate, puts))
+        print("main-thread CPU of an idle frame: %.3f ms (%.0f frames/s)" % (idle, idleRate))
+    finally:
+        driver.quit()
+        server.shutdown()
+
+
+if __name__ == "__main__":
+    main()
