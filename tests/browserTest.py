@@ -20,7 +20,9 @@ import unittest
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -165,8 +167,9 @@ class BrowserPage(unittest.TestCase):
                 len(wrong), width * height, first % width, first // width,
                 tuple(rgba[4 * first:4 * first + 3]), tuple(rgb[3 * first:3 * first + 3])))
 
-    def drag(self, squares):
-        """Presses on the first square's centre, moves to the last one's and releases there."""
+    def drag(self, squares, kind=interaction.POINTER_MOUSE):
+        """Presses on the first square's centre, moves to the last one's and releases there,
+        with a mouse, a finger or a pen."""
         box = self.driver.execute_script(
             "const box = document.getElementById('game').getBoundingClientRect();"
             "return [box.left, box.top, box.width / arguments[0]];", WIDTH)
@@ -175,7 +178,7 @@ class BrowserPage(unittest.TestCase):
             x, y = centreOf(square)
             return round(box[0] + x * box[2]), round(box[1] + y * box[2])
 
-        actions = ActionBuilder(self.driver, duration=0)
+        actions = ActionBuilder(self.driver, mouse=PointerInput(kind, kind), duration=0)
         actions.pointer_action.move_to_location(*onPage(squares[0]))
         actions.pointer_action.pause(FRAMES_APART)
         actions.pointer_action.pointer_down()
@@ -209,20 +212,25 @@ class BrowserPage(unittest.TestCase):
         self.waitForGame()
         self.assertCanvasShows(frame)
 
-    def test_a_drag_finds_a_word_and_the_cheat_code_shades_the_located_squares(self):
+    def test_drags_by_mouse_touch_and_pen_find_words_and_the_cheat_code_shades_the_rest(self):
         grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"))
         self.driver.get(self.address + "?list=animals")
         self.waitForGame()
-        found = squaresOf(grid, words[0])
-        self.drag(found)
-        for square in found:
-            self.waitForPixel(fillProbe(square), GREEN, words[0] + "'s square")
-        other = [s for s in squaresOf(grid, words[1]) if s not in found]
-        self.assertEqual(self.pixel(*fillProbe(other[0])), DARKBLUE)
+        found = set()
+        kinds = (interaction.POINTER_MOUSE, interaction.POINTER_TOUCH, interaction.POINTER_PEN)
+        for word, kind in zip(words, kinds):
+            with self.subTest(word=word, pointer=kind):
+                squares = squaresOf(grid, word)
+                self.drag(squares, kind)
+                for square in squares:
+                    self.waitForPixel(fillProbe(square), GREEN, word + "'s square")
+                found.update(squares)
+        rest = [s for s in squaresOf(grid, words[len(kinds)]) if s not in found]
+        self.assertEqual(self.pixel(*fillProbe(rest[0])), DARKBLUE)
         self.typeKeys(CHEAT_CODE)
-        for square in other:
-            self.waitForPixel(fillProbe(square), CHEAT_FILL, words[1] + "'s square")
-        self.assertEqual(self.pixel(*fillProbe(found[0])), GREEN)
+        for square in rest:
+            self.waitForPixel(fillProbe(square), CHEAT_FILL, words[len(kinds)] + "'s square")
+        self.assertEqual(self.pixel(*fillProbe(next(iter(found)))), GREEN)
 
     def test_a_pasted_one_word_list_is_won_and_escape_offers_a_new_game(self):
         text = "otter\n"
