@@ -33,9 +33,9 @@ BrowserWindow& browser() {
 }
 
 // clang-format off
-// Makes the canvas width x height logical pixels, laid out by the page, and queues its pointer
-// events and the page's keys. Positions are given in logical pixels of the framebuffer,
-// whatever size the page gives the canvas. False without a canvas.
+// Makes the canvas width x height logical pixels of `scale` device pixels each, laid out by
+// the page, and queues its pointer events and the page's keys. Positions are given in the
+// canvas's device pixels, whatever size the page gives the canvas. False without a canvas.
 EM_JS(int, openCanvas, (int width, int height, int scale, const char* title), {
     const canvas = Module['canvas'];
     if (!canvas || !canvas.getContext) {
@@ -51,14 +51,13 @@ EM_JS(int, openCanvas, (int width, int height, int scale, const char* title), {
     canvas.style.width = 'min(' + width + 'px, 100%, calc((100vh - 1rem) * ' + width + ' / ' +
                          height + '))';
     canvas.style.aspectRatio = width + ' / ' + height;
-    canvas.dataset.logicalWidth = width;
     document.title = UTF8ToString(title);
     const queue = [];
     // NOTE: emscripten's JavaScript optimiser mangles destructuring, so none is used here.
     const queueMove = (event) => {
         const box = canvas.getBoundingClientRect();
-        queue.push(0, (event.clientX - box.left) * width / box.width,
-                   (event.clientY - box.top) * height / box.height);
+        queue.push(0, (event.clientX - box.left) * canvas.width / box.width,
+                   (event.clientY - box.top) * canvas.height / box.height);
     };
     // NOTE: the browser numbers the buttons 0 left, 1 middle, 2 right; raylib has left 0,
     // right 1 and middle 2. A touch or a pen's tip is button 0.
