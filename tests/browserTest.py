@@ -34,7 +34,7 @@ SHOT_DIR = os.environ.get("GLYPHGRID_SHOT_DIR", tempfile.gettempdir())
 
 PINNED_SECONDS = 1767225600
 STEP_TIMEOUT = 30     # seconds for any one step on a loaded machine
-FRAMES_APART = 0.15   # seconds between pointer steps, several frames at 60 a second
+STEPS_APART = 0.25    # seconds between the steps of a drag, 15 frames at 60 a second
 WIDTH = 800
 SQUARE = 40
 GRID_TOP = 54
@@ -169,7 +169,7 @@ class BrowserPage(unittest.TestCase):
 
     def drag(self, squares, kind=interaction.POINTER_MOUSE):
         """Presses on the first square's centre, moves to the last one's and releases there,
-        with a mouse, a finger or a pen."""
+        with a mouse, a finger or a pen, the steps many frames apart."""
         box = self.driver.execute_script(
             "const box = document.getElementById('game').getBoundingClientRect();"
             "return [box.left, box.top, box.width / arguments[0]];", WIDTH)
@@ -178,14 +178,17 @@ class BrowserPage(unittest.TestCase):
             x, y = centreOf(square)
             return round(box[0] + x * box[2]), round(box[1] + y * box[2])
 
+        # NOTE: chromedriver does not carry a finger that is down over to the next perform, so
+        # the whole drag is one perform, paced by pauses rather than by what the canvas shows.
         actions = ActionBuilder(self.driver, mouse=PointerInput(kind, kind), duration=0)
-        actions.pointer_action.move_to_location(*onPage(squares[0]))
-        actions.pointer_action.pause(FRAMES_APART)
-        actions.pointer_action.pointer_down()
-        actions.pointer_action.pause(FRAMES_APART)
-        actions.pointer_action.move_to_location(*onPage(squares[-1]))
-        actions.pointer_action.pause(FRAMES_APART)
-        actions.pointer_action.pointer_up()
+        pointer = actions.pointer_action
+        pointer.move_to_location(*onPage(squares[0]))
+        pointer.pause(STEPS_APART)
+        pointer.pointer_down()
+        pointer.pause(STEPS_APART)
+        pointer.move_to_location(*onPage(squares[-1]))
+        pointer.pause(STEPS_APART)
+        pointer.pointer_up()
         actions.perform()
 
     def typeKeys(self, keys):
