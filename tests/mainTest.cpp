@@ -153,13 +153,14 @@ TEST_P(EntryTest, HelpAndVersionAnswerOnStandardOutput) {
     };
     const Case cases[] = {
         {"--help", help, "  --version  show the version and exit\n"},
-        {"--version", "glyphgrid 1.0.0\n", ""},
+        {"--version", "glyphgrid 1.0.0\n", "glyphgrid 1.0.0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         const ChildResult result = entry.run({c.argument});
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.errors, "");
+        // The help's first and last lines; the version is its only line.
         EXPECT_TRUE(result.output.starts_with(c.outputStart)) << result.output;
         EXPECT_TRUE(result.output.ends_with(c.outputEnd)) << result.output;
         EXPECT_FALSE(entry.startGameCall().isCalled);
