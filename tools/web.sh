@@ -5,7 +5,8 @@
 #
 #   tools/web.sh [--serve [PORT]]     (PORT: 8000 unless given)
 #
-# GLYPHGRID_WEB_DIR names another build directory (the browser tests build their own).
+# GLYPHGRID_WEB_DIR names another build directory (the browser tests build their own), and
+# GLYPHGRID_WERROR=ON makes every compiler warning an error.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -25,8 +26,11 @@ fi
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 buildDir=${GLYPHGRID_WEB_DIR:-$root/build/web}
+# Debian's hardening flags (stack protector, fortify, PIE, RELRO) are for native ELF programs;
+# GLYPHGRID_WERROR=ON makes warnings errors, as the tests build it.
 emcmake cmake -S "$root" -B "$buildDir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DGLYPHGRID_TESTS=OFF >/dev/null
+  -DGLYPHGRID_TESTS=OFF -DGLYPHGRID_HARDENING=OFF -DGLYPHGRID_WERROR="${GLYPHGRID_WERROR:-OFF}" \
+  >/dev/null
 cmake --build "$buildDir" --target glyphgrid
 
 if ! $isServing; then
