@@ -20,6 +20,7 @@ struct SdlWindow {
     std::vector<std::uint32_t> ownPixels;
     Framebuffer frame;
     bool isSurfaceLost = false;
+    double scale = 1.0;  // chosen when the window opened
 };
 
 SdlWindow& sdl() {
@@ -184,6 +185,10 @@ Framebuffer framebuffer() {
         state.frame = Framebuffer{};
     }
     return state.frame;
+}
+
+double scale() {
+    return sdl().scale;
 }
 
 void present(const ClipRect& area) {
