@@ -17,7 +17,7 @@
 #include "game.h"
 #include "graphicalGame+Cheats.h"
 #include "platformTest.h"
-#include "xInput.h"
+#include "xWindow.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr int CLOSE_RETRY_FRAMES = 1000;
 constexpr int PRESS_X = 100;  // the press: square (2, 2) of the 40-pixel grid below the banner
 constexpr int PRESS_Y = 154;
 
-xinput::InputDriver driver;
+xwindow::InputDriver driver;
 
 double seconds(clockid_t clock) {
     timespec now{};
@@ -89,10 +89,10 @@ struct Session {
 
 void observeFrame(Session& session, int frame) {
     if (frame == 0) {
-        session.isDriven = xinput::findWindow(driver, "Glyphgrid");
+        session.isDriven = xwindow::findWindow(driver, "Glyphgrid");
         if (session.isChanged) {
-            session.isDriven = session.isDriven && xinput::movePointer(driver, PRESS_X, PRESS_Y) &&
-                               xinput::setLeftButton(driver, true);
+            session.isDriven = session.isDriven && xwindow::movePointer(driver, PRESS_X, PRESS_Y) &&
+                               xwindow::setLeftButton(driver, true);
         }
     }
     if (session.isChanged && session.closeFrame < 0) {
@@ -100,7 +100,7 @@ void observeFrame(Session& session, int frame) {
         // comes once the server has sent the motion, which the next frame then reads.
         const int step = frame % 1200;
         session.isDriven = session.isDriven &&
-                           xinput::movePointer(driver, 120 + step / 2, 300 + (step % 2) * 7);
+                           xwindow::movePointer(driver, 120 + step / 2, 300 + (step % 2) * 7);
     }
     if (frame == WARMUP_FRAMES) {
         session.start = takeSample(frame);
@@ -114,24 +114,24 @@ void observeFrame(Session& session, int frame) {
             session.isMeasured = true;
             session.closeFrame = frame;
             if (session.isChanged) {
-                xinput::setLeftButton(driver, false);
+                xwindow::setLeftButton(driver, false);
             }
-            xinput::pressKey(driver, XK_Escape);
+            xwindow::pressKey(driver, XK_Escape);
         }
     }
     if (session.closeFrame >= 0 && (frame - session.closeFrame) % CLOSE_RETRY_FRAMES ==
                                        CLOSE_RETRY_FRAMES - 1) {
-        xinput::pressKey(driver, XK_Escape);
+        xwindow::pressKey(driver, XK_Escape);
     }
     if (!session.isDriven && session.closeFrame < 0) {
         session.closeFrame = frame;
-        xinput::pressKey(driver, XK_Escape);
+        xwindow::pressKey(driver, XK_Escape);
     }
 }
 
 void runFrames(benchmark::State& state, std::uint32_t wordCount, bool isChanged) {
     if (driver.pid <= 0 || xServerSeconds() < 0.0) {
-        state.SkipWithError("needs an X server started by tests/withXvfb.sh and XTest");
+        state.SkipWithError("needs an X server started by tests/support/withXvfb.sh and XTest");
         return;
     }
     static LetterGrid grid;
@@ -171,7 +171,7 @@ void addFrameFigures(const std::string& name, const std::string& what, double go
 
 int main(int argc, char** argv) {
     // The driver is forked before SDL or anything else starts a thread.
-    driver = xinput::startInputDriver();
+    driver = xwindow::startInputDriver();
     for (const std::uint32_t wordCount : {10u, 100u}) {
         for (const bool isChanged : {true, false}) {
             const std::string name = std::string("frame/") + (isChanged ? "changed" : "idle") +
@@ -186,6 +186,6 @@ int main(int argc, char** argv) {
         }
     }
     const int status = bench::runBenchmarks(argc, argv);
-    xinput::stopInputDriver(driver);
+    xwindow::stopInputDriver(driver);
     return status;
 }

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "benchReport.h"
-#include "xInput.h"
+#include "xWindow.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string barePath;
 std::string probePath;
 std::filesystem::path directory;
 Display* display = nullptr;
-xinput::InputDriver driver;
+xwindow::InputDriver driver;
 
 double now() {
     timespec time{};
@@ -127,10 +127,10 @@ Start startOnce(const std::string& program, const std::string& argument, bool is
     Window window = 0;
     while (now() - start.execTime < CONTENT_TIMEOUT_S) {
         if (window == 0) {
-            window = xinput::findTopWindow(display, "Glyphgrid", pid);
+            window = xwindow::findTopWindow(display, "Glyphgrid", pid);
         }
         if (window != 0) {
-            const long pixel = xinput::windowPixel(display, window, PIXEL_X, PIXEL_Y);
+            const long pixel = xwindow::windowPixel(display, window, PIXEL_X, PIXEL_Y);
             if (pixel == DARKBLUE_PIXEL) {
                 start.contentSeconds = now() - start.execTime;
                 start.isShown = true;
@@ -151,20 +151,20 @@ Start startOnce(const std::string& program, const std::string& argument, bool is
         waitpid(pid, nullptr, 0);
         return start;
     }
-    if (start.isShown && isPlayed && xinput::findWindow(driver, "Glyphgrid")) {
-        xinput::movePointer(driver, 100, 154);
-        xinput::setLeftButton(driver, true);
+    if (start.isShown && isPlayed && xwindow::findWindow(driver, "Glyphgrid")) {
+        xwindow::movePointer(driver, 100, 154);
+        xwindow::setLeftButton(driver, true);
         for (int x = 100; x <= 400; x += 20) {
-            xinput::movePointer(driver, x, 154);
+            xwindow::movePointer(driver, x, 154);
             usleep(5000);
         }
-        xinput::setLeftButton(driver, false);
-        xinput::typeText(driver, "zeqa");
+        xwindow::setLeftButton(driver, false);
+        xwindow::typeText(driver, "zeqa");
         usleep(100000);
     }
     start.peakBytes = peakResident(pid);
     if (window != 0) {
-        xinput::requestClose(display, window);
+        xwindow::requestClose(display, window);
     }
     start.isClean = waitForExit(pid, &start.status, 5.0) && WIFEXITED(start.status) &&
                     WEXITSTATUS(start.status) == 0;
@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 1;
     }
-    driver = xinput::startInputDriver();
+    driver = xwindow::startInputDriver();
     display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "cannot open the X display\n");
@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
 
     const int status = bench::runBenchmarks(argc, argv);
     XCloseDisplay(display);
-    xinput::stopInputDriver(driver);
+    xwindow::stopInputDriver(driver);
     std::filesystem::remove_all(directory);
     return status;
 }

@@ -19,7 +19,7 @@
 #include "graphicalGame+Cheats.h"
 #include "gridHelpers.h"
 #include "platformTest.h"
-#include "xInput.h"
+#include "xWindow.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ struct Player {
     std::vector<Step> steps;
     std::size_t next = 0;
     int waited = 0;
-    xinput::InputDriver* driver = nullptr;
+    xwindow::InputDriver* driver = nullptr;
     std::map<std::string, int> shownAt;  // Expect step -> frame that showed it (filled before)
     bool isDriven = true;
     bool isClosing = false;
@@ -94,11 +94,11 @@ struct Player {
         }
         Step& step = steps[next];
         switch (step.kind) {
-            case StepKind::FindWindow: isDriven = xinput::findWindow(*driver, "Glyphgrid"); break;
-            case StepKind::Move: isDriven = xinput::movePointer(*driver, step.x, step.y); break;
-            case StepKind::Press: isDriven = xinput::setLeftButton(*driver, true); break;
-            case StepKind::Release: isDriven = xinput::setLeftButton(*driver, false); break;
-            case StepKind::Type: isDriven = xinput::typeText(*driver, step.text.c_str()); break;
+            case StepKind::FindWindow: isDriven = xwindow::findWindow(*driver, "Glyphgrid"); break;
+            case StepKind::Move: isDriven = xwindow::movePointer(*driver, step.x, step.y); break;
+            case StepKind::Press: isDriven = xwindow::setLeftButton(*driver, true); break;
+            case StepKind::Release: isDriven = xwindow::setLeftButton(*driver, false); break;
+            case StepKind::Type: isDriven = xwindow::typeText(*driver, step.text.c_str()); break;
             case StepKind::Expect:
                 if (isColour(platform::pixelAt(step.x, step.y), step.color)) {
                     shownAt.find(step.text)->second = frame;
@@ -109,13 +109,13 @@ struct Player {
                 break;
             case StepKind::Close:
                 isClosing = true;
-                isDriven = xinput::pressKey(*driver, XK_Escape);
+                isDriven = xwindow::pressKey(*driver, XK_Escape);
                 break;
         }
         ++next;
         if (!isDriven && !isClosing) {
             isClosing = true;
-            xinput::pressKey(*driver, XK_Escape);
+            xwindow::pressKey(*driver, XK_Escape);
         }
     }
 };
@@ -171,7 +171,7 @@ void printLibraryAllocations(const std::vector<allocation::Site>& sites, int fra
 }
 
 TEST(Allocation, NoneFromGlyphgridAfterTheFirstFrame) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tests/withXvfb.sh";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tests/support/withXvfb.sh";
     static LetterGrid grid;
     static WordList words;
     for (std::uint32_t i = 0; i < WORD_COUNT; ++i) {
@@ -203,7 +203,7 @@ TEST(Allocation, NoneFromGlyphgridAfterTheFirstFrame) {
     steps.push_back(makeStep(StepKind::Expect, 195, 390, "win still shown", FOUND_FILL));
     steps.push_back(makeStep(StepKind::Close));
 
-    xinput::InputDriver driver = xinput::startInputDriver();
+    xwindow::InputDriver driver = xwindow::startInputDriver();
     ASSERT_GT(driver.pid, 0);
     Player player;
     player.steps = steps;
@@ -227,7 +227,7 @@ TEST(Allocation, NoneFromGlyphgridAfterTheFirstFrame) {
     const int isRun = startGame(grid, GRID_SIZE, words, WORD_COUNT, WINDOW_SIZE);
     allocation::setCounting(false);
     platform::setFrameObserver(nullptr);
-    xinput::stopInputDriver(driver);
+    xwindow::stopInputDriver(driver);
 
     ASSERT_EQ(isRun, 1) << "the window did not open";
     EXPECT_TRUE(player.isDriven) << "the X input driver failed";

@@ -27,9 +27,7 @@
 
 // NOTE: Xlib defines macros such as None and Bool that clash with names in GoogleTest, so its
 // headers come after GoogleTest.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "xWindow.h"
 
 extern char** environ;
 
@@ -69,12 +67,8 @@ constexpr int WIN_FRAME = 5;        // width of its white frame
 
 constexpr const char* CHEAT_CODE = "zeqa";
 
-struct Rgb {
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    bool operator==(const Rgb&) const = default;
-};
+using xwindow::Rgb;
+using xwindow::Shot;
 
 constexpr Rgb BLACK_RGB{0, 0, 0};
 constexpr Rgb WHITE_RGB{255, 255, 255};
@@ -325,15 +319,6 @@ struct ScreenState {
 
 // ---- Screenshots -----------------------------------------------------------------------------
 
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<Rgb> pixels;
-
-    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-};
-
 // Saves `shot` as a PPM in the build directory and gives the path.
 std::string saveShot(const Shot& shot, const std::string& name) {
     std::string fileName;
@@ -351,27 +336,11 @@ std::string saveShot(const Shot& shot, const std::string& name) {
     return path;
 }
 
-int lastXError = 0;
-
-int recordXError(Display*, XErrorEvent* event) {
-    lastXError = event->error_code;
-    return 0;
-}
-
-int shiftOf(unsigned long mask) {
-    int shift = 0;
-    while (mask != 0 && (mask & 1UL) == 0) {
-        mask >>= 1;
-        ++shift;
-    }
-    return shift;
-}
-
 // The connection to the test's own X server, for finding the game's window and reading its
 // pixels. Input goes through xdotool, as a player's would through the devices.
 class XScreen {
 public:
-    XScreen() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(recordXError); }
+    XScreen() : display_(XOpenDisplay(nullptr)) {}
     ~XScreen() {
         if (display_ != nullptr) {
             XCloseDisplay(display_);
@@ -384,107 +353,15 @@ public:
 
     // The first viewable window titled `title`, looked for until `timeout`; 0 when none.
     Window findWindow(const std::string& title, Clock::duration timeout) {
-        const auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline) {
-            const Window window = searchBelow(DefaultRootWindow(display_), title);
-            if (window != 0) {
-                return window;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return 0;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(timeout).count();
+        return xwindow::waitForTopWindow(display_, title.c_str(), static_cast<int>(ms));
     }
 
-    std::string titleOf(Window window) {
-        const std::string netName = property(window, XInternAtom(display_, "_NET_WM_NAME", False));
-        return netName.empty() ? property(window, XA_WM_NAME) : netName;
-    }
-
-    // The window's size in pixels, or 0 x 0 when it is gone.
-    std::pair<int, int> sizeOf(Window window) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display_, window, &attributes) == 0) {
-            return {0, 0};
-        }
-        return {attributes.width, attributes.height};
-    }
-
-    // What the window shows now; nothing when it is gone or not viewable.
-    std::optional<Shot> capture(Window window) {
-        const auto [width, height] = sizeOf(window);
-        if (width == 0) {
-            return std::nullopt;
-        }
-        lastXError = 0;
-        XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
-        XSync(display_, False);
-        if (image == nullptr || lastXError != 0) {
-            if (image != nullptr) {
-                XDestroyImage(image);
-            }
-            return std::nullopt;
-        }
-        Shot shot{width, height, std::vector<Rgb>(static_cast<std::size_t>(width) * height)};
-        const int redShift = shiftOf(image->red_mask);
-        const int greenShift = shiftOf(image->green_mask);
-        const int blueShift = shiftOf(image->blue_mask);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const unsigned long value = XGetPixel(image, x, y);
-                shot.pixels[static_cast<std::size_t>(y) * width + x] = {
-                    static_cast<std::uint8_t>((value & image->red_mask) >> redShift),
-                    static_cast<std::uint8_t>((value & image->green_mask) >> greenShift),
-                    static_cast<std::uint8_t>((value & image->blue_mask) >> blueShift)};
-            }
-        }
-        XDestroyImage(image);
-        return shot;
-    }
+    std::string titleOf(Window window) { return xwindow::titleOf(display_, window); }
+    std::pair<int, int> sizeOf(Window window) { return xwindow::sizeOf(display_, window); }
+    std::optional<Shot> capture(Window window) { return xwindow::capture(display_, window); }
 
 private:
-    Window searchBelow(Window parent, const std::string& title) {
-        Window root = 0;
-        Window parentOfParent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display_, parent, &root, &parentOfParent, &children, &count) == 0) {
-            return 0;
-        }
-        Window found = 0;
-        for (unsigned int i = 0; i < count && found == 0; ++i) {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
-                attributes.map_state == IsViewable && titleOf(children[i]) == title) {
-                found = children[i];
-            } else {
-                found = searchBelow(children[i], title);
-            }
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        return found;
-    }
-
-    std::string property(Window window, Atom name) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long remaining = 0;
-        unsigned char* data = nullptr;
-        std::string text;
-        if (XGetWindowProperty(display_, window, name, 0, 1024, False, AnyPropertyType, &type,
-                               &format, &count, &remaining, &data) == Success &&
-            data != nullptr) {
-            if (format == 8) {
-                text.assign(reinterpret_cast<const char*>(data), count);
-            }
-            XFree(data);
-        }
-        return text;
-    }
-
     Display* display_;
 };
 
@@ -804,13 +681,12 @@ protected:
         ASSERT_TRUE(xdotool({"windowfocus", std::to_string(window_)}));
     }
 
-    ::testing::AssertionResult xdotool(std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        const RunResult run = runToEnd(args);
-        if (run.status == 0) {
+    ::testing::AssertionResult xdotool(const std::vector<std::string>& args) {
+        const xwindow::XdotoolResult run = xwindow::xdotool(args);
+        if (run.isDone) {
             return ::testing::AssertionSuccess();
         }
-        std::string command;
+        std::string command = "xdotool ";
         for (const std::string& arg : args) {
             command += arg + " ";
         }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,7 @@
 #include <unistd.h>
 
 // Last: Xlib defines macros such as None and Bool that other headers use as names.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "xWindow.h"
 
 namespace {
 
@@ -72,45 +72,17 @@ protected:
         return false;
     }
 
-    // The window with our title, searched from the root; 0 while there is none.
-    Window findWindow(Window parent) {
-        char* name = nullptr;
-        if (XFetchName(display_, parent, &name) != 0 && name != nullptr) {
-            const bool isOurs = std::string(name) == TITLE;
-            XFree(name);
-            if (isOurs) {
-                return parent;
-            }
-        }
-        Window root = 0;
-        Window parentOfParent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (XQueryTree(display_, parent, &root, &parentOfParent, &children, &count) != 0) {
-            for (unsigned i = 0; i < count && found == 0; ++i) {
-                found = findWindow(children[i]);
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
-        }
-        return found;
-    }
-
     bool isViewable() {
-        window_ = findWindow(DefaultRootWindow(display_));
-        if (window_ == 0) {
-            return false;
-        }
-        XWindowAttributes attributes{};
-        return XGetWindowAttributes(display_, window_, &attributes) != 0 &&
-               attributes.map_state == IsViewable;
+        window_ = xwindow::findTopWindow(display_, TITLE);
+        return window_ != 0;
     }
 
-    bool xdotool(const std::string& arguments) {
-        const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
-        return std::system(command.c_str()) == 0;
+    ::testing::AssertionResult xdotool(const std::vector<std::string>& args) {
+        const xwindow::XdotoolResult run = xwindow::xdotool(args);
+        if (run.isDone) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "xdotool failed: " << run.errors;
     }
 
     std::string windowId() const { return std::to_string(window_); }
@@ -131,23 +103,20 @@ TEST_F(PlatformWindow, ShowsThePresentedFramePixelByPixel) {
     // The frame equals the one before, so it is not presented again; an exposure still shows it.
     std::vector<std::string> mismatches;
     auto matches = [&] {
-        XImage* image = XGetImage(display_, window_, 0, 0, WIDTH, HEIGHT, AllPlanes, ZPixmap);
-        if (image == nullptr) {
+        const std::optional<xwindow::Shot> shot = xwindow::capture(display_, window_);
+        if (!shot || shot->width != WIDTH || shot->height != HEIGHT) {
             return false;
         }
         mismatches.clear();
         for (int y = 0; y < HEIGHT; ++y) {
             for (int x = 0; x < WIDTH; ++x) {
-                const unsigned long pixel = XGetPixel(image, x, y);
                 const Color expected = platform::pixelAt(x, y);
-                const unsigned long wanted = (static_cast<unsigned long>(expected.r) << 16) |
-                                             (static_cast<unsigned long>(expected.g) << 8) | expected.b;
-                if ((pixel & 0xffffff) != wanted && mismatches.size() < 5) {
+                if (!(shot->at(x, y) == xwindow::Rgb{expected.r, expected.g, expected.b}) &&
+                    mismatches.size() < 5) {
                     mismatches.push_back(std::to_string(x) + "," + std::to_string(y));
                 }
             }
         }
-        XDestroyImage(image);
         return mismatches.empty();
     };
     EXPECT_TRUE(runFramesUntil(matches)) << "first differing pixel " << (mismatches.empty() ? "" : mismatches[0]);
@@ -165,33 +134,25 @@ TEST_F(PlatformWindow, ShowsThePresentedFramePixelByPixel) {
 }
 
 TEST_F(PlatformWindow, EscapeRequestsTheClose) {
-    ASSERT_TRUE(xdotool("windowfocus --sync " + windowId()));
-    ASSERT_TRUE(xdotool("key Escape"));
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", windowId()}));
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
     EXPECT_TRUE(runFramesUntil([] { return WindowShouldClose(); }));
 }
 
 TEST_F(PlatformWindow, TheCloseControlRequestsTheClose) {
     // Without a window manager the close control's message is sent as one would send it.
-    XEvent message{};
-    message.xclient.type = ClientMessage;
-    message.xclient.window = window_;
-    message.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    message.xclient.format = 32;
-    message.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    message.xclient.data.l[1] = CurrentTime;
-    ASSERT_NE(XSendEvent(display_, window_, False, NoEventMask, &message), 0);
-    XFlush(display_);
+    ASSERT_TRUE(xwindow::requestClose(display_, window_));
     EXPECT_TRUE(runFramesUntil([] { return WindowShouldClose(); }));
 }
 
 TEST_F(PlatformWindow, ClicksAndPointerPositionsReachTheGame) {
-    ASSERT_TRUE(xdotool("mousemove --window " + windowId() + " --sync 50 60"));
+    ASSERT_TRUE(xdotool({"mousemove", "--window", windowId(), "--sync", "50", "60"}));
     EXPECT_TRUE(runFramesUntil([] {
         const Vector2 mouse = GetMousePosition();
         return mouse.x == 50.0f && mouse.y == 60.0f;
     }));
     // A quick click: down and up arrive together, yet the game sees a press and then a release.
-    ASSERT_TRUE(xdotool("click 1"));
+    ASSERT_TRUE(xdotool({"click", "1"}));
     std::string edges;
     EXPECT_TRUE(runFramesUntil([&] {
         if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
@@ -204,17 +165,17 @@ TEST_F(PlatformWindow, ClicksAndPointerPositionsReachTheGame) {
     }));
     EXPECT_EQ(edges, "PR");
     // The right button (SDL's button 3) is raylib's MOUSE_BUTTON_RIGHT.
-    ASSERT_TRUE(xdotool("mousedown 3"));
+    ASSERT_TRUE(xdotool({"mousedown", "3"}));
     EXPECT_TRUE(runFramesUntil([] { return IsMouseButtonDown(MOUSE_BUTTON_RIGHT); }));
     EXPECT_FALSE(IsMouseButtonDown(MOUSE_BUTTON_LEFT));
     EXPECT_FALSE(IsMouseButtonDown(MOUSE_BUTTON_MIDDLE));
-    ASSERT_TRUE(xdotool("mouseup 3"));
+    ASSERT_TRUE(xdotool({"mouseup", "3"}));
     EXPECT_TRUE(runFramesUntil([] { return !IsMouseButtonDown(MOUSE_BUTTON_RIGHT); }));
 }
 
 TEST_F(PlatformWindow, TypedCharactersReachTheQueueInOrder) {
-    ASSERT_TRUE(xdotool("windowfocus --sync " + windowId()));
-    ASSERT_TRUE(xdotool("type --delay 20 zeqA"));
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", windowId()}));
+    ASSERT_TRUE(xdotool({"type", "--delay", "20", "zeqA"}));
     std::vector<int> typed;
     EXPECT_TRUE(runFramesUntil([&] {
         for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) {
@@ -250,30 +211,9 @@ TEST(PlatformSignals, TermAndInterruptEndTheProgramAsSignals) {
         // Wait until the child's window is mapped, so that SDL has started in it.
         Display* display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
-        bool isShown = false;
-        const double deadline = platform::monotonicSeconds() + DEADLINE_SECONDS;
-        while (!isShown && platform::monotonicSeconds() < deadline) {
-            Window root = 0;
-            Window parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-            for (unsigned i = 0; i < count && !isShown; ++i) {
-                char* name = nullptr;
-                if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-                    XWindowAttributes attributes{};
-                    isShown = title == name && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-                              attributes.map_state == IsViewable;
-                    XFree(name);
-                }
-            }
-            if (children != nullptr) {
-                XFree(children);
-            }
-            if (!isShown) {
-                platform::sleepUntilSeconds(platform::monotonicSeconds() + 0.02);
-            }
-        }
+        const bool isShown = xwindow::waitForTopWindow(display, title.c_str(),
+                                                       static_cast<int>(DEADLINE_SECONDS * 1000),
+                                                       child) != 0;
         XCloseDisplay(display);
         EXPECT_TRUE(isShown) << "the child's window did not appear";
         kill(child, signalNumber);

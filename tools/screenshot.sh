@@ -22,7 +22,7 @@ if [ -z "${GLYPHGRID_SCREENSHOT_INNER:-}" ]; then
   fi
   mkdir -p "$(dirname "$out")"
   GLYPHGRID_SCREENSHOT_INNER=1 GLYPHGRID_PROGRAM=$(realpath -e "$program") \
-    exec "$root/tests/withXvfb.sh" "$0" "$wordFile" "$out"
+    exec "$root/tests/support/withXvfb.sh" "$0" "$wordFile" "$out"
 fi
 
 # From here on the script runs inside its own Xvfb.

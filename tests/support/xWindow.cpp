@@ -1,20 +1,25 @@
-// Real X input for the benchmarks and the allocation test: a child process that moves the
-// pointer, presses the button and types keys through XTest on request, and helpers that find
-// a window and read its pixels.
-#include "xInput.h"
+// Real X windows for the window tests and the benchmarks: window search by title, pixels, the
+// close message, and the pointer and keys through XTest or xdotool.
+#include "xWindow.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 
-namespace xinput {
+extern char** environ;
+
+namespace xwindow {
 namespace {
 
 constexpr int FIND_TIMEOUT_MS = 5000;
@@ -65,6 +70,44 @@ bool ask(InputDriver& driver, const Request& request) {
 
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
+int lastXError = 0;
+
+int recordXError(Display*, XErrorEvent* event) {
+    lastXError = event->error_code;
+    return 0;
+}
+
+// The text property `name` of `window`, "" when it has none.
+std::string textProperty(Display* display, Window window, Atom name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (name != None &&
+        XGetWindowProperty(display, window, name, 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &remaining, &data) == Success &&
+        data != nullptr) {
+        if (format == 8) {
+            text.assign(reinterpret_cast<const char*>(data), count);
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return text;
+}
+
+int shiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1UL) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
 // The _NET_WM_PID of `window`, or 0.
 long windowPid(Display* display, Window window) {
     const Atom property = XInternAtom(display, "_NET_WM_PID", True);
@@ -100,16 +143,12 @@ Window findIn(Display* display, Window parent, const char* title, long pid) {
     }
     Window found = 0;
     for (unsigned int i = 0; i < childCount && found == 0; ++i) {
-        char* name = nullptr;
         XWindowAttributes attributes;
-        if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-            if (std::strcmp(name, title) == 0 &&
-                XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-                attributes.map_state == IsViewable &&
-                (pid <= 0 || windowPid(display, children[i]) == pid)) {
-                found = children[i];
-            }
-            XFree(name);
+        if (titleOf(display, children[i]) == title &&
+            XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable &&
+            (pid <= 0 || windowPid(display, children[i]) == pid)) {
+            found = children[i];
         }
         if (found == 0) {
             found = findIn(display, children[i], title, pid);
@@ -139,13 +178,7 @@ void sleepMs(int ms) {
         if (display != nullptr) {
             switch (request.kind) {
                 case RequestKind::FindWindow: {
-                    window = 0;
-                    for (int waited = 0; window == 0 && waited < FIND_TIMEOUT_MS; waited += 5) {
-                        window = findTopWindow(display, request.text);
-                        if (window == 0) {
-                            sleepMs(5);
-                        }
-                    }
+                    window = waitForTopWindow(display, request.text, FIND_TIMEOUT_MS);
                     Window child = 0;
                     isDone = window != 0 &&
                              XTranslateCoordinates(display, window, DefaultRootWindow(display), 0,
@@ -273,12 +306,27 @@ bool pressKey(InputDriver& driver, unsigned long keysym) {
     return ask(driver, request);
 }
 
+std::string titleOf(Display* display, Window window) {
+    const std::string netName =
+        textProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False));
+    return netName.empty() ? textProperty(display, window, XA_WM_NAME) : netName;
+}
+
 Window findTopWindow(Display* display, const char* title, long pid) {
     XErrorHandler previous = XSetErrorHandler(ignoreXError);
     const Window found = findIn(display, DefaultRootWindow(display), title, pid);
     XSync(display, False);
     XSetErrorHandler(previous);
     return found;
+}
+
+Window waitForTopWindow(Display* display, const char* title, int timeoutMs, long pid) {
+    Window window = findTopWindow(display, title, pid);
+    for (int waited = 0; window == 0 && waited < timeoutMs; waited += 5) {
+        sleepMs(5);
+        window = findTopWindow(display, title, pid);
+    }
+    return window;
 }
 
 long windowPixel(Display* display, Window window, int x, int y) {
@@ -293,8 +341,9 @@ long windowPixel(Display* display, Window window, int x, int y) {
     return pixel;
 }
 
-void requestClose(Display* display, Window window) {
-    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+bool requestClose(Display* display, Window window) {
+    XErrorHandler previous = XSetErrorHandler(recordXError);
+    lastXError = 0;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -302,9 +351,113 @@ void requestClose(Display* display, Window window) {
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
+    const Status isSent = XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
     XSetErrorHandler(previous);
+    return isSent != 0 && lastXError == 0;
 }
 
-}  // namespace xinput
+std::pair<int, int> sizeOf(Display* display, Window window) {
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    XWindowAttributes attributes{};
+    const Status isKnown = XGetWindowAttributes(display, window, &attributes);
+    XSetErrorHandler(previous);
+    if (isKnown == 0) {
+        return {0, 0};
+    }
+    return {attributes.width, attributes.height};
+}
+
+std::optional<Shot> capture(Display* display, Window window) {
+    const auto [width, height] = sizeOf(display, window);
+    if (width == 0) {
+        return std::nullopt;
+    }
+    XErrorHandler previous = XSetErrorHandler(recordXError);
+    lastXError = 0;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    if (image == nullptr || lastXError != 0) {
+        if (image != nullptr) {
+            XDestroyImage(image);
+        }
+        return std::nullopt;
+    }
+    Shot shot{width, height, std::vector<Rgb>(static_cast<std::size_t>(width) * height)};
+    const int redShift = shiftOf(image->red_mask);
+    const int greenShift = shiftOf(image->green_mask);
+    const int blueShift = shiftOf(image->blue_mask);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long value = XGetPixel(image, x, y);
+            shot.pixels[static_cast<std::size_t>(y) * width + x] = {
+                static_cast<std::uint8_t>((value & image->red_mask) >> redShift),
+                static_cast<std::uint8_t>((value & image->green_mask) >> greenShift),
+                static_cast<std::uint8_t>((value & image->blue_mask) >> blueShift)};
+        }
+    }
+    XDestroyImage(image);
+    return shot;
+}
+
+XdotoolResult xdotool(const std::vector<std::string>& args, int timeoutMs) {
+    std::vector<std::string> words = {"xdotool"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    int errPipe[2];
+    if (pipe2(errPipe, O_CLOEXEC) != 0) {
+        return {false, "no pipe for xdotool's errors"};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    pid_t pid = -1;
+    const int error = posix_spawnp(&pid, "xdotool", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(errPipe[1]);
+    XdotoolResult result;
+    if (error != 0) {
+        close(errPipe[0]);
+        result.errors = "could not start xdotool: " + std::string(std::strerror(error));
+        return result;
+    }
+    // Its standard error closes when it ends; until then it is read as it comes.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool isTimedOut = false;
+    while (true) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd errors{errPipe[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&errors, 1, static_cast<int>(left.count())) == 0) {
+            isTimedOut = true;
+            break;
+        }
+        char buffer[512];
+        const ssize_t got = read(errPipe[0], buffer, sizeof buffer);
+        if (got <= 0) {
+            break;
+        }
+        result.errors.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(errPipe[0]);
+    if (isTimedOut) {
+        kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.isDone = !isTimedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (isTimedOut) {
+        result.errors += "xdotool did not end within " + std::to_string(timeoutMs) + " ms";
+    }
+    return result;
+}
+
+}  // namespace xwindow
