@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platformScale.h"
 
@@ -19,28 +20,32 @@ namespace {
 
 constexpr double STANDARD_DPI = 96.0;
 
-// How long a window manager may take to tell the frame it will put around the window.
-constexpr Uint32 FRAME_EXTENTS_WAIT_MS = 500;
+// How long a window manager that offers to tell the frame it will put around a window may take
+// to answer; generous, as a loaded machine may keep it waiting, and only such managers wait.
+constexpr Uint32 FRAME_EXTENTS_WAIT_MS = 3000;
+// More atoms than any window manager announces in _NET_SUPPORTED.
+constexpr long MAX_SUPPORTED = 4096;
 
-// The window's _NET_FRAME_EXTENTS (left, right, top, bottom), when the window manager has set it.
-std::optional<FrameBorders> frameExtents(Display* display, Window window) {
-    Atom type = 0;
+// The values of the 32-bit property `name` of `window` (format 32 comes as longs), at most
+// `most`; none when the property is not set or has another type.
+std::vector<long> propertyValues(Display* display, Window window, const char* name, Atom type,
+                                 long most) {
+    Atom actualType = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    std::optional<FrameBorders> borders;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4,
-                           False, XA_CARDINAL, &type, &format, &count, &remaining,
-                           &data) == Success &&
+    std::vector<long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, most, False,
+                           type, &actualType, &format, &count, &remaining, &data) == Success &&
         data != nullptr) {
-        if (format == 32 && count == 4) {
-            const auto* values = reinterpret_cast<const long*>(data);
-            borders = FrameBorders{values[0], values[1], values[2], values[3]};
+        if (format == 32 && actualType == type) {
+            const auto* longs = reinterpret_cast<const long*>(data);
+            values.assign(longs, longs + count);
         }
         XFree(data);
     }
-    return borders;
+    return values;
 }
 
 // The connection and window of an SDL window on X11.
@@ -95,9 +100,10 @@ std::optional<double> xftScale(SDL_Window* window) {
 }
 
 // NOTE: SDL knows the frame's borders only after the window is shown. A window manager that
-// follows the desktop conventions (announced by _NET_SUPPORTING_WM_CHECK on the root window)
-// tells them beforehand when asked with _NET_REQUEST_FRAME_EXTENTS, so the window can be mapped
-// once, at its final size and place. Without a window manager there is no frame.
+// follows the desktop conventions (announced by _NET_SUPPORTING_WM_CHECK on the root window,
+// _NET_REQUEST_FRAME_EXTENTS among its _NET_SUPPORTED) tells them beforehand when asked, so
+// the window can be mapped once, at its final size and place. Without a window manager there
+// is no frame; one that does not offer this gives none.
 FrameBorders measureFrame(SDL_Window* sdlWindow) {
     Display* display = nullptr;
     Window window = 0;
@@ -105,33 +111,27 @@ FrameBorders measureFrame(SDL_Window* sdlWindow) {
         return FrameBorders{};
     }
     const Window root = DefaultRootWindow(display);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const bool hasManager =
-        XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False),
-                           0, 1, False, XA_WINDOW, &type, &format, &count, &remaining,
-                           &data) == Success &&
-        data != nullptr && count == 1;
-    if (data != nullptr) {
-        XFree(data);
-    }
-    if (!hasManager) {
+    const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const std::vector<long> supported =
+        propertyValues(display, root, "_NET_SUPPORTED", XA_ATOM, MAX_SUPPORTED);
+    if (propertyValues(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).empty() ||
+        std::find(supported.begin(), supported.end(), static_cast<long>(request)) ==
+            supported.end()) {
         return FrameBorders{};
     }
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = window;
-    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
-    request.xclient.format = 32;
-    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = request;
+    message.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
     XFlush(display);
     const Uint32 start = SDL_GetTicks();
     while (SDL_GetTicks() - start < FRAME_EXTENTS_WAIT_MS) {
-        if (const std::optional<FrameBorders> borders = frameExtents(display, window); borders) {
-            return *borders;
+        const std::vector<long> extents =
+            propertyValues(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+        if (extents.size() == 4) {
+            return FrameBorders{extents[0], extents[1], extents[2], extents[3]};
         }
         SDL_Delay(1);
     }
