@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platformScale.h"
 #include "platformTest.h"
 #include "raylib.h"
 
@@ -238,6 +240,20 @@ TEST(PlatformScale, PointerPositionsMapBackAtEveryScale) {
         EXPECT_NEAR(seen.x, 45.0f, 1e-3f);
         EXPECT_NEAR(seen.y, 12.5f, 1e-3f);
     }
+}
+
+// GLYPHGRID_SCALE: a number from 0.25 to 8 and nothing else, or it is ignored.
+TEST(PlatformScale, AScaleAskedForAsTextIsANumberInRange) {
+    constexpr std::optional<double> NONE;
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"1.5", 1.5}, {"2", 2.0},     {"0.25", 0.25}, {"8", 8.0},   {"0.2", NONE},
+        {"8.01", NONE}, {"-1", NONE}, {"0", NONE},    {"", NONE},   {"1.5x", NONE},
+        {"two", NONE},  {"nan", NONE}, {"inf", NONE},
+    };
+    for (const auto& [text, scale] : cases) {
+        EXPECT_EQ(platform::parseScale(text), scale) << '"' << text << '"';
+    }
+    EXPECT_EQ(platform::parseScale(nullptr), std::nullopt);
 }
 
 }  // namespace
