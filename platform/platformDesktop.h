@@ -1,5 +1,4 @@
-// What the X desktop tells about a window before it is shown: the desktop's scale and the
-// frame that the window manager will put around the window.
+// What the X desktop tells a window before it is shown: the desktop's scale and the frame.
 #pragma once
 
 #include <SDL.h>

@@ -1,5 +1,4 @@
-// The scale at which the logical window is shown: logical to device pixels and back, and the
-// choice of a scale that fits a window.
+// The scale of the shown window: logical to device pixels and back, and the scale that fits.
 #include "platformScale.h"
 
 #include <algorithm>
