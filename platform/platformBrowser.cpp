@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platformDevice.h"
+#include "platformScale.h"
 
 namespace platform {
 namespace {
@@ -19,8 +20,7 @@ constexpr int EVENT_VALUES = 3;
 constexpr int EVENTS_PER_READ = 256;
 
 struct BrowserWindow {
-    int width = 0;   // logical pixels, as the game asked
-    int height = 0;
+    double scale = 1.0;  // device pixels per logical pixel, chosen when the window opened
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint32_t> canvasPixels;  // the area being shown, as the canvas's RGBA bytes
     std::vector<double> events;
@@ -33,10 +33,11 @@ BrowserWindow& browser() {
 }
 
 // clang-format off
-// Makes the canvas width x height logical pixels of `scale` device pixels each, laid out by
-// the page, and queues its pointer events and the page's keys. Positions are given in the
-// canvas's device pixels, whatever size the page gives the canvas. False without a canvas.
-EM_JS(int, openCanvas, (int width, int height, int scale, const char* title), {
+// Makes the canvas deviceWidth x deviceHeight pixels, laid out by the page as a logical
+// width x height, and queues its pointer events and the page's keys. Positions are given in
+// the canvas's device pixels, whatever size the page gives the canvas. False without a canvas.
+EM_JS(int, openCanvas, (int width, int height, int deviceWidth, int deviceHeight,
+                        const char* title), {
     const canvas = Module['canvas'];
     if (!canvas || !canvas.getContext) {
         return 0;
@@ -45,8 +46,8 @@ EM_JS(int, openCanvas, (int width, int height, int scale, const char* title), {
     if (!context) {
         return 0;
     }
-    canvas.width = width * scale;
-    canvas.height = height * scale;
+    canvas.width = deviceWidth;
+    canvas.height = deviceHeight;
     // As large as the game asks, but never wider or taller than the page's view.
     canvas.style.width = 'min(' + width + 'px, 100%, calc((100vh - 1rem) * ' + width + ' / ' +
                          height + '))';
@@ -126,9 +127,13 @@ EM_JS(void, putCanvasPixels, (const std::uint32_t* rgba, int x, int y, int width
 });
 // clang-format on
 
-// Device pixels of the canvas per logical pixel.
-int deviceScale() {
-    return 1;
+// The screen's device pixels per CSS pixel, so that the canvas is drawn at the screen's own
+// resolution.
+EM_JS(double, pageScale, (void), { return window.devicePixelRatio || 1; });
+
+// The scale of the canvas: the page's, held to the range a player may ask for.
+double deviceScale() {
+    return std::clamp(pageScale(), MIN_CHOSEN_SCALE, MAX_CHOSEN_SCALE);
 }
 
 }  // namespace
@@ -137,14 +142,14 @@ namespace windowDevice {
 
 bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
     BrowserWindow& state = browser();
-    const int scale = deviceScale();
-    if (openCanvas(width, height, scale, title) == 0) {
+    state.scale = deviceScale();
+    const int deviceWidth = toDevice(state.scale, 0, width);
+    const int deviceHeight = toDevice(state.scale, 0, height);
+    if (openCanvas(width, height, deviceWidth, deviceHeight, title) == 0) {
         return false;
     }
-    state.width = width;
-    state.height = height;
-    state.pixels.assign(static_cast<std::size_t>(width) * height, 0);
-    state.frame = Framebuffer{state.pixels.data(), width, height, width};
+    state.pixels.assign(static_cast<std::size_t>(deviceWidth) * deviceHeight, 0);
+    state.frame = Framebuffer{state.pixels.data(), deviceWidth, deviceHeight, deviceWidth};
     state.events.resize(static_cast<std::size_t>(EVENTS_PER_READ) * EVENT_VALUES);
     *frame = state.frame;
     return true;
@@ -207,6 +212,10 @@ void present(const ClipRect& area) {
 
 Framebuffer framebuffer() {
     return browser().frame;
+}
+
+double scale() {
+    return browser().scale;
 }
 
 double nowSeconds() {

@@ -62,11 +62,12 @@ def tearDownModule():
     server.server_close()
 
 
-def expectedGame(wordFile):
-    """The grid rows, the words and the first frame (RGB bytes) that the page must show."""
+def expectedGame(wordFile, scale=1):
+    """The grid rows, the words and the first frame (width, height, RGB bytes) that the page
+    must show at `scale`."""
     with tempfile.TemporaryDirectory() as directory:
         framePath = os.path.join(directory, "frame.ppm")
-        run = subprocess.run([FRAME_TOOL, wordFile, str(PINNED_SECONDS), framePath],
+        run = subprocess.run([FRAME_TOOL, wordFile, str(PINNED_SECONDS), framePath, str(scale)],
                              capture_output=True, text=True, timeout=STEP_TIMEOUT, check=True)
         with open(framePath, "rb") as frame:
             ppm = frame.read()
@@ -103,11 +104,13 @@ def fillProbe(square):
 
 
 class BrowserPage(unittest.TestCase):
+    scale = 1  # the screen's device pixels per CSS pixel
+
     def setUp(self):
         options = webdriver.ChromeOptions()
         for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
                          "--disable-dev-shm-usage", "--window-size=1000,1200",
-                         "--force-device-scale-factor=1"):
+                         "--force-device-scale-factor=%g" % self.scale):
             options.add_argument(argument)
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.driver.set_page_load_timeout(STEP_TIMEOUT)
@@ -129,10 +132,12 @@ class BrowserPage(unittest.TestCase):
             lambda _: condition(), message="waited in vain for " + what)
 
     def pixel(self, x, y):
+        """The colour that the canvas shows at logical pixel (x, y)."""
         return tuple(self.driver.execute_script(
             "const data = document.getElementById('game').getContext('2d')"
             ".getImageData(arguments[0], arguments[1], 1, 1).data;"
-            "return [data[0], data[1], data[2]];", x, y))
+            "return [data[0], data[1], data[2]];",
+            int(x * self.scale + 0.5), int(y * self.scale + 0.5)))
 
     def waitForPixel(self, point, colour, what):
         self.waitFor(lambda: self.pixel(*point) == colour, what + " at %s" % (point,))
@@ -210,13 +215,13 @@ class BrowserPage(unittest.TestCase):
     # ---- Cases -------------------------------------------------------------------------
 
     def test_first_frame_of_a_named_list_equals_the_recording_device(self):
-        grid, words, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"))
+        grid, words, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
         self.driver.get(self.address + "?list=animals")
         self.waitForGame()
         self.assertCanvasShows(frame)
 
     def test_drags_by_mouse_touch_and_pen_find_words_and_the_cheat_code_shades_the_rest(self):
-        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"))
+        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
         self.driver.get(self.address + "?list=animals")
         self.waitForGame()
         found = set()
@@ -237,7 +242,7 @@ class BrowserPage(unittest.TestCase):
 
     def test_a_pasted_one_word_list_is_won_and_escape_offers_a_new_game(self):
         text = "otter\n"
-        grid, words, frame = expectedGame(self.wordFile(text))
+        grid, words, frame = expectedGame(self.wordFile(text), self.scale)
         self.driver.get(self.address)
         self.driver.find_element(By.ID, "words").send_keys(text)
         self.driver.find_element(By.ID, "playWords").click()
@@ -253,7 +258,7 @@ class BrowserPage(unittest.TestCase):
 
     def test_an_opened_file_starts_its_game(self):
         path = self.wordFile("Glyph grid\nbrowser; canvas, pixel\n")
-        grid, words, frame = expectedGame(path)
+        grid, words, frame = expectedGame(path, self.scale)
         self.driver.get(self.address)
         self.driver.find_element(By.ID, "file").send_keys(path)
         self.waitForGame()
@@ -268,6 +273,12 @@ class BrowserPage(unittest.TestCase):
         # The game's own message, with its trailing space.
         self.assertEqual(messages, "konnte nicht alle W\u00f6rter platzieren 1 von 2 ")
         self.assertFalse(self.driver.find_element(By.ID, "game").is_displayed())
+
+
+class HighDensityPage(BrowserPage):
+    """The same page on a screen of two device pixels per CSS pixel: the canvas is drawn at
+    the screen's resolution, and the pointer still meets the squares."""
+    scale = 2
 
 
 if __name__ == "__main__":

@@ -3,8 +3,9 @@
 // library's rand standing in for this system's through link seams (-Wl,--wrap=rand,srand,time),
 // so the grid is the one the page builds in the same second.
 //
-// Usage: browserFrame WORDFILE SECONDS FRAME.ppm
-// Writes the first frame as a binary PPM and prints the grid and the words as gameWindowGrid
+// Usage: browserFrame WORDFILE SECONDS FRAME.ppm [SCALE]
+// Writes the first frame, at SCALE device pixels per logical pixel (1 unless given), as a
+// binary PPM and prints the grid and the words as gameWindowGrid
 // does: the rows, one a line, an empty line, then the words as stored. Status 1 when the file
 // cannot be read or not every word found a place.
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
 #include "input.h"
+#include "platformScale.h"
 #include "platformTest.h"
 
 namespace {
@@ -25,15 +27,16 @@ std::time_t pinnedSeconds = 0;
 // whose srand(s) starts it at s - 1; glibc's rand gives other numbers for the same seed.
 std::uint64_t browserSeed = 0;
 
-bool writeFrame(const char* path) {
+bool writeFrame(const char* path, double scale) {
     std::FILE* out = std::fopen(path, "wb");
     if (out == nullptr) {
         return false;
     }
-    std::fprintf(out, "P6\n%d %d\n255\n", static_cast<int>(WINDOW_SIZE),
-                 platform::recordedWindow().height);
-    for (int y = 0; y < platform::recordedWindow().height; ++y) {
-        for (int x = 0; x < static_cast<int>(WINDOW_SIZE); ++x) {
+    const int width = platform::toDevice(scale, 0, platform::recordedWindow().width);
+    const int height = platform::toDevice(scale, 0, platform::recordedWindow().height);
+    std::fprintf(out, "P6\n%d %d\n255\n", width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const Color pixel = platform::pixelAt(x, y);
             const unsigned char rgb[3] = {pixel.r, pixel.g, pixel.b};
             std::fwrite(rgb, 1, sizeof rgb, out);
@@ -61,10 +64,11 @@ extern "C" int __wrap_rand() {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "Usage: %s WORDFILE SECONDS FRAME.ppm\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "Usage: %s WORDFILE SECONDS FRAME.ppm [SCALE]\n", argv[0]);
         return 1;
     }
+    const double scale = argc == 5 ? std::strtod(argv[4], nullptr) : 1.0;
     pinnedSeconds = static_cast<std::time_t>(std::strtoll(argv[2], nullptr, 10));
     std::FILE* file = std::fopen(argv[1], "r");
     if (file == nullptr) {
@@ -82,10 +86,11 @@ int main(int argc, char** argv) {
     }
     // One scripted frame: the game draws its first frame and then sees the close request.
     platform::useRecordingDevice({platform::ScriptedFrame{}});
+    platform::setRecordingScale(scale);
     bool isWritten = false;
     platform::setFrameObserver([&](int frame) {
         if (frame == 0) {
-            isWritten = writeFrame(argv[3]);
+            isWritten = writeFrame(argv[3], scale);
         }
     });
     startGame(grid, GRID_SIZE, words, count, WINDOW_SIZE);
