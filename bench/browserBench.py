@@ -10,7 +10,8 @@
   line dragged to another square every frame) and for idle frames (nothing changes), over a
   few seconds each; frames are counted as the game's sleeps (its setTimeout calls).
 
-Usage: bench/browserBench.py [WEB_DIR]   (default: build/web)
+Usage: bench/browserBench.py [WEB_DIR [SCALE]]   (default: build/web, at 1 device pixel per
+CSS pixel; 2 is a high-density screen)
 """
 import functools
 import gzip
@@ -26,6 +27,7 @@ from selenium.webdriver.chrome.service import Service
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WEB_DIR = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "web")
+SCALE = float(sys.argv[2]) if len(sys.argv) > 2 else 1.0
 LOADS = 7
 SECONDS = 4.0
 
@@ -84,7 +86,7 @@ def serve():
 def browser():
     options = webdriver.ChromeOptions()
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                     "--window-size=1000,1200"):
+                     "--window-size=1000,1200", "--force-device-scale-factor=%g" % SCALE):
         options.add_argument(argument)
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": COUNTERS})
@@ -128,6 +130,7 @@ def main():
         print("%-16s %8.1f KB, %8.1f KB gzipped" % (name, raw / 1000, zipped / 1000))
     print("transfer size of .js and .wasm, gzipped: %.1f KB (goal: under 400 KB)" % (total / 1000))
 
+    print("at %g device pixels per CSS pixel:" % SCALE)
     server = serve()
     address = "http://127.0.0.1:%d/glyphgrid.html?list=animals" % server.server_address[1]
     driver = browser()
