@@ -32,12 +32,10 @@ BrowserWindow& browser() {
     return state;
 }
 
-// clang-format off
-// Makes the canvas deviceWidth x deviceHeight pixels, laid out by the page as a logical
-// width x height, and queues its pointer events and the page's keys. Positions are given in
-// the canvas's device pixels, whatever size the page gives the canvas. False without a canvas.
-EM_JS(int, openCanvas, (int width, int height, int deviceWidth, int deviceHeight,
-                        const char* title), {
+// Lays the canvas out for a logical width x height, as large as that but never wider or taller
+// than the page's view, and queues its pointer events and the page's keys. Positions are given
+// in the canvas's own pixels, whatever size the page gives the canvas. False without a canvas.
+EM_JS(int, openCanvas, (int width, int height, const char* title), {
     const canvas = Module['canvas'];
     if (!canvas || !canvas.getContext) {
         return 0;
@@ -46,9 +44,6 @@ EM_JS(int, openCanvas, (int width, int height, int deviceWidth, int deviceHeight
     if (!context) {
         return 0;
     }
-    canvas.width = deviceWidth;
-    canvas.height = deviceHeight;
-    // As large as the game asks, but never wider or taller than the page's view.
     canvas.style.width = 'min(' + width + 'px, 100%, calc((100vh - 1rem) * ' + width + ' / ' +
                          height + '))';
     canvas.style.aspectRatio = width + ' / ' + height;
@@ -125,15 +120,23 @@ EM_JS(void, putCanvasPixels, (const std::uint32_t* rgba, int x, int y, int width
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     Module['glyphgridCanvas'].context.putImageData(new ImageData(bytes, width, height), x, y);
 });
-// clang-format on
 
-// The screen's device pixels per CSS pixel, so that the canvas is drawn at the screen's own
-// resolution.
-EM_JS(double, pageScale, (void), { return window.devicePixelRatio || 1; });
+// The screen's pixels per logical pixel of the canvas as laid out for a logical `width`: the
+// page's devicePixelRatio, times the share of `width` that the page's view leaves it.
+EM_JS(double, pageScale, (int width), {
+    const shown = Module['canvas'].getBoundingClientRect().width;
+    return (window.devicePixelRatio || 1) * (shown > 0 ? shown / width : 1);
+});
 
-// The scale of the canvas: the page's, held to the range a player may ask for.
-double deviceScale() {
-    return std::clamp(pageScale(), MIN_CHOSEN_SCALE, MAX_CHOSEN_SCALE);
+EM_JS(void, sizeCanvas, (int deviceWidth, int deviceHeight), {
+    Module['canvas'].width = deviceWidth;
+    Module['canvas'].height = deviceHeight;
+});
+
+// The scale of the canvas, held to the range a player may ask for: drawn at the screen's own
+// resolution, so that the browser neither enlarges nor shrinks it.
+double deviceScale(int width) {
+    return std::clamp(pageScale(width), MIN_CHOSEN_SCALE, MAX_CHOSEN_SCALE);
 }
 
 }  // namespace
@@ -142,12 +145,13 @@ namespace windowDevice {
 
 bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
     BrowserWindow& state = browser();
-    state.scale = deviceScale();
-    const int deviceWidth = toDevice(state.scale, 0, width);
-    const int deviceHeight = toDevice(state.scale, 0, height);
-    if (openCanvas(width, height, deviceWidth, deviceHeight, title) == 0) {
+    if (openCanvas(width, height, title) == 0) {
         return false;
     }
+    state.scale = deviceScale(width);
+    const int deviceWidth = toDevice(state.scale, 0, width);
+    const int deviceHeight = toDevice(state.scale, 0, height);
+    sizeCanvas(deviceWidth, deviceHeight);
     state.pixels.assign(static_cast<std::size_t>(deviceWidth) * deviceHeight, 0);
     state.frame = Framebuffer{state.pixels.data(), deviceWidth, deviceHeight, deviceWidth};
     state.events.resize(static_cast<std::size_t>(EVENTS_PER_READ) * EVENT_VALUES);

@@ -104,12 +104,13 @@ def fillProbe(square):
 
 
 class BrowserPage(unittest.TestCase):
-    scale = 1  # the screen's device pixels per CSS pixel
+    scale = 1  # the screen's device pixels per CSS pixel; then the canvas's per logical pixel
+    windowSize = "1000,1200"  # room for the whole game at its own size
 
     def setUp(self):
         options = webdriver.ChromeOptions()
         for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
-                         "--disable-dev-shm-usage", "--window-size=1000,1200",
+                         "--disable-dev-shm-usage", "--window-size=" + self.windowSize,
                          "--force-device-scale-factor=%g" % self.scale):
             options.add_argument(argument)
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
@@ -146,6 +147,12 @@ class BrowserPage(unittest.TestCase):
         self.waitFor(lambda: self.driver.execute_script(
             "const canvas = document.getElementById('game');"
             "return !canvas.hidden && canvas.width > 0;"), "the canvas")
+        # The scale the page drew at: the screen's density times the share of the game's width
+        # that the view leaves the canvas, worked out as the page does.
+        self.scale = self.driver.execute_script(
+            "return (window.devicePixelRatio || 1) *"
+            "    document.getElementById('game').getBoundingClientRect().width / arguments[0];",
+            WIDTH)
         self.waitForPixel(fillProbe((0, 0)), DARKBLUE, "the grid")
 
     def canvasPixels(self):
@@ -279,6 +286,29 @@ class HighDensityPage(BrowserPage):
     """The same page on a screen of two device pixels per CSS pixel: the canvas is drawn at
     the screen's resolution, and the pointer still meets the squares."""
     scale = 2
+
+
+class NarrowPage(BrowserPage):
+    """A view narrower than the game on a screen of twice the density: the canvas is shrunk to
+    fit, and drawn at the screen's own resolution, at a scale that is not a whole number."""
+    scale = 2
+    windowSize = "600,900"
+
+    def test_a_shrunk_canvas_is_drawn_at_the_screens_resolution_and_a_drag_finds_a_word(self):
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        self.assertLess(self.scale, 1.9)
+        canvasWidth, shownWidth = self.driver.execute_script(
+            "const canvas = document.getElementById('game');"
+            "return [canvas.width, canvas.getBoundingClientRect().width * devicePixelRatio];")
+        self.assertLessEqual(abs(canvasWidth - shownWidth), 1)
+        grid, words, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"),
+                                          repr(self.scale))
+        self.assertCanvasShows(frame)
+        squares = squaresOf(grid, words[0])
+        self.drag(squares)
+        for square in squares:
+            self.waitForPixel(fillProbe(square), GREEN, words[0] + "'s square")
 
 
 if __name__ == "__main__":
