@@ -15,12 +15,20 @@ namespace platform {
 namespace {
 
 // Input events as the page queues them: a kind and up to two values each.
-enum EventKind { EVENT_MOVE = 0, EVENT_BUTTON = 1, EVENT_CHARACTER = 2, EVENT_CLOSE = 3 };
+enum EventKind {
+    EVENT_MOVE = 0,
+    EVENT_BUTTON = 1,
+    EVENT_CHARACTER = 2,
+    EVENT_CLOSE = 3,
+    EVENT_RESIZE = 4,  // the page's view changed size or density
+};
 constexpr int EVENT_VALUES = 3;
 constexpr int EVENTS_PER_READ = 256;
 
 struct BrowserWindow {
-    double scale = 1.0;  // device pixels per logical pixel, chosen when the window opened
+    int width = 0;  // logical pixels, as the game asked
+    int height = 0;
+    double scale = 1.0;  // device pixels per logical pixel, for the canvas's present size
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint32_t> canvasPixels;  // the area being shown, as the canvas's RGBA bytes
     std::vector<double> events;
@@ -76,6 +84,7 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
         [canvas, 'pointercancel', onPointer(false)],
         [canvas, 'pointermove', queueMove],
         [canvas, 'contextmenu', (event) => event.preventDefault()],
+        [window, 'resize', () => queue.push(4, 0, 0)],
         [window, 'keydown', (event) => {
             if (event.key === 'Escape') {
                 event.preventDefault();
@@ -139,6 +148,22 @@ double deviceScale(int width) {
     return std::clamp(pageScale(width), MIN_CHOSEN_SCALE, MAX_CHOSEN_SCALE);
 }
 
+// Gives the canvas, and the framebuffer, the screen's pixels of the size the page shows it at.
+// When that size changes, the frame is drawn anew into a new framebuffer, at the largest scale
+// that fits it.
+void fitCanvas(BrowserWindow& state) {
+    state.scale = deviceScale(state.width);
+    const int deviceWidth = toDevice(state.scale, 0, state.width);
+    const int deviceHeight = toDevice(state.scale, 0, state.height);
+    if (deviceWidth == state.frame.width && deviceHeight == state.frame.height) {
+        return;
+    }
+    sizeCanvas(deviceWidth, deviceHeight);
+    state.pixels.assign(static_cast<std::size_t>(deviceWidth) * deviceHeight, 0);
+    state.frame = Framebuffer{state.pixels.data(), deviceWidth, deviceHeight, deviceWidth};
+    feedExpose();
+}
+
 }  // namespace
 
 namespace windowDevice {
@@ -148,12 +173,10 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
     if (openCanvas(width, height, title) == 0) {
         return false;
     }
-    state.scale = deviceScale(width);
-    const int deviceWidth = toDevice(state.scale, 0, width);
-    const int deviceHeight = toDevice(state.scale, 0, height);
-    sizeCanvas(deviceWidth, deviceHeight);
-    state.pixels.assign(static_cast<std::size_t>(deviceWidth) * deviceHeight, 0);
-    state.frame = Framebuffer{state.pixels.data(), deviceWidth, deviceHeight, deviceWidth};
+    state.width = width;
+    state.height = height;
+    state.frame = Framebuffer{};
+    fitCanvas(state);
     state.events.resize(static_cast<std::size_t>(EVENTS_PER_READ) * EVENT_VALUES);
     *frame = state.frame;
     return true;
@@ -186,6 +209,9 @@ void readInput() {
                 break;
             case EVENT_CLOSE:
                 feedCloseRequest();
+                break;
+            case EVENT_RESIZE:
+                fitCanvas(state);
                 break;
             default:
                 break;

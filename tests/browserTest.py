@@ -290,11 +290,12 @@ class HighDensityPage(BrowserPage):
 
 class NarrowPage(BrowserPage):
     """A view narrower than the game on a screen of twice the density: the canvas is shrunk to
-    fit, and drawn at the screen's own resolution, at a scale that is not a whole number."""
+    fit, and drawn at the screen's own resolution, at a scale that is not a whole number; and
+    drawn anew when the view grows."""
     scale = 2
     windowSize = "600,900"
 
-    def test_a_shrunk_canvas_is_drawn_at_the_screens_resolution_and_a_drag_finds_a_word(self):
+    def test_a_shrunk_canvas_is_drawn_at_the_screens_resolution_and_follows_the_view(self):
         self.driver.get(self.address + "?list=animals")
         self.waitForGame()
         self.assertLess(self.scale, 1.9)
@@ -309,6 +310,16 @@ class NarrowPage(BrowserPage):
         self.drag(squares)
         for square in squares:
             self.waitForPixel(fillProbe(square), GREEN, words[0] + "'s square")
+        # Given room for the whole game, the canvas is drawn anew at twice its logical size.
+        self.driver.set_window_size(1000, 1200)
+        self.waitFor(lambda: self.driver.execute_script(
+            "return document.getElementById('game').width;") == 2 * WIDTH,
+            "the canvas at the screen's resolution of its new size")
+        self.scale = 2
+        for square in squares:
+            self.waitForPixel(fillProbe(square), GREEN, words[0] + "'s square, redrawn")
+        other = [s for s in squaresOf(grid, words[1]) if s not in squares]
+        self.assertEqual(self.pixel(*fillProbe(other[0])), DARKBLUE)
 
 
 if __name__ == "__main__":
