@@ -16,8 +16,14 @@ void selectDevice(DeviceKind device);
 
 // ---- Input into the core (called from a device's readInput) -----------------------------
 
-// A button went down or up; repeats of the current state are ignored. raylib numbering.
+// A button went down or up, at the position fed last; repeats of the current state are
+// ignored. raylib numbering.
 void feedMouseButton(int button, bool isDown);
+// The system's own state of a button, read when the window is shown, gains the focus or the
+// pointer enters it. A release that never arrived as an event (it happened while the window
+// was hidden or unfocused) is delivered now; a button held down elsewhere gives no press.
+void feedButtonStateOnShow(int button, bool isDown);
+// Where the pointer is now, window pixels.
 void feedMousePosition(float x, float y);
 // A typed character as a code point; beyond CHARACTERS_PER_FRAME in one frame it is dropped.
 void feedCharacter(int codePoint);
@@ -36,6 +42,8 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame);
 void closeWindow();
 // Feeds every event since the last call into the core.
 void readInput();
+// Blocks until an event is waiting for readInput (at once when one is), without spinning.
+void waitForEvent();
 // Shows the pixels of `area` of the framebuffer in the window.
 void present(const ClipRect& area);
 // The framebuffer, which may move after feedExpose.

@@ -1,6 +1,8 @@
 // The SDL device: a real window through SDL2, its events fed into the core, and the core's
 // framebuffer shown through the window surface.
 #include <SDL.h>
+// NOTE: SDL_syswm.h brings in Xlib, whose macros (None, Bool, Status) would clash with names
+// in the headers below, so it comes last.
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,8 @@
 
 #include "platformDevice.h"
 #include "platformText.h"
+
+#include <SDL_syswm.h>
 
 namespace platform {
 namespace {
@@ -29,14 +33,16 @@ SdlWindow& sdl() {
 
 // Hints, set before SDL starts, that keep it from doing what this layer does not need.
 void setHints() {
-    // NOTE: raylib 5.5 draws on X11 under Linux; without this hint SDL falls back to an
-    // invisible "offscreen" window when no display is reachable, and the game runs for ever.
-    // SDL_VIDEODRIVER in the environment still wins over the hint.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // NOTE: raylib 5.5 draws on X11 under Linux, so X11 comes first; Wayland follows where a
+    // Wayland session names its display. Without this list SDL falls back to an invisible
+    // "offscreen" window when no display is reachable, and the game runs for ever. Wayland is
+    // left out without WAYLAND_DISPLAY, since libwayland then writes an error of its own when
+    // XDG_RUNTIME_DIR is unset. SDL_VIDEODRIVER in the environment still wins over the hint.
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const bool isWaylandNamed = waylandDisplay != nullptr && *waylandDisplay != '\0';
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, isWaylandNamed ? "x11,wayland" : "x11");
     // A SIGINT or SIGTERM ends the program as a signal does, not as a close request.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The frame is drawn in memory; a plain window surface needs no renderer or OpenGL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // raylib leaves the screen saver alone.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 }
@@ -78,10 +84,43 @@ void feedTypedText(const char* text) {
     }
 }
 
-// NOTE: raylib's exit key is Escape, taken by its place on the keyboard (GLFW key codes do not
-// follow the layout), which is what SDL's scancodes give.
+// The exit key is Escape as the current layout has it (SDL's key code, not its scancode), so
+// a key remapped to Escape quits and the key that then types something else does not.
 bool isCloseKey(const SDL_KeyboardEvent& key) {
-    return key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+    return key.keysym.sym == SDLK_ESCAPE;
+}
+
+// Every pointer position from SDL's or X's events reaches the core here, in window pixels.
+void feedWindowPosition(int x, int y) {
+    feedMousePosition(static_cast<float>(x), static_cast<float>(y));
+}
+
+// NOTE: A release that happens while the window is minimised or unmapped never reaches SDL,
+// which then goes on believing the button held: its motion events carry it as down, and it
+// drops the next real press as a repeat. The X server's own pointer state (which
+// SDL_GetGlobalMouseState reads on X11) knows better once the window is back, and the presses
+// and releases themselves are taken from X's events, which SDL hands over before judging them.
+void feedButtonsFromSystem() {
+    const Uint32 held = SDL_GetGlobalMouseState(nullptr, nullptr);
+    for (const Uint8 button : {Uint8{SDL_BUTTON_LEFT}, Uint8{SDL_BUTTON_MIDDLE}, Uint8{SDL_BUTTON_RIGHT}}) {
+        feedButtonStateOnShow(raylibButton(button), (held & SDL_BUTTON(button)) != 0);
+    }
+}
+
+void feedX11Event(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    const XEvent& event = message.msg.x11.event;
+    if (event.type != ButtonPress && event.type != ButtonRelease) {
+        return;
+    }
+    // X numbers the buttons as SDL does: 1 left, 2 middle, 3 right (4 and up are the wheel).
+    if (event.xbutton.button > SDL_BUTTON_RIGHT) {
+        return;
+    }
+    feedWindowPosition(event.xbutton.x, event.xbutton.y);
+    feedMouseButton(raylibButton(static_cast<Uint8>(event.xbutton.button)), event.type == ButtonPress);
 }
 
 // Takes the window surface as the framebuffer: its own pixels when they are 0x00RRGGBB,
@@ -112,18 +151,30 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
     SdlWindow& state = sdl();
     setHints();
     keepDbusFromAutolaunching();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SDL_Quit();
-        return false;
+    // The frame is drawn in memory; a plain window surface needs no renderer or OpenGL.
+    // NOTE: With framebuffer acceleration off, Wayland and X screens of depth 30 give no window
+    // surface; SDL decides this once per start of its video part, so the second try starts it
+    // again with acceleration, where SDL shows the surface through a texture of its renderer.
+    for (const char* acceleration : {"0", "1"}) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, acceleration);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            break;
+        }
+        state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        width, height, SDL_WINDOW_SHOWN);
+        if (state.window != nullptr && acquireSurface(state)) {
+            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+            *frame = state.frame;
+            return true;
+        }
+        if (state.window != nullptr) {
+            SDL_DestroyWindow(state.window);
+            state.window = nullptr;
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                    height, SDL_WINDOW_SHOWN);
-    if (state.window == nullptr || !acquireSurface(state)) {
-        closeWindow();
-        return false;
-    }
-    *frame = state.frame;
-    return true;
+    closeWindow();
+    return false;
 }
 
 void closeWindow() {
@@ -154,7 +205,14 @@ void readInput() {
                 feedExpose();
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 feedExpose();
+            } else if (event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                       event.window.event == SDL_WINDOWEVENT_ENTER) {
+                feedButtonsFromSystem();
             }
+            break;
+        case SDL_SYSWMEVENT:
+            feedX11Event(*event.syswm.msg);
             break;
         case SDL_KEYDOWN:
             if (isCloseKey(event.key)) {
@@ -162,11 +220,14 @@ void readInput() {
             }
             break;
         case SDL_MOUSEMOTION:
-            feedMousePosition(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            // Its button state is SDL's belief, which a missed release leaves wrong (see
+            // feedButtonsFromSystem), so only the position is taken.
+            feedWindowPosition(event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            feedMousePosition(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            // On X11 the same change came already from X's event, and this one is a repeat.
+            feedWindowPosition(event.button.x, event.button.y);
             feedMouseButton(raylibButton(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_TEXTINPUT:
@@ -176,6 +237,12 @@ void readInput() {
             break;
         }
     }
+}
+
+void waitForEvent() {
+    // NOTE: With only the video part started, SDL 2.26 blocks here on the display's
+    // connection instead of polling.
+    SDL_WaitEvent(nullptr);
 }
 
 Framebuffer framebuffer() {
