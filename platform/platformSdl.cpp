@@ -13,6 +13,8 @@
 #include "platformText.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace platform {
 namespace {
@@ -24,6 +26,7 @@ struct SdlWindow {
     std::vector<std::uint32_t> ownPixels;
     Framebuffer frame;
     bool isSurfaceLost = false;
+    bool isX11 = false;  // SDL draws through X11 (not Wayland)
 };
 
 SdlWindow& sdl() {
@@ -86,6 +89,9 @@ void feedTypedText(const char* text) {
 
 // The exit key is Escape as the current layout has it (SDL's key code, not its scancode), so
 // a key remapped to Escape quits and the key that then types something else does not.
+// NOTE: On X11, SDL 2.26 gives two keys swapped by the layout (caps:swapescape) the same
+// scancode and so the same key code, Escape for both; there the key's symbol is taken from
+// X's own event instead (see feedX11Event).
 bool isCloseKey(const SDL_KeyboardEvent& key) {
     return key.keysym.sym == SDLK_ESCAPE;
 }
@@ -107,11 +113,21 @@ void feedButtonsFromSystem() {
     }
 }
 
+// X's own key and button events, as SDL hands them over ahead of its own.
 void feedX11Event(const SDL_SysWMmsg& message) {
     if (message.subsystem != SDL_SYSWM_X11) {
         return;
     }
-    const XEvent& event = message.msg.x11.event;
+    XEvent event = message.msg.x11.event;
+    if (event.type == KeyPress) {
+        KeySym symbol = NoSymbol;
+        char text[8];
+        XLookupString(&event.xkey, text, sizeof text, &symbol, nullptr);
+        if (symbol == XK_Escape) {
+            feedCloseRequest();
+        }
+        return;
+    }
     if (event.type != ButtonPress && event.type != ButtonRelease) {
         return;
     }
@@ -163,6 +179,7 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
         state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                         width, height, SDL_WINDOW_SHOWN);
         if (state.window != nullptr && acquireSurface(state)) {
+            state.isX11 = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
             *frame = state.frame;
             return true;
@@ -215,7 +232,7 @@ void readInput() {
             feedX11Event(*event.syswm.msg);
             break;
         case SDL_KEYDOWN:
-            if (isCloseKey(event.key)) {
+            if (!state.isX11 && isCloseKey(event.key)) {
                 feedCloseRequest();
             }
             break;

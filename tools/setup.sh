@@ -11,7 +11,7 @@ set -euo pipefail
 # Each use's packages, beyond those of the uses it includes.
 playPackages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-dejavu-core
 )
 screenshotPackages=(
   xvfb xfonts-base xdotool x11-utils imagemagick
@@ -21,7 +21,7 @@ testPackages=(
   googletest libgtest-dev libgmock-dev
   clang libclang-rt-14-dev valgrind
   util-linux groff-base
-  openbox x11-xserver-utils
+  openbox x11-xserver-utils x11-xkb-utils weston
 )
 benchPackages=(
   libx11-dev libxtst-dev libbenchmark-dev

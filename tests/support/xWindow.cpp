@@ -99,13 +99,19 @@ std::string textProperty(Display* display, Window window, Atom name) {
     return text;
 }
 
+// How far to shift a pixel's bits under `mask` right to leave the channel's top 8 bits, so
+// that screens of depth 30 (10 bits a channel) read as 8-bit colours too.
 int shiftOf(unsigned long mask) {
     int shift = 0;
     while (mask != 0 && (mask & 1UL) == 0) {
         mask >>= 1;
         ++shift;
     }
-    return shift;
+    int bits = 0;
+    for (; mask != 0; mask >>= 1) {
+        ++bits;
+    }
+    return bits > 8 ? shift + bits - 8 : shift;
 }
 
 // The _NET_WM_PID of `window`, or 0.
