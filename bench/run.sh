@@ -31,6 +31,7 @@ runBench 10 "$bin/glyphgrid-bench-console"
 runBench 10 "$bin/glyphgrid-bench-reader"
 runBench 10 "$bin/glyphgrid-bench-cheat"
 runBench 5 tests/support/withXvfb.sh "$bin/glyphgrid-bench-frame"
+runBench 3 tests/support/withXvfb.sh "$bin/glyphgrid-bench-idle"
 runBench 20 tests/support/withXvfb.sh "$bin/glyphgrid-bench-startup" --game="$build/glyphgrid" \
   --bare="$bin/glyphgrid-bench-bare-sdl" --probe="$bin/libglyphgrid-bench-probe.so"
 

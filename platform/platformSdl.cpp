@@ -113,6 +113,19 @@ void feedButtonsFromSystem() {
     }
 }
 
+bool isX11KeyOrButton(const SDL_SysWMmsg& message) {
+    const int type = message.msg.x11.event.type;
+    return message.subsystem == SDL_SYSWM_X11 &&
+           (type == KeyPress || type == ButtonPress || type == ButtonRelease);
+}
+
+// NOTE: SDL hands over every X event once asked for any, the input extension's raw events
+// included, which come for every pointer motion anywhere on the screen; each would end the
+// idle wait for nothing. So only the events that feedX11Event reads reach the queue.
+int keepX11KeysAndButtons(void*, SDL_Event* event) {
+    return event->type != SDL_SYSWMEVENT || isX11KeyOrButton(*event->syswm.msg) ? 1 : 0;
+}
+
 // X's own key and button events, as SDL hands them over ahead of its own.
 void feedX11Event(const SDL_SysWMmsg& message) {
     if (message.subsystem != SDL_SYSWM_X11) {
@@ -180,6 +193,7 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
                                         width, height, SDL_WINDOW_SHOWN);
         if (state.window != nullptr && acquireSurface(state)) {
             state.isX11 = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+            SDL_SetEventFilter(keepX11KeysAndButtons, nullptr);
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
             *frame = state.frame;
             return true;
@@ -258,8 +272,11 @@ void readInput() {
 
 void waitForEvent() {
     // NOTE: With only the video part started, SDL 2.26 blocks here on the display's
-    // connection instead of polling.
+    // connection instead of polling. Its wait leaves a marker in the queue that ends the next
+    // poll cycle, ahead of the event that wakes it; that event would then be read a frame
+    // later, so the poll reads past it.
     SDL_WaitEvent(nullptr);
+    SDL_FlushEvent(SDL_POLLSENTINEL);
 }
 
 Framebuffer framebuffer() {
