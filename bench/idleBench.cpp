@@ -199,9 +199,7 @@ void latency(benchmark::State& state) {
     }
     for (auto _ : state) {
         LatencyProbe probe;
-        static std::vector<double> frameTimes;
         platform::setFrameObserver([&probe](int) {
-            frameTimes.push_back(platform::monotonicSeconds());
             if (probe.isWaiting.load() && isWhiteNear(probe.targetX.load(), probe.targetY.load())) {
                 probe.latencies.push_back(platform::monotonicSeconds() - probe.sentSeconds.load());
                 probe.isWaiting.store(false);
@@ -230,8 +228,6 @@ void latency(benchmark::State& state) {
                        isDriven;
         });
         platform::setFrameObserver(nullptr);
-        for (std::size_t i = 0; i < 12 && i < probe.latencies.size(); ++i) std::fprintf(stderr, "lat %.2f\n", probe.latencies[i]*1e3);
-        for (std::size_t i = frameTimes.size() - 40; i < frameTimes.size(); ++i) std::fprintf(stderr, "frame %.2f\n", (frameTimes[i]-frameTimes[0])*1e3);
         if (!isRun || !isDriven || probe.latencies.size() != LATENCY_EVENTS) {
             state.SkipWithError("the game window did not open or did not show every motion");
             return;

@@ -4,6 +4,9 @@
 // NOTE: SDL_syswm.h brings in Xlib, whose macros (None, Bool, Status) would clash with names
 // in the headers below, so it comes last.
 
+#include <poll.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -26,7 +29,7 @@ struct SdlWindow {
     std::vector<std::uint32_t> ownPixels;
     Framebuffer frame;
     bool isSurfaceLost = false;
-    bool isX11 = false;  // SDL draws through X11 (not Wayland)
+    Display* x11Display = nullptr;  // SDL's connection when it draws through X11, else null
 };
 
 SdlWindow& sdl() {
@@ -192,7 +195,11 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
         state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                         width, height, SDL_WINDOW_SHOWN);
         if (state.window != nullptr && acquireSurface(state)) {
-            state.isX11 = std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (SDL_GetWindowWMInfo(state.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+                state.x11Display = info.info.x11.display;
+            }
             SDL_SetEventFilter(keepX11KeysAndButtons, nullptr);
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
             *frame = state.frame;
@@ -214,6 +221,7 @@ void closeWindow() {
         SDL_DestroyWindow(state.window);
     }
     state.window = nullptr;
+    state.x11Display = nullptr;
     state.surface = nullptr;
     state.frame = Framebuffer{};
     state.ownPixels.clear();
@@ -246,7 +254,7 @@ void readInput() {
             feedX11Event(*event.syswm.msg);
             break;
         case SDL_KEYDOWN:
-            if (!state.isX11 && isCloseKey(event.key)) {
+            if (state.x11Display == nullptr && isCloseKey(event.key)) {
                 feedCloseRequest();
             }
             break;
@@ -271,12 +279,30 @@ void readInput() {
 }
 
 void waitForEvent() {
-    // NOTE: With only the video part started, SDL 2.26 blocks here on the display's
-    // connection instead of polling. Its wait leaves a marker in the queue that ends the next
-    // poll cycle, ahead of the event that wakes it; that event would then be read a frame
-    // later, so the poll reads past it.
-    SDL_WaitEvent(nullptr);
+    // SDL's marker that ends a poll cycle is no event: left in the queue it would end the
+    // wait at once, or the next poll ahead of the event that woke it.
     SDL_FlushEvent(SDL_POLLSENTINEL);
+    Display* display = sdl().x11Display;
+    if (display == nullptr) {
+        // NOTE: With only the video part started, SDL 2.26 blocks here on the display's
+        // connection instead of polling.
+        SDL_WaitEvent(nullptr);
+        SDL_FlushEvent(SDL_POLLSENTINEL);
+        return;
+    }
+    // NOTE: On X11, SDL's own wait sends its window a wake-up message over a second
+    // connection for each event that arrives; when Escape closes the window right after, the
+    // message may reach the server after the window is gone, and Xlib ends the program over
+    // the error. So the wait is on the connection itself: X's events are read into SDL's
+    // queue until one gives an event there.
+    SDL_PumpEvents();
+    while (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        if (XPending(display) == 0 && poll(&connection, 1, -1) < 0 && errno != EINTR) {
+            return;
+        }
+        SDL_PumpEvents();
+    }
 }
 
 Framebuffer framebuffer() {
