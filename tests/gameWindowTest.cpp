@@ -68,6 +68,7 @@ constexpr const char* CHEAT_CODE = "zeqa";
 
 using xwindow::Rgb;
 using xwindow::Shot;
+using xwindow::countPixels;
 
 constexpr Rgb BLACK_RGB{0, 0, 0};
 constexpr Rgb WHITE_RGB{255, 255, 255};
@@ -251,13 +252,7 @@ std::string saveShot(const Shot& shot, const std::string& name) {
         fileName += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '-';
     }
     const std::string path = scratchPath(fileName + ".ppm");
-    std::ofstream file(path, std::ios::binary);
-    file << "P6\n" << shot.width << " " << shot.height << "\n255\n";
-    for (const Rgb& pixel : shot.pixels) {
-        file.put(static_cast<char>(pixel.r))
-            .put(static_cast<char>(pixel.g))
-            .put(static_cast<char>(pixel.b));
-    }
+    xwindow::savePpm(shot, path);
     return path;
 }
 
@@ -317,16 +312,6 @@ std::string pixelMismatch(const Shot& shot, int x, int y, Rgb colour, const std:
     }
     return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of " + what + " is " +
            toString(shot.at(x, y)) + ", expected " + toString(colour);
-}
-
-int countPixels(const Shot& shot, int left, int top, int right, int bottom, Rgb colour) {
-    int count = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            count += shot.contains(x, y) && shot.at(x, y) == colour ? 1 : 0;
-        }
-    }
-    return count;
 }
 
 // The banner: black, with two lines of white text from (5, 5).
