@@ -23,7 +23,8 @@ void feedMouseButton(int button, bool isDown);
 // pointer enters it. A release that never arrived as an event (it happened while the window
 // was hidden or unfocused) is delivered now; a button held down elsewhere gives no press.
 void feedButtonStateOnShow(int button, bool isDown);
-// Where the pointer is now, window pixels.
+// The pointer's position in device pixels of the window; the game sees it mapped to logical
+// pixels through the window's scaling.
 void feedMousePosition(float x, float y);
 // A typed character as a code point; beyond CHARACTERS_PER_FRAME in one frame it is dropped.
 void feedCharacter(int codePoint);
@@ -48,6 +49,8 @@ void waitForEvent();
 void present(const ClipRect& area);
 // The framebuffer, which may move after feedExpose.
 Framebuffer framebuffer();
+// The scale the window was opened at: device pixels per logical pixel.
+double scale();
 }  // namespace sdlDevice
 
 // ---- The recording device --------------------------------------------------------------
@@ -55,6 +58,9 @@ Framebuffer framebuffer();
 namespace recordingDevice {
 bool openWindow(int width, int height, const char* title, Framebuffer* frame);
 void closeWindow();
+// The framebuffer, which moves when the test resizes the window; and the scale it opened at.
+Framebuffer framebuffer();
+double scale();
 void setTargetFps(int fps);
 // Feeds the scripted input of frame `frame`, or the close request after the script's end.
 void readInput(int frame);

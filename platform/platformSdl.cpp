@@ -6,13 +6,17 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "platformDesktop.h"
 #include "platformDevice.h"
+#include "platformScale.h"
 #include "platformText.h"
 
 #include <SDL_syswm.h>
@@ -30,6 +34,7 @@ struct SdlWindow {
     Framebuffer frame;
     bool isSurfaceLost = false;
     Display* x11Display = nullptr;  // SDL's connection when it draws through X11, else null
+    double scale = 1.0;  // chosen when the window opened
 };
 
 SdlWindow& sdl() {
@@ -99,8 +104,9 @@ bool isCloseKey(const SDL_KeyboardEvent& key) {
     return key.keysym.sym == SDLK_ESCAPE;
 }
 
-// Every pointer position from SDL's or X's events reaches the core here, in window pixels.
-void feedWindowPosition(int x, int y) {
+// NOTE: SDL's pointer positions are in the window's own pixels; the core maps them to the
+// game's logical pixels through the window's scaling. Every position from SDL comes in here.
+void feedPointer(Sint32 x, Sint32 y) {
     feedMousePosition(static_cast<float>(x), static_cast<float>(y));
 }
 
@@ -151,8 +157,34 @@ void feedX11Event(const SDL_SysWMmsg& message) {
     if (event.xbutton.button > SDL_BUTTON_RIGHT) {
         return;
     }
-    feedWindowPosition(event.xbutton.x, event.xbutton.y);
+    feedPointer(event.xbutton.x, event.xbutton.y);
     feedMouseButton(raylibButton(static_cast<Uint8>(event.xbutton.button)), event.type == ButtonPress);
+}
+
+// ---- Scale ------------------------------------------------------------------------------
+
+// The desktop's scale: Xft.dpi / 96, else GDK_SCALE, else 1.
+double desktopScale(SDL_Window* window) {
+    if (const std::optional<double> xft = desktop::xftScale(window); xft) {
+        return *xft;
+    }
+    return parseScale(std::getenv("GDK_SCALE")).value_or(1.0);
+}
+
+// Gives the window the logical width x height at `scale` and puts it, its frame included, in
+// the middle of `usable` (or at its top-left corner when it is larger).
+void placeWindow(SDL_Window* window, int width, int height, double scale, const SDL_Rect& usable,
+                 const desktop::FrameBorders& borders) {
+    const int deviceWidth = toDevice(scale, 0, width);
+    const int deviceHeight = toDevice(scale, 0, height);
+    SDL_SetWindowSize(window, deviceWidth, deviceHeight);
+    const long outerWidth = deviceWidth + borders.left + borders.right;
+    const long outerHeight = deviceHeight + borders.top + borders.bottom;
+    // NOTE: a window manager puts the frame's top-left corner where an unmapped window asks to
+    // be (its gravity is north-west), and SDL knows no borders before the window is shown.
+    const auto x = static_cast<int>(usable.x + std::max(0L, (usable.w - outerWidth) / 2));
+    const auto y = static_cast<int>(usable.y + std::max(0L, (usable.h - outerHeight) / 2));
+    SDL_SetWindowPosition(window, x, y);
 }
 
 // Takes the window surface as the framebuffer: its own pixels when they are 0x00RRGGBB,
@@ -175,6 +207,29 @@ bool acquireSurface(SdlWindow& state) {
     return true;
 }
 
+// Picks the window's scale: GLYPHGRID_SCALE when it is readable, else the desktop's scale held
+// to what fits the usable area of the window's display with the window's frame; then shows
+// the window at that size inside the usable area.
+void chooseScaleAndPlace(SdlWindow& state, int width, int height) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(state.window));
+    SDL_Rect usable{0, 0, width, height};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w < 1 || usable.h < 1) {
+        usable = SDL_Rect{0, 0, width, height};
+    }
+    const desktop::FrameBorders borders = desktop::measureFrame(state.window);
+    if (const std::optional<double> asked = parseScale(std::getenv("GLYPHGRID_SCALE")); asked) {
+        state.scale = *asked;
+    } else {
+        const long areaWidth = usable.w - borders.left - borders.right;
+        const long areaHeight = usable.h - borders.top - borders.bottom;
+        state.scale = std::min(desktopScale(state.window),
+                               fitScale(width, height, static_cast<int>(std::max(1L, areaWidth)),
+                                        static_cast<int>(std::max(1L, areaHeight))));
+    }
+    placeWindow(state.window, width, height, state.scale, usable, borders);
+    SDL_ShowWindow(state.window);
+}
+
 }  // namespace
 
 namespace sdlDevice {
@@ -192,8 +247,12 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             break;
         }
+        // Hidden until it has its size, so that the window manager places it at that size.
         state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        width, height, SDL_WINDOW_SHOWN);
+                                        width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        if (state.window != nullptr) {
+            chooseScaleAndPlace(state, width, height);
+        }
         if (state.window != nullptr && acquireSurface(state)) {
             SDL_SysWMinfo info;
             SDL_VERSION(&info.version);
@@ -261,12 +320,12 @@ void readInput() {
         case SDL_MOUSEMOTION:
             // Its button state is SDL's belief, which a missed release leaves wrong (see
             // feedButtonsFromSystem), so only the position is taken.
-            feedWindowPosition(event.motion.x, event.motion.y);
+            feedPointer(event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // On X11 the same change came already from X's event, and this one is a repeat.
-            feedWindowPosition(event.button.x, event.button.y);
+            feedPointer(event.button.x, event.button.y);
             feedMouseButton(raylibButton(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_TEXTINPUT:
@@ -311,6 +370,10 @@ Framebuffer framebuffer() {
         state.frame = Framebuffer{};
     }
     return state.frame;
+}
+
+double scale() {
+    return sdl().scale;
 }
 
 void present(const ClipRect& area) {

@@ -78,8 +78,8 @@ constexpr Rgb LIGHTGRAY_RGB{200, 200, 200};
 constexpr Rgb CHEAT_RGB{0, 30, 80};
 
 std::string toString(Rgb colour) {
-    return "(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " +
-           std::to_string(colour.b) + ")";
+    return std::string("(").append(std::to_string(colour.r)) + ", " + std::to_string(colour.g) +
+           ", " + std::to_string(colour.b) + ")";
 }
 
 // ---- Processes -------------------------------------------------------------------------------

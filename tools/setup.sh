@@ -11,7 +11,8 @@ set -euo pipefail
 # Each use's packages, beyond those of the uses it includes.
 playPackages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev libx11-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  libx11-dev
 )
 screenshotPackages=(
   xvfb xfonts-base xdotool x11-utils imagemagick
@@ -28,6 +29,9 @@ benchPackages=(
   xvfb xfonts-base xdotool x11-utils
 )
 packagePackages=(
+  dpkg-dev file librsvg2-bin python3
+  lintian devscripts desktop-file-utils appstream
+  debootstrap
 )
 
 [ $# -gt 0 ] || set -- play
