@@ -6,9 +6,9 @@
 - navigation to first frame on 127.0.0.1 in headless Chromium: from the navigation's start to
   the first putImageData that shows the grid (?list=animals), for a fresh browser's first load
   and the median of the loads after it;
-- main-thread CPU of a frame in the browser (Chrome's TaskDuration), for frames that change (a
-  line dragged to another square every frame) and for idle frames (nothing changes), over a
-  few seconds each; frames are counted as the game's sleeps (its setTimeout calls).
+- main-thread CPU in the browser (Chrome's TaskDuration) of a frame that changes (a line
+  dragged to another square every frame), and a second of the idle game (nothing changes), over
+  a few seconds each; frames are counted as the game's sleeps (its setTimeout calls).
 
 Usage: bench/browserBench.py [WEB_DIR [SCALE]]   (default: build/web, at 1 device pixel per
 CSS pixel; 2 is a high-density screen)
@@ -104,7 +104,8 @@ def waitForFirstPut(driver):
     raise RuntimeError("no frame was shown")
 
 
-def cpuPerFrame(driver, seconds):
+def cpuAndFrames(driver, seconds):
+    """Main-thread CPU in ms a second, and frames a second, over `seconds`."""
     def sample():
         metrics = driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
         task = next(m["value"] for m in metrics if m["name"] == "TaskDuration")
@@ -113,8 +114,7 @@ def cpuPerFrame(driver, seconds):
     startTask, startSleeps = sample()
     time.sleep(seconds)
     endTask, endSleeps = sample()
-    frames = endSleeps - startSleeps
-    return (endTask - startTask) / frames * 1e3, frames / seconds
+    return (endTask - startTask) * 1e3 / seconds, (endSleeps - startSleeps) / seconds
 
 
 def main():
@@ -144,16 +144,18 @@ def main():
               "(goal: under 300 ms)" % (firsts[0], statistics.median(firsts[1:]), LOADS - 1))
 
         time.sleep(1.0)
-        idle, idleRate = cpuPerFrame(driver, SECONDS)
+        idleCpu, idleRate = cpuAndFrames(driver, SECONDS)
         driver.execute_script(DRAG)
         time.sleep(0.5)
         puts = driver.execute_script("return window.glyphgridBench.puts;")
-        changed, changedRate = cpuPerFrame(driver, SECONDS)
+        changedCpu, changedRate = cpuAndFrames(driver, SECONDS)
         puts = driver.execute_script("return window.glyphgridBench.puts;") - puts
         driver.execute_script("window.glyphgridDragging = false;")
         print("main-thread CPU of a changed frame: %.2f ms (%.0f frames/s, %d frames shown)" %
-              (changed, changedRate, puts))
-        print("main-thread CPU of an idle frame: %.3f ms (%.0f frames/s)" % (idle, idleRate))
+              (changedCpu / changedRate, changedRate, puts))
+        # An idle game waits for the next event instead of running frames.
+        print("main-thread CPU of the idle game: %.3f ms a second (%.1f frames/s)" %
+              (idleCpu, idleRate))
     finally:
         driver.quit()
         server.shutdown()

@@ -56,11 +56,20 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
                          height + '))';
     canvas.style.aspectRatio = width + ' / ' + height;
     document.title = UTF8ToString(title);
-    const queue = [];
+    const state = {context: context, queue: [], listeners: [], wake: null};
+    // Queues one event and wakes a game that waits for one.
+    const queueEvent = (kind, first, second) => {
+        state.queue.push(kind, first, second);
+        const wake = state.wake;
+        state.wake = null;
+        if (wake) {
+            wake();
+        }
+    };
     // NOTE: emscripten's JavaScript optimiser mangles destructuring, so none is used here.
     const queueMove = (event) => {
         const box = canvas.getBoundingClientRect();
-        queue.push(0, (event.clientX - box.left) * canvas.width / box.width,
+        queueEvent(0, (event.clientX - box.left) * canvas.width / box.width,
                    (event.clientY - box.top) * canvas.height / box.height);
     };
     // NOTE: the browser numbers the buttons 0 left, 1 middle, 2 right; raylib has left 0,
@@ -71,38 +80,38 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
         queueMove(event);
         const button = raylibButton(event.button);
         if (button >= 0) {
-            queue.push(1, button, isDown ? 1 : 0);
+            queueEvent(1, button, isDown ? 1 : 0);
         }
         if (isDown) {
             // Moves and the release outside the canvas still reach it.
             canvas.setPointerCapture(event.pointerId);
         }
     };
-    const listeners = [
+    state.listeners = [
         [canvas, 'pointerdown', onPointer(true)],
         [canvas, 'pointerup', onPointer(false)],
         [canvas, 'pointercancel', onPointer(false)],
         [canvas, 'pointermove', queueMove],
         [canvas, 'contextmenu', (event) => event.preventDefault()],
-        [window, 'resize', () => queue.push(4, 0, 0)],
+        [window, 'resize', () => queueEvent(4, 0, 0)],
         [window, 'keydown', (event) => {
             if (event.key === 'Escape') {
                 event.preventDefault();
-                queue.push(3, 0, 0);
+                queueEvent(3, 0, 0);
                 return;
             }
             // A key that types one character (a code point, possibly beyond 16 bits).
             const characters = Array.from(event.key);
             if (characters.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey) {
                 event.preventDefault();
-                queue.push(2, characters[0].codePointAt(0), 0);
+                queueEvent(2, characters[0].codePointAt(0), 0);
             }
         }],
     ];
-    for (const listener of listeners) {
+    for (const listener of state.listeners) {
         listener[0].addEventListener(listener[1], listener[2]);
     }
-    Module['glyphgridCanvas'] = {context, queue, listeners};
+    Module['glyphgridCanvas'] = state;
     return 1;
 });
 
@@ -122,6 +131,18 @@ EM_JS(int, takeEvents, (double* events, int capacity), {
     const count = Math.min(capacity, queue.length / 3);
     HEAPF64.set(queue.splice(0, count * 3), events >> 3);
     return count;
+});
+
+// Returns once an event is queued, at once when one is; the browser runs meanwhile.
+EM_ASYNC_JS(void, waitForPageEvent, (void), {
+    await new Promise((resolve) => {
+        const state = Module['glyphgridCanvas'];
+        if (!state || state.queue.length > 0) {
+            resolve();
+        } else {
+            state.wake = resolve;
+        }
+    });
 });
 
 // Puts width x height RGBA pixels at `rgba` onto the canvas with their top-left at (x, y).
@@ -246,6 +267,10 @@ Framebuffer framebuffer() {
 
 double scale() {
     return browser().scale;
+}
+
+void waitForEvent() {
+    waitForPageEvent();
 }
 
 double nowSeconds() {

@@ -30,11 +30,17 @@ constexpr std::size_t MIN_FRAME_TEXT = 16384;
 // Below this squared length (in square pixels) a segment is tested as its first point.
 constexpr double MIN_SEGMENT_LENGTH_SQUARED = 1e-12;
 
+// One reported change of a button: the state after it and where the pointer was.
+struct Edge {
+    bool isDown = false;
+    Vector2 position{0.0f, 0.0f};  // window pixels
+};
+
 // One mouse button. Each change that the device reports is queued as an edge, and each frame
 // takes at most one edge, so a press and a release between two frames still show as one
 // pressed frame followed by one released frame.
 struct ButtonState {
-    std::array<bool, EDGE_CAPACITY> edges{};  // the state after each queued change, oldest first
+    std::array<Edge, EDGE_CAPACITY> edges{};  // oldest first
     int firstEdge = 0;
     int edgeCount = 0;
     bool isFedDown = false;  // the state after the latest reported change
@@ -48,11 +54,14 @@ struct Core {
     bool isOpen = false;
     bool isCloseRequested = false;
     bool isPacingOn = true;
+    bool isIdleWaitingOn = true;
     FramePacer pacer;
     Framebuffer frame;
     int frameCount = 0;  // frames finished since InitWindow
     std::array<ButtonState, BUTTON_COUNT> buttons{};
-    Vector2 mouse{0.0f, 0.0f};  // device pixels, as fed; the game sees it through `scaling`
+    // Device pixels, as fed; the game sees them through `scaling`.
+    Vector2 mouse{0.0f, 0.0f};     // this frame's pointer position
+    Vector2 fedMouse{0.0f, 0.0f};  // the latest position the device reported
     std::array<int, CHARACTERS_PER_FRAME> characters{};
     int characterCount = 0;
     int charactersRead = 0;
@@ -123,6 +132,7 @@ void resetInput() {
     Core& state = core();
     state.buttons = {};
     state.mouse = Vector2{0.0f, 0.0f};
+    state.fedMouse = Vector2{0.0f, 0.0f};
     state.characterCount = 0;
     state.charactersRead = 0;
     state.isCloseRequested = false;
@@ -141,14 +151,39 @@ void sampleInput() {
     }
     // Positions fed from here on are mapped with the scaling of the window they came from.
     refreshFrame(state);
+    // A frame shows the pointer where it is now, except that a press shows where the button
+    // went down (the line starts there) and the frame before a release where the release was.
+    Vector2 position = state.fedMouse;
+    bool isPositionTaken = false;
     for (ButtonState& button : state.buttons) {
         button.wasDown = button.isDown;
-        if (button.edgeCount > 0) {
-            button.isDown = button.edges[static_cast<std::size_t>(button.firstEdge)];
+        if (button.edgeCount == 0) {
+            continue;
+        }
+        const Edge& edge = button.edges[static_cast<std::size_t>(button.firstEdge)];
+        // The game judges a line by where the frame before its release left it, so a release
+        // after the pointer moved gets a frame of its own first, with the button still held at
+        // the release's position.
+        const bool needsHeldFrame =
+            !edge.isDown && button.isDown &&
+            (edge.position.x != state.mouse.x || edge.position.y != state.mouse.y);
+        if (!needsHeldFrame) {
+            button.isDown = edge.isDown;
             button.firstEdge = (button.firstEdge + 1) % EDGE_CAPACITY;
             --button.edgeCount;
         }
+        if ((needsHeldFrame || edge.isDown) && !isPositionTaken) {
+            position = edge.position;
+            isPositionTaken = true;
+        }
     }
+    state.mouse = position;
+}
+
+bool hasPendingInput() {
+    const Core& state = core();
+    return std::any_of(state.buttons.begin(), state.buttons.end(),
+                       [](const ButtonState& button) { return button.edgeCount > 0; });
 }
 
 const ButtonState* buttonState(int button) {
@@ -234,12 +269,22 @@ void feedMouseButton(int button, bool isDown) {
         --state.edgeCount;
         return;
     }
-    state.edges[static_cast<std::size_t>((state.firstEdge + state.edgeCount) % EDGE_CAPACITY)] = isDown;
+    state.edges[static_cast<std::size_t>((state.firstEdge + state.edgeCount) % EDGE_CAPACITY)] =
+        Edge{isDown, core().fedMouse};
     ++state.edgeCount;
 }
 
+void feedButtonStateOnShow(int button, bool isDown) {
+    if (button < 0 || button >= BUTTON_COUNT) {
+        return;
+    }
+    if (!isDown && core().buttons[static_cast<std::size_t>(button)].isFedDown) {
+        feedMouseButton(button, false);
+    }
+}
+
 void feedMousePosition(float x, float y) {
-    core().mouse = Vector2{x, y};
+    core().fedMouse = Vector2{x, y};
 }
 
 void feedCharacter(int codePoint) {
@@ -262,6 +307,10 @@ void feedExpose() {
 
 void setFramePacing(bool isOn) {
     core().isPacingOn = isOn;
+}
+
+void setIdleWaiting(bool isOn) {
+    core().isIdleWaitingOn = isOn;
 }
 
 Color pixelAt(int x, int y) {
@@ -395,6 +444,13 @@ void EndDrawing(void) {
     }
     platform::notifyFrameObserver(finished);
     if (state.isPacingOn) {
+        // The game's frames depend on its input alone, so after a frame equal to the one
+        // before, the next one would be the same again until input arrives: the window sleeps
+        // until then, instead of waking at every frame tick.
+        if (isUnchanged && state.isIdleWaitingOn && state.device == DeviceKind::Sdl &&
+            !platform::hasPendingInput()) {
+            platform::windowDevice::waitForEvent();
+        }
         const double deadline = platform::frameDeadline(state.pacer, platform::now());
         platform::sleepUntil(deadline);
     }
