@@ -42,6 +42,20 @@ struct ButtonState {
     bool wasDown = false;    // the frame before
 };
 
+// One key. Its changes are queued and taken one a frame, as a button's are, so a key pressed
+// and released between two frames still shows as pressed in one frame. A repeat from the
+// system shows in the frame after it arrived.
+struct KeyState {
+    std::array<bool, EDGE_CAPACITY> changes{};  // the state after each queued change, oldest first
+    int firstChange = 0;
+    int changeCount = 0;
+    bool isFedDown = false;    // the state after the latest reported change
+    bool isDown = false;       // this frame
+    bool wasDown = false;      // the frame before
+    bool isRepeatFed = false;  // a repeat arrived since the last frame began
+    bool isRepeated = false;   // this frame
+};
+
 // One draw call of the frame being built; texts live in the list's text store.
 struct Command {
     DrawKind kind = DrawKind::Clear;
@@ -95,6 +109,7 @@ struct Core {
     std::array<int, CHARACTERS_PER_FRAME> characters{};
     int characterCount = 0;
     int charactersRead = 0;
+    std::array<KeyState, KEY_COUNT> keys{};
     CommandList current;
     CommandList previous;       // what the framebuffer shows
     bool isLikePrevious = true;  // every call of this frame so far equals that of the previous
@@ -137,7 +152,28 @@ void resetInput() {
     state.mouse = Vector2{0.0f, 0.0f};
     state.characterCount = 0;
     state.charactersRead = 0;
+    state.keys = {};
     state.isCloseRequested = false;
+}
+
+void takeKeyChanges(Core& state) {
+    for (KeyState& key : state.keys) {
+        key.wasDown = key.isDown;
+        if (key.changeCount > 0) {
+            key.isDown = key.changes[static_cast<std::size_t>(key.firstChange)];
+            key.firstChange = (key.firstChange + 1) % EDGE_CAPACITY;
+            --key.changeCount;
+        }
+        key.isRepeated = key.isRepeatFed && key.isDown;
+        key.isRepeatFed = false;
+    }
+}
+
+const KeyState* keyState(int key) {
+    if (key <= 0 || key >= KEY_COUNT) {
+        return nullptr;
+    }
+    return &core().keys[static_cast<std::size_t>(key)];
 }
 
 // Reads the input of the next frame: everything the device reports since the last call.
@@ -159,6 +195,7 @@ void sampleInput() {
             --button.edgeCount;
         }
     }
+    takeKeyChanges(state);
 }
 
 const ButtonState* buttonState(int button) {
@@ -515,6 +552,32 @@ void feedCloseRequest() {
     core().isCloseRequested = true;
 }
 
+void feedKey(int key, bool isDown) {
+    if (key <= 0 || key >= KEY_COUNT) {
+        return;
+    }
+    KeyState& state = core().keys[static_cast<std::size_t>(key)];
+    if (isDown == state.isFedDown) {
+        return;
+    }
+    state.isFedDown = isDown;
+    if (state.changeCount == EDGE_CAPACITY) {
+        // The queued changes alternate, so dropping the newest leaves the queue ending in
+        // the state just reported.
+        --state.changeCount;
+        return;
+    }
+    const int slot = (state.firstChange + state.changeCount) % EDGE_CAPACITY;
+    state.changes[static_cast<std::size_t>(slot)] = isDown;
+    ++state.changeCount;
+}
+
+void feedKeyRepeat(int key) {
+    if (key > 0 && key < KEY_COUNT && core().keys[static_cast<std::size_t>(key)].isFedDown) {
+        core().keys[static_cast<std::size_t>(key)].isRepeatFed = true;
+    }
+}
+
 void feedExpose() {
     core().mustShowWhole = true;
 }
@@ -710,6 +773,16 @@ int GetCharPressed(void) {
         return 0;
     }
     return state.characters[static_cast<std::size_t>(state.charactersRead++)];
+}
+
+bool IsKeyPressed(int key) {
+    const platform::KeyState* state = platform::keyState(key);
+    return state != nullptr && state->isDown && !state->wasDown;
+}
+
+bool IsKeyPressedRepeat(int key) {
+    const platform::KeyState* state = platform::keyState(key);
+    return state != nullptr && state->isRepeated;
 }
 
 // ---- Collision --------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The recording device, for tests and benchmarks: scripted input frames in; the log of draw
 // calls and the framebuffer out; no window and a virtual clock.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@ struct Recording {
     int frameCount = 0;
     double clockSeconds = 0.0;
     std::vector<std::uint32_t> pixels;
+    std::vector<int> keysHeld;  // keysDown of the frame before
 };
 
 Recording& recording() {
@@ -60,6 +62,27 @@ void appendQuoted(std::string& out, const std::string& text) {
     out += '"';
 }
 
+// Keys held in the frame before and not in this one go up; taps go down and up again.
+void feedScriptedKeys(const ScriptedFrame& input) {
+    Recording& state = recording();
+    for (const int key : state.keysHeld) {
+        if (std::find(input.keysDown.begin(), input.keysDown.end(), key) == input.keysDown.end()) {
+            feedKey(key, false);
+        }
+    }
+    for (const int key : input.keysTapped) {
+        feedKey(key, true);
+        feedKey(key, false);
+    }
+    for (const int key : input.keysDown) {
+        feedKey(key, true);
+    }
+    for (const int key : input.keysRepeated) {
+        feedKeyRepeat(key);
+    }
+    state.keysHeld = input.keysDown;
+}
+
 }  // namespace
 
 // ---- Device -----------------------------------------------------------------------------
@@ -72,6 +95,7 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
     state.window.width = width;
     state.window.height = height;
     state.frameCount = 0;
+    state.keysHeld.clear();
     state.clockSeconds = 0.0;
     if (!state.canOpenWindow) {
         state.window.wasOpened = false;
@@ -106,6 +130,7 @@ void readInput(int frame) {
     for (const int codePoint : input.typed) {
         feedCharacter(codePoint);
     }
+    feedScriptedKeys(input);
 }
 
 bool isLogging() {

@@ -84,6 +84,45 @@ bool isCloseKey(const SDL_KeyboardEvent& key) {
     return key.keysym.scancode == SDL_SCANCODE_ESCAPE;
 }
 
+// NOTE: raylib's KEY_* values are GLFW's key codes, not SDL's. The key code (keysym.sym) is
+// taken rather than the scancode, so the keys follow the keyboard's layout. Keys the game
+// does not read give KEY_NULL.
+int raylibKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+        return KEY_ESCAPE;
+    case SDLK_RETURN:
+        return KEY_ENTER;
+    case SDLK_KP_ENTER:
+        return KEY_KP_ENTER;
+    case SDLK_BACKSPACE:
+        return KEY_BACKSPACE;
+    case SDLK_RIGHT:
+        return KEY_RIGHT;
+    case SDLK_LEFT:
+        return KEY_LEFT;
+    case SDLK_DOWN:
+        return KEY_DOWN;
+    case SDLK_UP:
+        return KEY_UP;
+    default:
+        return KEY_NULL;
+    }
+}
+
+// NOTE: SDL sends the system's key repeat as further key-downs marked `repeat`; they keep the
+// key down and count as raylib's repeats, so a held key repeats at the player's own settings.
+void feedKeyEvent(const SDL_KeyboardEvent& event) {
+    const int key = raylibKey(event.keysym.sym);
+    if (event.type == SDL_KEYUP) {
+        feedKey(key, false);
+    } else if (event.repeat != 0) {
+        feedKeyRepeat(key);
+    } else {
+        feedKey(key, true);
+    }
+}
+
 // Takes the window surface as the framebuffer: its own pixels when they are 0x00RRGGBB,
 // else a separate buffer converted when shown.
 bool acquireSurface(SdlWindow& state) {
@@ -160,6 +199,10 @@ void readInput() {
             if (isCloseKey(event.key)) {
                 feedCloseRequest();
             }
+            feedKeyEvent(event.key);
+            break;
+        case SDL_KEYUP:
+            feedKeyEvent(event.key);
             break;
         case SDL_MOUSEMOTION:
             feedMousePosition(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));

@@ -17,6 +17,10 @@ struct ScriptedFrame {
     std::vector<int> typed;         // code points typed since the previous frame, in order;
                                     // values below 1 are dropped, as are those past 64
     bool isCloseRequested = false;  // close control used before this frame
+    // Keys by raylib value. The initialisers let a frame be written with the fields above only.
+    std::vector<int> keysDown{};      // held in this frame; every other key is up
+    std::vector<int> keysTapped{};    // pressed and released again since the previous frame
+    std::vector<int> keysRepeated{};  // held and repeated by the system since the previous frame
 };
 
 enum class DrawKind { Clear, Rectangle, RectangleLines, Line, Text };
