@@ -536,8 +536,9 @@ void drawSquares(CharSquarePanel squarePanel) {
     }
 }
 
-// A yellow frame inside the outlines of the cursor's square, which leave the square's first
-// column and row and its last four columns and rows to them.
+// A yellow frame inside the outlines of the cursor's square. The outlines take the square's
+// first column and row and the three before its last, so the frame's outer edge spans the
+// side - 5 pixels between them.
 void drawCursor(KeyboardSelection keys, CharSquarePanel squarePanel) {
     if (keys.isShown == 0) {
         return;
