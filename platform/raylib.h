@@ -45,7 +45,7 @@ typedef enum {
     MOUSE_BUTTON_MIDDLE = 2,
 } MouseButton;
 
-// The keys the game reads, with raylib's values.
+// The keys that the game and the platform read, with raylib's values.
 typedef enum {
     KEY_NULL = 0,
     KEY_ESCAPE = 256,
