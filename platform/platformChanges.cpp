@@ -1,0 +1,88 @@
+// The changed area: the pixels in which a frame's draw calls may differ from those shown.
+#include "platformChanges.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "platformText.h"
+
+namespace platform {
+namespace {
+
+// Beyond any window side, so that clamped boxes still reach past every frame.
+constexpr std::int64_t MAX_BOX_SIDE = 16384;
+
+ClipRect boxOf(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    auto clampSide = [](std::int64_t value) {
+        return static_cast<int>(std::clamp<std::int64_t>(value, -1, MAX_BOX_SIDE + 1));
+    };
+    return ClipRect{clampSide(left), clampSide(top), clampSide(right), clampSide(bottom)};
+}
+
+}  // namespace
+
+ClipRect boundsOf(const CommandList& list, const Command& command, const Framebuffer& frame) {
+    const CallArguments& call = command.call;
+    const std::int64_t x = call.x;
+    const std::int64_t y = call.y;
+    ClipRect box;
+    switch (call.kind) {
+    case DrawKind::Clear:
+        box = wholeFrame(frame);
+        break;
+    case DrawKind::Rectangle:
+    case DrawKind::RectangleLines:
+        box = boxOf(x, y, x + std::max(0, call.width), y + std::max(0, call.height));
+        break;
+    case DrawKind::Line:
+        box = boxOf(std::min<std::int64_t>(x, call.endX), std::min<std::int64_t>(y, call.endY),
+                    std::max<std::int64_t>(x, call.endX) + 1,
+                    std::max<std::int64_t>(y, call.endY) + 1);
+        break;
+    case DrawKind::Text: {
+        // Ink may reach a little past the advances and below the last line: a margin of one
+        // font size on every side holds it.
+        const std::string_view text = list.textOf(command);
+        const std::int64_t size = effectiveFontSize(call.fontSize);
+        const std::int64_t width = measureTextWidth(text, call.fontSize);
+        const std::int64_t height = countLines(text) * (size + LINE_GAP);
+        box = boxOf(x - size, y - size, x + width + size, y + height + size);
+        break;
+    }
+    }
+    return intersect(box, wholeFrame(frame));
+}
+
+ClipRect unite(const ClipRect& a, const ClipRect& b) {
+    if (isEmpty(a)) {
+        return b;
+    }
+    if (isEmpty(b)) {
+        return a;
+    }
+    return ClipRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                    std::max(a.bottom, b.bottom)};
+}
+
+// A pixel's colour depends only on the calls that touch it, in order, so outside the bounds of
+// the calls that changed (in their old and new form) both frames agree.
+ClipRect changedArea(const CommandList& current, const CommandList& previous,
+                     const Framebuffer& frame, bool mustShowWhole) {
+    if (mustShowWhole || current.commands.size() != previous.commands.size()) {
+        return wholeFrame(frame);
+    }
+    ClipRect area{};
+    for (std::size_t i = 0; i < current.commands.size(); ++i) {
+        const Command& now = current.commands[i];
+        const Command& before = previous.commands[i];
+        if (isSameCall(current, now, previous, before)) {
+            continue;
+        }
+        area = unite(area, boundsOf(current, now, frame));
+        area = unite(area, boundsOf(previous, before, frame));
+    }
+    return area;
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// The rasteriser: draws a frame's calls into the framebuffer, band by band.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platformCalls.h"
+#include "platformDraw.h"
+
+namespace platform {
+
+// Working memory of rasterise, kept from frame to frame so that it allocates nothing.
+struct RasterScratch {
+    std::vector<ClipRect> bounds;           // of each command, within the area drawn
+    std::vector<std::uint32_t> bandStarts;  // where each band's commands start in `order`
+    std::vector<std::uint32_t> order;       // command indices, band by band, in call order
+};
+
+// Makes room in `scratch` for frames of `commands` calls and `rows` rows.
+void reserveRasterScratch(RasterScratch& scratch, std::size_t commands, int rows);
+
+// Draws the calls of `list` into `area` of the frame; pixels outside it stay as they are.
+void rasterise(const CommandList& list, const Framebuffer& frame, const ClipRect& area,
+               RasterScratch& scratch);
+
+}  // namespace platform
