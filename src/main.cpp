@@ -1,7 +1,9 @@
 // The program entry: reads the word list named on the command line, builds the letter grid and
-// starts the game, or writes one message to standard error and ends with status 1.
+// starts the game, or writes one message to standard error and ends with status 1. "--help" and
+// "--version" answer on standard output instead.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -29,16 +31,44 @@ bool isDirectory(std::FILE* file) {
     return fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+constexpr const char* HELP_TEXT =
+    "Usage: %s WORD-FILE\n"
+    "Find the hidden words in a grid of letters.\n"
+    "\n"
+    "Reads up to 100 words from WORD-FILE (separated by blanks, commas, semicolons, tabs or\n"
+    "line ends), hides them in a 20 x 20 grid of letters and opens the game window. Drag a\n"
+    "line with the left mouse button from the first to the last letter of a word to find it;\n"
+    "Escape ends the game.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+// Answers "--help" and "--version" on standard output; false for any other argument, which
+// names a word file ("./--help" opens a file of that name).
+bool answersOption(const char* argument, const char* name) {
+    if (std::strcmp(argument, "--help") == 0) {
+        std::printf(HELP_TEXT, name);
+    } else if (std::strcmp(argument, "--version") == 0) {
+        std::printf("glyphgrid %s\n", GLYPHGRID_VERSION);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // With an empty argument vector there is no name to show.
+    const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : PROGRAM_NAME;
     if (argc != 2) {
-        // With an empty argument vector there is no name to show.
-        const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : PROGRAM_NAME;
         std::fprintf(stderr, "Usage: %s <path to file with search words>\n", name);
         return 1;
     }
     const char* path = argv[1];
+    if (answersOption(path, name)) {
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     std::FILE* file = std::fopen(path, "r");
     if (file != nullptr && isDirectory(file)) {
         std::fclose(file);

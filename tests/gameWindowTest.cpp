@@ -79,8 +79,8 @@ constexpr Rgb CHEAT_RGB{0, 30, 80};
 constexpr Rgb YELLOW_RGB{253, 249, 0};
 
 std::string toString(Rgb colour) {
-    return "(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " +
-           std::to_string(colour.b) + ")";
+    return std::string("(").append(std::to_string(colour.r)) + ", " + std::to_string(colour.g) +
+           ", " + std::to_string(colour.b) + ")";
 }
 
 // ---- Processes -------------------------------------------------------------------------------

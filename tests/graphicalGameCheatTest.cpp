@@ -124,7 +124,7 @@ TEST(CheatMode, LocatesUpToTheLastRowAndColumnOfTheLargestGrid) {
     place(grid, 97, 99, "HEM", /*isDown=*/true);
     std::vector<std::string> words = {"RIM", "HEM"};
     for (int i = 0; words.size() < 100; ++i) {
-        words.push_back("W" + std::to_string(i));
+        words.push_back(std::string("W").append(std::to_string(i)));
     }
     runGame({grid, words}, {typing(U"----zeqa"), typing(U"zeqa")});
     EXPECT_EQ(squaresMarked(0, 'c', side),

@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(ReadWords, ReadWordsTable, testing::ValuesIn(readCases)
 std::string numberedLines(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
-        text += "w" + std::to_string(i) + "\n";
+        text += 'w';
+        text += std::to_string(i);
+        text += '\n';
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs a build into a temporary prefix and checks what lands where, and that the manual
-# page formats without a warning.
+# Installs a build into a temporary prefix and checks what lands where, that the manual page
+# formats without a warning, and that the installed menu entry starts the installed game: on the
+# bundled list without a file, on the file it is given otherwise.
 set -euo pipefail
 buildDir=$1
 sourceDir=$2
@@ -10,14 +11,42 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$buildDir" --prefix "$prefix" >/dev/null
 
 status=0
-for file in bin/glyphgrid bin/glyphgrid-plain share/man/man6/glyphgrid.6 \
-            share/glyphgrid/animals.txt share/glyphgrid/fruits.txt; do
-  [ -e "$prefix/$file" ] || { echo "not installed: $file"; status=1; }
+fail() { echo "$*"; status=1; }
+for file in bin/glyphgrid bin/glyphgrid-plain share/man/man6/glyphgrid.6.gz \
+            share/man/man6/glyphgrid-plain.6.gz share/glyphgrid/animals.txt \
+            share/glyphgrid/fruits.txt share/applications/glyphgrid.desktop \
+            share/metainfo/org.glyphgrid.glyphgrid.metainfo.xml \
+            share/icons/hicolor/scalable/apps/glyphgrid.svg share/doc/glyphgrid/copyright; do
+  [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
 for program in glyphgrid glyphgrid-plain; do
-  [ -x "$prefix/bin/$program" ] || { echo "not executable: bin/$program"; status=1; }
+  [ -x "$prefix/bin/$program" ] || fail "not executable: bin/$program"
 done
+zcat "$prefix/share/man/man6/glyphgrid-plain.6.gz" | cmp -s - "$sourceDir/docs/glyphgrid.6" ||
+  fail "glyphgrid-plain's manual page is not glyphgrid's"
 
 warnings=$(groff -man -ww -z "$sourceDir/docs/glyphgrid.6" 2>&1)
-[ -z "$warnings" ] || { echo "manual page warnings: $warnings"; status=1; }
+[ -z "$warnings" ] || fail "manual page warnings: $warnings"
+
+# The entry's command, without a display: the game reads and places its words, then reports
+# that no window could open; a file it cannot open is named in the message as it was given.
+entry=$prefix/share/applications/glyphgrid.desktop
+runEntry() {
+  local argv
+  mapfile -d '' argv < <(python3 "$sourceDir/tests/support/desktopExec.py" "$entry" "$@")
+  [ ${#argv[@]} -gt 0 ] || { echo "no command in $entry"; return 1; }
+  env -u DISPLAY -u WAYLAND_DISPLAY "${argv[@]}" 2>&1 || true
+}
+expectEntry() {
+  local expected=$1
+  shift
+  local got
+  got=$(runEntry "$@")
+  [ "$got" = "$expected" ] || fail "menu entry $*: expected '$expected', got '$got'"
+}
+expectEntry "Could not open the game window ..."
+strange="$prefix/a word list, \$HOME's \"words\".txt"
+expectEntry "Could not open file $strange for reading ..." "$strange"
+printf 'cat\nabcdefghijklmnopqrstuvwxyz\n' > "$prefix/unplaceable.txt"
+expectEntry "konnte nicht alle Wörter platzieren 1 von 2 " "$prefix/unplaceable.txt"
 exit $status

@@ -90,6 +90,13 @@ public:
         return runChild(argv, extraEnv);
     }
 
+    // The same, started in the run's directory, so that relative paths name files in it.
+    ChildResult runInDir(const std::vector<std::string>& arguments) const {
+        std::vector<std::string> argv = {"/usr/bin/env", "-C", dir_.path().string(), program_};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return runChild(argv, {"GLYPHGRID_START_GAME_LOG=" + logPath().string()});
+    }
+
     StartGameCall startGameCall() const { return readStartGameLog(logPath()); }
 
 private:
@@ -123,6 +130,7 @@ TEST_P(EntryTest, WrongArgumentCountGivesUsage) {
     const Case cases[] = {
         {"no argument", {}, {}, entry.program()},
         {"two arguments", {words, words}, {}, entry.program()},
+        {"an option and a file", {"--help", words}, {}, entry.program()},
         {"empty argument vector", {words}, {"GLYPHGRID_EMPTY_ARGV=1"}, "glyphgrid"},
     };
     for (const Case& c : cases) {
@@ -133,6 +141,59 @@ TEST_P(EntryTest, WrongArgumentCountGivesUsage) {
         EXPECT_EQ(result.output, "");
         EXPECT_FALSE(entry.startGameCall().isCalled);
     }
+}
+
+TEST_P(EntryTest, HelpAndVersionAnswerOnStandardOutput) {
+    const EntryRun entry(GetParam());
+    const std::string help = "Usage: " + entry.program() + " WORD-FILE\n";
+    struct Case {
+        const char* argument;
+        std::string outputStart;
+        const char* outputEnd;
+    };
+    const Case cases[] = {
+        {"--help", help, "  --version  show the version and exit\n"},
+        {"--version", "glyphgrid 1.0.0\n", "glyphgrid 1.0.0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const ChildResult result = entry.run({c.argument});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        // The help's first and last lines; the version is its only line.
+        EXPECT_TRUE(result.output.starts_with(c.outputStart)) << result.output;
+        EXPECT_TRUE(result.output.ends_with(c.outputEnd)) << result.output;
+        EXPECT_FALSE(entry.startGameCall().isCalled);
+    }
+    // Standard output that cannot be written is a failure.
+    const ChildResult full = runChild({"/bin/sh", "-c", entry.program() + " --version >/dev/full"});
+    EXPECT_EQ(full.status, 1);
+}
+
+TEST_P(EntryTest, ArgumentsLikeOptionsAreWordFiles) {
+    const EntryRun entry(GetParam());
+    entry.dir().write("--help", "cat\n");
+    struct Case {
+        const char* argument;
+        int status;
+        const char* errors;
+        bool isPlayed;
+    };
+    const Case cases[] = {
+        {"-h", 1, "Could not open file -h for reading ...\n", false},
+        {"--HELP", 1, "Could not open file --HELP for reading ...\n", false},
+        {"--version=1", 1, "Could not open file --version=1 for reading ...\n", false},
+        {"./--help", 0, "", true},  // last: the double's log stays once written
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const ChildResult result = entry.runInDir({c.argument});
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(entry.startGameCall().isCalled, c.isPlayed);
+    }
+    EXPECT_EQ(entry.startGameCall().words, std::vector<std::string>{"CAT"});
 }
 
 TEST_P(EntryTest, PathThatCannotBeReadGivesOpenFailure) {

@@ -28,6 +28,9 @@ benchPackages=(
   xvfb xfonts-base xdotool x11-utils
 )
 packagePackages=(
+  dpkg-dev file librsvg2-bin python3
+  lintian devscripts desktop-file-utils appstream
+  debootstrap
 )
 
 [ $# -gt 0 ] || set -- play

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, then the whole suite again with the
-# address and undefined sanitizers. Exits non-zero on any failure.
+# address and undefined sanitizers; builds the other build types; and, when
+# GLYPHGRID_INSTALL_TEST=1, installs the Debian package into a fresh Debian 12 root and starts
+# the game from there. Exits non-zero on any failure. Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -17,7 +19,7 @@ runSuite() {
 }
 
 echo "==== Normal build"
-runSuite build/test
+runSuite build/test -DGLYPHGRID_WERROR=ON
 
 echo "==== Address and undefined sanitizers"
 # SDL's libdbus keeps a little memory until exit on purpose; nothing of ours is suppressed.
@@ -25,6 +27,18 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 runSuite build/sanitize -DGLYPHGRID_SANITIZE=ON
+
+# The normal build is RelWithDebInfo; the others build everything, tests included, unrun.
+for type in Release Debug MinSizeRel; do
+  echo "==== $type build"
+  cmake -S . -B "build/$type" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DGLYPHGRID_WERROR=ON >/dev/null
+  cmake --build "build/$type" -j "$jobs"
+done
+
+if [ "${GLYPHGRID_INSTALL_TEST:-0}" = 1 ]; then
+  echo "==== The package installed into a fresh Debian 12 root"
+  tests/packageInstallTest.sh build/test
+fi
 
 echo "==== Fuzzing the reader with both grid builders"
 fuzz/run.sh "${GLYPHGRID_FUZZ_SECONDS:-60}"
