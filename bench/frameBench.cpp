@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "benchReport.h"
 #include "benchWords.h"
@@ -80,6 +81,7 @@ Sample takeSample(int frame) {
 // What one game run measures, driven from the frame observer.
 struct Session {
     bool isChanged = false;
+    double scale = 1.0;     // of the window: pointer positions are scaled with it
     bool isDriven = true;   // every request to the input driver was answered
     bool isMeasured = false;
     int closeFrame = -1;
@@ -87,11 +89,18 @@ struct Session {
     Sample end;
 };
 
+// A logical window position as a position in the scaled window.
+int scaled(const Session& session, int logical) {
+    return static_cast<int>(logical * session.scale + 0.5);
+}
+
 void observeFrame(Session& session, int frame) {
     if (frame == 0) {
         session.isDriven = xwindow::findWindow(driver, "Glyphgrid");
         if (session.isChanged) {
-            session.isDriven = session.isDriven && xwindow::movePointer(driver, PRESS_X, PRESS_Y) &&
+            session.isDriven = session.isDriven &&
+                               xwindow::movePointer(driver, scaled(session, PRESS_X),
+                                                    scaled(session, PRESS_Y)) &&
                                xwindow::setLeftButton(driver, true);
         }
     }
@@ -99,8 +108,9 @@ void observeFrame(Session& session, int frame) {
         // A new end point for every frame, so each frame draws another line; the answer
         // comes once the server has sent the motion, which the next frame then reads.
         const int step = frame % 1200;
-        session.isDriven = session.isDriven &&
-                           xwindow::movePointer(driver, 120 + step / 2, 300 + (step % 2) * 7);
+        session.isDriven =
+            session.isDriven && xwindow::movePointer(driver, scaled(session, 120 + step / 2),
+                                                     scaled(session, 300 + (step % 2) * 7));
     }
     if (frame == WARMUP_FRAMES) {
         session.start = takeSample(frame);
@@ -129,7 +139,7 @@ void observeFrame(Session& session, int frame) {
     }
 }
 
-void runFrames(benchmark::State& state, std::uint32_t wordCount, bool isChanged) {
+void runFrames(benchmark::State& state, std::uint32_t wordCount, bool isChanged, double scale) {
     if (driver.pid <= 0 || xServerSeconds() < 0.0) {
         state.SkipWithError("needs an X server started by tests/support/withXvfb.sh and XTest");
         return;
@@ -142,6 +152,9 @@ void runFrames(benchmark::State& state, std::uint32_t wordCount, bool isChanged)
     for (auto _ : state) {
         session = Session{};
         session.isChanged = isChanged;
+        session.scale = scale;
+        // The platform reads the scale when it opens the window.
+        setenv("GLYPHGRID_SCALE", std::to_string(scale).c_str(), 1);
         platform::useSdlDevice();
         platform::setFramePacing(false);
         platform::setFrameObserver([&session](int frame) { observeFrame(session, frame); });
@@ -172,17 +185,22 @@ void addFrameFigures(const std::string& name, const std::string& what, double go
 int main(int argc, char** argv) {
     // The driver is forked before SDL or anything else starts a thread.
     driver = xwindow::startInputDriver();
-    for (const std::uint32_t wordCount : {10u, 100u}) {
-        for (const bool isChanged : {true, false}) {
-            const std::string name = std::string("frame/") + (isChanged ? "changed" : "idle") +
-                                     "/words:" + std::to_string(wordCount);
-            benchmark::RegisterBenchmark(name.c_str(), runFrames, wordCount, isChanged)
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond);
-            const std::string what = std::string(isChanged ? "changed" : "idle") + " frame, " +
-                                     std::to_string(wordCount) + " words";
-            addFrameFigures(name, what, isChanged ? 1.0 : 0.1, isChanged ? "< 1 ms" : "< 0.1 ms");
+    const std::pair<double, const char*> scales[] = {{1.0, "1"}, {1.5, "1.5"}, {2.0, "2"}};
+    for (const auto& [scale, scaleText] : scales) {
+        for (const std::uint32_t wordCount : {10u, 100u}) {
+            for (const bool isChanged : {true, false}) {
+                const std::string name = std::string("frame/") + (isChanged ? "changed" : "idle") +
+                                         "/words:" + std::to_string(wordCount) + "/scale:" +
+                                         scaleText;
+                benchmark::RegisterBenchmark(name.c_str(), runFrames, wordCount, isChanged, scale)
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMicrosecond);
+                const std::string what = std::string(isChanged ? "changed" : "idle") + " frame, " +
+                                         std::to_string(wordCount) + " words, scale " + scaleText;
+                addFrameFigures(name, what, isChanged ? 1.0 : 0.1,
+                                isChanged ? "< 1 ms" : "< 0.1 ms");
+            }
         }
     }
     const int status = bench::runBenchmarks(argc, argv);

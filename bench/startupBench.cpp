@@ -106,13 +106,19 @@ struct Start {
 // Starts `program` (with `argument` when not empty), waits for its first content, plays a
 // little when `isPlayed` (a drag and the cheat code), reads its peak memory and closes it.
 Start startOnce(const std::string& program, const std::string& argument, bool isProbed,
-                bool isPlayed) {
+                bool isPlayed, double scale) {
+    // The probed pixel of the logical window, where the window shows it at `scale`.
+    const int pixelX = static_cast<int>(PIXEL_X * scale + 0.5);
+    const int pixelY = static_cast<int>(PIXEL_Y * scale + 0.5);
     Start start;
     const std::string probeFile = (directory / "probe.txt").string();
     std::filesystem::remove(probeFile);
     start.execTime = now();
     const pid_t pid = fork();
     if (pid == 0) {
+        if (scale != 1.0) {
+            setenv("GLYPHGRID_SCALE", std::to_string(scale).c_str(), 1);
+        }
         if (isProbed) {
             setenv("LD_PRELOAD", probePath.c_str(), 1);
             setenv("GLYPHGRID_PROBE_FILE", probeFile.c_str(), 1);
@@ -130,7 +136,7 @@ Start startOnce(const std::string& program, const std::string& argument, bool is
             window = xwindow::findTopWindow(display, "Glyphgrid", pid);
         }
         if (window != 0) {
-            const long pixel = xwindow::windowPixel(display, window, PIXEL_X, PIXEL_Y);
+            const long pixel = xwindow::windowPixel(display, window, pixelX, pixelY);
             if (pixel == DARKBLUE_PIXEL) {
                 start.contentSeconds = now() - start.execTime;
                 start.isShown = true;
@@ -182,11 +188,12 @@ void addProbeCounters(benchmark::State& state, const Start& start) {
     }
 }
 
-void measureStart(benchmark::State& state, bool isGame, bool isProbed) {
+// Scale 1 leaves GLYPHGRID_SCALE unset, so the game picks its own (1 on Xvfb's default screen).
+void measureStart(benchmark::State& state, bool isGame, bool isProbed, double scale) {
     for (auto _ : state) {
         const std::string wordFile = (directory / "words.txt").string();
         const Start start = startOnce(isGame ? gamePath : barePath, isGame ? wordFile : "",
-                                      isProbed, isGame && !isProbed);
+                                      isProbed, isGame && !isProbed && scale == 1.0, scale);
         if (!start.isShown || !start.isClean) {
             const std::string problem =
                 !start.isShown ? "the window showed no content"
@@ -268,19 +275,27 @@ int main(int argc, char** argv) {
         const char* name;
         bool isGame;
         bool isProbed;
+        double scale;
     } runs[] = {
-        {"startup/glyphgrid", true, false},
-        {"startup/glyphgridProbed", true, true},
-        {"startup/bareSdl", false, true},
+        {"startup/glyphgrid", true, false, 1.0},
+        {"startup/glyphgrid/scale:1.5", true, false, 1.5},
+        {"startup/glyphgrid/scale:2", true, false, 2.0},
+        {"startup/glyphgridProbed", true, true, 1.0},
+        {"startup/bareSdl", false, true, 1.0},
     };
     for (const auto& run : runs) {
-        benchmark::RegisterBenchmark(run.name, measureStart, run.isGame, run.isProbed)
+        benchmark::RegisterBenchmark(run.name, measureStart, run.isGame, run.isProbed, run.scale)
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     bench::addFigure("start-up, exec to first content (glyphgrid, 10 words)", "startup/glyphgrid",
                       "", 1e3, "ms", 100.0, "< 100 ms (raylib: ~130 ms)");
+    for (const char* scale : {"1.5", "2"}) {
+        bench::addFigure(std::string("start-up, exec to first content, GLYPHGRID_SCALE=") + scale,
+                         std::string("startup/glyphgrid/scale:") + scale, "", 1e3, "ms", 100.0,
+                         "< 100 ms");
+    }
     bench::addFigure("peak resident memory of the game (VmHWM, after a drag and the cheat code)",
                       "startup/glyphgrid", "peakResident", 1.0 / (1024 * 1024), "MiB", 30.0,
                       "< 30 MB");

@@ -1,5 +1,4 @@
-// The draw-call log of a frame: each call as the game made it, with one definition of when two
-// calls are the same.
+// The draw-call log of a frame, with one definition of a call and of two calls being the same.
 #include "platformCalls.h"
 
 namespace platform {

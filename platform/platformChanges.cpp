@@ -2,6 +2,7 @@
 #include "platformChanges.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -11,7 +12,7 @@ namespace platform {
 namespace {
 
 // Beyond any window side, so that clamped boxes still reach past every frame.
-constexpr std::int64_t MAX_BOX_SIDE = 16384;
+constexpr std::int64_t MAX_BOX_SIDE = 1 << 30;
 
 ClipRect boxOf(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
     auto clampSide = [](std::int64_t value) {
@@ -22,32 +23,46 @@ ClipRect boxOf(std::int64_t left, std::int64_t top, std::int64_t right, std::int
 
 }  // namespace
 
-ClipRect boundsOf(const CommandList& list, const Command& command, const Framebuffer& frame) {
+ClipRect boundsOf(const CommandList& list, const Command& command, const Framebuffer& frame,
+                  const Scaling& scaling) {
     const CallArguments& call = command.call;
+    const double scale = scaling.scale;
+    auto deviceX = [&](std::int64_t x) { return std::int64_t{toDevice(scale, scaling.offsetX, x)}; };
+    auto deviceY = [&](std::int64_t y) { return std::int64_t{toDevice(scale, scaling.offsetY, y)}; };
     const std::int64_t x = call.x;
     const std::int64_t y = call.y;
     ClipRect box;
     switch (call.kind) {
     case DrawKind::Clear:
-        box = wholeFrame(frame);
+        box = scaling.picture;
         break;
     case DrawKind::Rectangle:
     case DrawKind::RectangleLines:
-        box = boxOf(x, y, x + std::max(0, call.width), y + std::max(0, call.height));
+        box = boxOf(deviceX(x), deviceY(y), deviceX(x + std::max(0, call.width)),
+                    deviceY(y + std::max(0, call.height)));
         break;
-    case DrawKind::Line:
-        box = boxOf(std::min<std::int64_t>(x, call.endX), std::min<std::int64_t>(y, call.endY),
-                    std::max<std::int64_t>(x, call.endX) + 1,
-                    std::max<std::int64_t>(y, call.endY) + 1);
+    case DrawKind::Line: {
+        const std::int64_t pen = strokeWidth(scale);
+        const std::int64_t startX = deviceX(x);
+        const std::int64_t startY = deviceY(y);
+        const std::int64_t endX = deviceX(call.endX);
+        const std::int64_t endY = deviceY(call.endY);
+        box = boxOf(std::min(startX, endX), std::min(startY, endY), std::max(startX, endX) + pen,
+                    std::max(startY, endY) + pen);
         break;
+    }
     case DrawKind::Text: {
         // Ink may reach a little past the advances and below the last line: a margin of one
         // font size on every side holds it.
         const std::string_view text = list.textOf(command);
-        const std::int64_t size = effectiveFontSize(call.fontSize);
-        const std::int64_t width = measureTextWidth(text, call.fontSize);
-        const std::int64_t height = countLines(text) * (size + LINE_GAP);
-        box = boxOf(x - size, y - size, x + width + size, y + height + size);
+        const int rasterSize = scaledFontSize(call.fontSize, scale);
+        const std::int64_t size = rasterSize;
+        const std::int64_t width = measureTextWidthAtSize(text, rasterSize);
+        const auto height = static_cast<std::int64_t>(
+            std::ceil(countLines(text) * (effectiveFontSize(call.fontSize) + LINE_GAP) * scale));
+        const std::int64_t left = deviceX(x);
+        const std::int64_t top = deviceY(y);
+        box = boxOf(left - size, top - size, left + width + size, top + height + size);
         break;
     }
     }
@@ -68,7 +83,7 @@ ClipRect unite(const ClipRect& a, const ClipRect& b) {
 // A pixel's colour depends only on the calls that touch it, in order, so outside the bounds of
 // the calls that changed (in their old and new form) both frames agree.
 ClipRect changedArea(const CommandList& current, const CommandList& previous,
-                     const Framebuffer& frame, bool mustShowWhole) {
+                     const Framebuffer& frame, const Scaling& scaling, bool mustShowWhole) {
     if (mustShowWhole || current.commands.size() != previous.commands.size()) {
         return wholeFrame(frame);
     }
@@ -79,8 +94,8 @@ ClipRect changedArea(const CommandList& current, const CommandList& previous,
         if (isSameCall(current, now, previous, before)) {
             continue;
         }
-        area = unite(area, boundsOf(current, now, frame));
-        area = unite(area, boundsOf(previous, before, frame));
+        area = unite(area, boundsOf(current, now, frame, scaling));
+        area = unite(area, boundsOf(previous, before, frame, scaling));
     }
     return area;
 }

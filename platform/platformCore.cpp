@@ -15,6 +15,7 @@
 #include "platformDevice.h"
 #include "platformPacing.h"
 #include "platformRaster.h"
+#include "platformScale.h"
 #include "platformText.h"
 #include "raylib.h"
 
@@ -65,7 +66,7 @@ struct Core {
     Framebuffer frame;
     int frameCount = 0;  // frames finished since InitWindow
     std::array<ButtonState, BUTTON_COUNT> buttons{};
-    Vector2 mouse{0.0f, 0.0f};
+    Vector2 mouse{0.0f, 0.0f};  // device pixels, as fed; the game sees it through `scaling`
     std::array<int, CHARACTERS_PER_FRAME> characters{};
     int characterCount = 0;
     int charactersRead = 0;
@@ -75,6 +76,14 @@ struct Core {
     bool isLikePrevious = true;  // every call of this frame so far equals that of the previous
     bool mustShowWhole = true;   // no previous frame, or the window lost its contents
     RasterScratch scratch;
+    int logicalWidth = 0;  // the window as InitWindow asked for it
+    int logicalHeight = 0;
+    double openedScale = 1.0;  // the device's scale for the size it opened the window at
+    int openedWidth = 0;
+    int openedHeight = 0;
+    Scaling scaling;  // how the logical window lies in the framebuffer
+    int scaledWidth = 0;  // the framebuffer's size when `scaling` was chosen
+    int scaledHeight = 0;
 };
 
 Core& core() {
@@ -91,6 +100,34 @@ void sleepUntil(double seconds) {
         recordingDevice::sleepUntil(seconds);
     } else {
         sleepUntilSeconds(seconds);
+    }
+}
+
+// ---- Scaling ----------------------------------------------------------------------------
+
+// Shows the logical window in the framebuffer: at the size the window opened with, at the
+// device's own scale; at any other size at the largest scale that fits, centred.
+void setScaling(Core& state) {
+    const Framebuffer& frame = state.frame;
+    const bool isOpeningSize = frame.width == state.openedWidth && frame.height == state.openedHeight;
+    const double scale = isOpeningSize ? state.openedScale
+                                       : fitScale(state.logicalWidth, state.logicalHeight,
+                                                  frame.width, frame.height);
+    state.scaling =
+        centredScaling(state.logicalWidth, state.logicalHeight, scale, frame.width, frame.height);
+    state.scaledWidth = frame.width;
+    state.scaledHeight = frame.height;
+    state.mustShowWhole = true;
+}
+
+// Takes the device's framebuffer, which may have been replaced, at another size, since the
+// last frame.
+void refreshFrame(Core& state) {
+    state.frame = state.device == DeviceKind::Sdl ? sdlDevice::framebuffer()
+                                                  : recordingDevice::framebuffer();
+    if (state.frame.width > 0 &&
+        (state.frame.width != state.scaledWidth || state.frame.height != state.scaledHeight)) {
+        setScaling(state);
     }
 }
 
@@ -137,6 +174,8 @@ void sampleInput() {
     } else {
         sdlDevice::readInput();
     }
+    // Positions fed from here on are mapped with the scaling of the window they came from.
+    refreshFrame(state);
     for (ButtonState& button : state.buttons) {
         button.wasDown = button.isDown;
         if (button.edgeCount > 0) {
@@ -169,6 +208,18 @@ void reserveFrameMemory(Core& state) {
         list->text.reserve(text);
     }
     reserveRasterScratch(state.scratch, commands, state.frame.height);
+}
+
+// Blackens the framebuffer around the picture, which the frame's calls do not reach.
+void clearOutsidePicture(const Core& state) {
+    const ClipRect whole = wholeFrame(state.frame);
+    const ClipRect& picture = state.scaling.picture;
+    const Color black{0, 0, 0, 255};
+    clearPixels(state.frame, ClipRect{0, 0, whole.right, picture.top}, black);
+    clearPixels(state.frame, ClipRect{0, picture.bottom, whole.right, whole.bottom}, black);
+    clearPixels(state.frame, ClipRect{0, picture.top, picture.left, picture.bottom}, black);
+    clearPixels(state.frame, ClipRect{picture.right, picture.top, whole.right, picture.bottom},
+                black);
 }
 
 // Appends one call to the frame being built; `text` only for DrawText.
@@ -316,6 +367,13 @@ void InitWindow(int width, int height, const char* title) {
         state.frame = platform::Framebuffer{};
         return;
     }
+    state.logicalWidth = width;
+    state.logicalHeight = height;
+    state.openedScale = state.device == DeviceKind::Recording ? platform::recordingDevice::scale()
+                                                              : platform::sdlDevice::scale();
+    state.openedWidth = state.frame.width;
+    state.openedHeight = state.frame.height;
+    platform::setScaling(state);
     state.isOpen = true;
     state.pacer.lastFrameSeconds = platform::now();
     platform::sampleInput();
@@ -366,16 +424,17 @@ void EndDrawing(void) {
     if (!state.isOpen) {
         return;
     }
-    if (state.device == DeviceKind::Sdl) {
-        state.frame = platform::sdlDevice::framebuffer();
-    }
+    platform::refreshFrame(state);
     const bool isUnchanged = !state.mustShowWhole && state.isLikePrevious &&
                              state.current.commands.size() == state.previous.commands.size();
     if (!isUnchanged) {
-        const platform::ClipRect area = platform::changedArea(state.current, state.previous,
-                                                              state.frame, state.mustShowWhole);
+        const platform::ClipRect area = platform::changedArea(
+            state.current, state.previous, state.frame, state.scaling, state.mustShowWhole);
+        if (state.mustShowWhole) {
+            platform::clearOutsidePicture(state);
+        }
         if (!platform::isEmpty(area)) {
-            platform::rasterise(state.current, state.frame, area, state.scratch);
+            platform::rasterise(state.current, state.frame, state.scaling, area, state.scratch);
             if (state.device == DeviceKind::Sdl) {
                 platform::sdlDevice::present(area);
             }
@@ -451,7 +510,8 @@ bool IsMouseButtonDown(int button) {
 }
 
 Vector2 GetMousePosition(void) {
-    return core().mouse;
+    const platform::Core& state = core();
+    return platform::toLogical(state.scaling, state.mouse.x, state.mouse.y);
 }
 
 int GetCharPressed(void) {

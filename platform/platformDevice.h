@@ -18,6 +18,8 @@ void selectDevice(DeviceKind device);
 
 // A button went down or up; repeats of the current state are ignored. raylib numbering.
 void feedMouseButton(int button, bool isDown);
+// The pointer's position in device pixels of the window; the game sees it mapped to logical
+// pixels through the window's scaling.
 void feedMousePosition(float x, float y);
 // A typed character as a code point; beyond CHARACTERS_PER_FRAME in one frame it is dropped.
 void feedCharacter(int codePoint);
@@ -46,6 +48,8 @@ void readInput();
 void present(const ClipRect& area);
 // The framebuffer, which may move after feedExpose.
 Framebuffer framebuffer();
+// The scale the window was opened at: device pixels per logical pixel.
+double scale();
 }  // namespace sdlDevice
 
 // ---- The recording device --------------------------------------------------------------
@@ -53,6 +57,9 @@ Framebuffer framebuffer();
 namespace recordingDevice {
 bool openWindow(int width, int height, const char* title, Framebuffer* frame);
 void closeWindow();
+// The framebuffer, which moves when the test resizes the window; and the scale it opened at.
+Framebuffer framebuffer();
+double scale();
 void setTargetFps(int fps);
 // Feeds the scripted input of frame `frame`, or the close request after the script's end.
 void readInput(int frame);

@@ -207,30 +207,47 @@ void fillRectangle(const Framebuffer& frame, const ClipRect& clip, int x, int y,
 
 void outlineRectangle(const Framebuffer& frame, const ClipRect& clip, int x, int y, int width,
                       int height, Color color) {
+    outlineRectangle(frame, clip, x, y, width, height, color, 1);
+}
+
+void outlineRectangle(const Framebuffer& frame, const ClipRect& clip, int x, int y, int width,
+                      int height, Color color, int thickness) {
     if (width < 1 || height < 1) {
         return;
     }
     const ClipRect box = intersect(clip, wholeFrame(frame));
     const Wide left = x;
     const Wide top = y;
-    const Wide right = left + width - 1;
-    const Wide bottom = top + height - 1;
-    // Each border pixel is drawn once, so a translucent colour blends evenly.
-    fillBox(frame, box, left, top, width, 1, color);
-    if (bottom > top) {
-        fillBox(frame, box, left, bottom, width, 1, color);
+    const Wide stroke = std::max(1, thickness);
+    // Each border pixel is drawn once, so a translucent colour blends evenly: the top and
+    // bottom rows span the width, the side columns the rows between them.
+    const Wide topRows = std::min<Wide>(stroke, height);
+    const Wide bottomRows = std::min<Wide>(stroke, height - topRows);
+    fillBox(frame, box, left, top, width, topRows, color);
+    if (bottomRows > 0) {
+        fillBox(frame, box, left, top + height - bottomRows, width, bottomRows, color);
     }
-    if (height > 2) {
-        fillBox(frame, box, left, top + 1, 1, height - 2, color);
-        if (right > left) {
-            fillBox(frame, box, right, top + 1, 1, height - 2, color);
+    const Wide sideRows = height - topRows - bottomRows;
+    if (sideRows > 0) {
+        const Wide leftColumns = std::min<Wide>(stroke, width);
+        const Wide rightColumns = std::min<Wide>(stroke, width - leftColumns);
+        fillBox(frame, box, left, top + topRows, leftColumns, sideRows, color);
+        if (rightColumns > 0) {
+            fillBox(frame, box, left + width - rightColumns, top + topRows, rightColumns, sideRows,
+                    color);
         }
     }
 }
 
 void drawLinePixels(const Framebuffer& frame, const ClipRect& clip, int startX, int startY,
                     int endX, int endY, Color color) {
+    drawLinePixels(frame, clip, startX, startY, endX, endY, color, 1);
+}
+
+void drawLinePixels(const Framebuffer& frame, const ClipRect& clip, int startX, int startY,
+                    int endX, int endY, Color color, int thickness) {
     const ClipRect box = intersect(clip, wholeFrame(frame));
+    const Wide pen = std::max(1, thickness);
     if (isEmpty(box) || color.a == 0) {
         return;
     }
@@ -247,17 +264,22 @@ void drawLinePixels(const Framebuffer& frame, const ClipRect& clip, int startX, 
     auto offset = [&](Wide step) { return minorOffset(static_cast<std::uint64_t>(step), major, minor); };
     auto identity = [](Wide step) { return static_cast<std::uint64_t>(step); };
 
-    // Steps kept by the clip along each axis; the line's pixels are those of both ranges.
+    // Steps kept by the clip along each axis; the line's pixels are those of both ranges. A
+    // pen at (x, y) reaches x + pen - 1, so the clip's low sides move out by pen - 1.
     Wide firstX = 0;
     Wide lastX = 0;
     Wide firstY = 0;
     Wide lastY = 0;
     if (isMajorX) {
-        stepRange(steps, startX, directionX, box.left, box.right - 1, identity, &firstX, &lastX);
-        stepRange(steps, startY, directionY, box.top, box.bottom - 1, offset, &firstY, &lastY);
+        stepRange(steps, startX, directionX, box.left - (pen - 1), box.right - 1, identity,
+                  &firstX, &lastX);
+        stepRange(steps, startY, directionY, box.top - (pen - 1), box.bottom - 1, offset, &firstY,
+                  &lastY);
     } else {
-        stepRange(steps, startX, directionX, box.left, box.right - 1, offset, &firstX, &lastX);
-        stepRange(steps, startY, directionY, box.top, box.bottom - 1, identity, &firstY, &lastY);
+        stepRange(steps, startX, directionX, box.left - (pen - 1), box.right - 1, offset, &firstX,
+                  &lastX);
+        stepRange(steps, startY, directionY, box.top - (pen - 1), box.bottom - 1, identity,
+                  &firstY, &lastY);
     }
     const Wide first = std::max(firstX, firstY);
     const Wide last = std::min(lastX, lastY);
@@ -266,6 +288,10 @@ void drawLinePixels(const Framebuffer& frame, const ClipRect& clip, int startX, 
         const Wide across = static_cast<Wide>(offset(step));
         const Wide x = startX + directionX * (isMajorX ? along : across);
         const Wide y = startY + directionY * (isMajorX ? across : along);
+        if (pen > 1) {
+            fillBox(frame, box, x, y, pen, pen, color);
+            continue;
+        }
         std::uint32_t& pixel = frame.pixels[y * frame.pitch + x];
         pixel = color.a == 255 ? packPixel(color) : blendPixel(pixel, color, color.a);
     }

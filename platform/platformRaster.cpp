@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "platformChanges.h"
 #include "platformText.h"
@@ -17,25 +18,43 @@ constexpr int BAND_ROWS = 128;
 constexpr std::size_t BAND_SPANS_PER_COMMAND = 4;
 
 void drawCommand(const CommandList& list, const Command& command, const Framebuffer& frame,
-                 const ClipRect& clip) {
+                 const Scaling& scaling, const ClipRect& clip) {
     const CallArguments& call = command.call;
     const Color color = colorOf(call.rgba);
+    const double scale = scaling.scale;
+    auto deviceX = [&](std::int64_t x) { return toDevice(scale, scaling.offsetX, x); };
+    auto deviceY = [&](std::int64_t y) { return toDevice(scale, scaling.offsetY, y); };
     switch (call.kind) {
     case DrawKind::Clear:
         clearPixels(frame, clip, color);
         break;
     case DrawKind::Rectangle:
-        fillRectangle(frame, clip, call.x, call.y, call.width, call.height, color);
+    case DrawKind::RectangleLines: {
+        if (call.width < 1 || call.height < 1) {
+            break;
+        }
+        // Each edge is scaled on its own, so rectangles that meet still meet.
+        const int left = deviceX(call.x);
+        const int top = deviceY(call.y);
+        const int width = deviceX(std::int64_t{call.x} + call.width) - left;
+        const int height = deviceY(std::int64_t{call.y} + call.height) - top;
+        if (call.kind == DrawKind::Rectangle) {
+            fillRectangle(frame, clip, left, top, width, height, color);
+        } else {
+            outlineRectangle(frame, clip, left, top, width, height, color, strokeWidth(scale));
+        }
         break;
-    case DrawKind::RectangleLines:
-        outlineRectangle(frame, clip, call.x, call.y, call.width, call.height, color);
-        break;
+    }
     case DrawKind::Line:
-        drawLinePixels(frame, clip, call.x, call.y, call.endX, call.endY, color);
+        drawLinePixels(frame, clip, deviceX(call.x), deviceY(call.y), deviceX(call.endX),
+                       deviceY(call.endY), color, strokeWidth(scale));
         break;
-    case DrawKind::Text:
-        drawTextPixels(frame, clip, list.textOf(command), call.x, call.y, call.fontSize, color);
+    case DrawKind::Text: {
+        const double lineStep = (effectiveFontSize(call.fontSize) + LINE_GAP) * scale;
+        drawTextPixelsAtSize(frame, clip, list.textOf(command), deviceX(call.x), deviceY(call.y),
+                             scaledFontSize(call.fontSize, scale), lineStep, color);
         break;
+    }
     }
 }
 
@@ -113,8 +132,14 @@ void reserveRasterScratch(RasterScratch& scratch, std::size_t commands, int rows
 
 // Draws the calls of `list` into `area` of the frame, band by band; each band runs, in call
 // order, only the calls that reach into it.
-void rasterise(const CommandList& list, const Framebuffer& frame, const ClipRect& area,
-               RasterScratch& scratch) {
+void rasterise(const CommandList& list, const Framebuffer& frame, const Scaling& scaling,
+               const ClipRect& changed, RasterScratch& scratch) {
+    // Nothing is drawn outside the picture: what the game draws there stays unseen, as it
+    // would outside an unscaled window.
+    const ClipRect area = intersect(changed, scaling.picture);
+    if (isEmpty(area)) {
+        return;
+    }
     const std::size_t count = list.commands.size();
     const int bandCount = (area.bottom - area.top + BAND_ROWS - 1) / BAND_ROWS;
     scratch.bounds.resize(count);
@@ -125,7 +150,7 @@ void rasterise(const CommandList& list, const Framebuffer& frame, const ClipRect
     };
     // Count each band's calls, then lay the bands out one after another.
     for (std::size_t i = 0; i < count; ++i) {
-        const ClipRect box = intersect(boundsOf(list, list.commands[i], frame), area);
+        const ClipRect box = intersect(boundsOf(list, list.commands[i], frame, scaling), area);
         scratch.bounds[i] = box;
         if (isEmpty(box)) {
             continue;
@@ -165,7 +190,7 @@ void rasterise(const CommandList& list, const Framebuffer& frame, const ClipRect
             if (command.call.kind == DrawKind::Clear) {
                 clearUncovered(list, scratch, at + 1, bandEnd, command, frame, clip);
             } else {
-                drawCommand(list, command, frame, clip);
+                drawCommand(list, command, frame, scaling, clip);
             }
         }
         bandStart = bandEnd;

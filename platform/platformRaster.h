@@ -7,6 +7,7 @@
 
 #include "platformCalls.h"
 #include "platformDraw.h"
+#include "platformScale.h"
 
 namespace platform {
 
@@ -20,8 +21,10 @@ struct RasterScratch {
 // Makes room in `scratch` for frames of `commands` calls and `rows` rows.
 void reserveRasterScratch(RasterScratch& scratch, std::size_t commands, int rows);
 
-// Draws the calls of `list` into `area` of the frame; pixels outside it stay as they are.
-void rasterise(const CommandList& list, const Framebuffer& frame, const ClipRect& area,
-               RasterScratch& scratch);
+// Draws the calls of `list` at `scaling` into `area` of the frame; pixels outside it stay as
+// they are. Each call is drawn at device pixels: rectangle edges scaled one by one, outlines and
+// lines strokeWidth wide, text rasterised at scaledFontSize.
+void rasterise(const CommandList& list, const Framebuffer& frame, const Scaling& scaling,
+               const ClipRect& area, RasterScratch& scratch);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platformDevice.h"
+#include "platformScale.h"
 #include "platformTest.h"
 
 namespace platform {
@@ -22,11 +23,20 @@ struct Recording {
     double clockSeconds = 0.0;
     std::vector<std::uint32_t> pixels;
     std::vector<int> keysHeld;  // keysDown of the frame before
+    Framebuffer frame;
+    double scale = 1.0;      // the scale the window opens at
+    int windowWidth = 0;     // its size in device pixels; 0 for the scaled logical size
+    int windowHeight = 0;
 };
 
 Recording& recording() {
     static Recording state;
     return state;
+}
+
+void allocateFrame(Recording& state, int width, int height) {
+    state.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    state.frame = Framebuffer{state.pixels.data(), width, height, width};
 }
 
 std::function<void(int)>& frameObserver() {
@@ -101,10 +111,21 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
         state.window.wasOpened = false;
         return false;
     }
-    state.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    *frame = Framebuffer{state.pixels.data(), width, height, width};
+    const int frameWidth = state.windowWidth > 0 ? state.windowWidth : toDevice(state.scale, 0, width);
+    const int frameHeight =
+        state.windowHeight > 0 ? state.windowHeight : toDevice(state.scale, 0, height);
+    allocateFrame(state, frameWidth, frameHeight);
+    *frame = state.frame;
     state.window.wasOpened = true;
     return true;
+}
+
+double scale() {
+    return recording().scale;
+}
+
+Framebuffer framebuffer() {
+    return recording().frame;
 }
 
 void closeWindow() {
@@ -217,7 +238,27 @@ void useRecordingDevice(std::vector<ScriptedFrame> script, bool canOpenWindow) {
     state.frameCount = 0;
     state.clockSeconds = 0.0;
     state.pixels.clear();
+    state.frame = Framebuffer{};
+    state.scale = 1.0;
+    state.windowWidth = 0;
+    state.windowHeight = 0;
     selectDevice(DeviceKind::Recording);
+}
+
+void setRecordingScale(double scale, int width, int height) {
+    Recording& state = recording();
+    state.scale = scale > 0.0 ? scale : 1.0;
+    state.windowWidth = std::max(0, width);
+    state.windowHeight = std::max(0, height);
+}
+
+void resizeRecordingWindow(int width, int height) {
+    Recording& state = recording();
+    if (state.frame.pixels == nullptr || width < 1 || height < 1) {
+        return;
+    }
+    allocateFrame(state, width, height);
+    feedExpose();
 }
 
 void useSdlDevice() {

@@ -2,12 +2,16 @@
 // framebuffer shown through the window surface.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "platformDesktop.h"
 #include "platformDevice.h"
+#include "platformScale.h"
 #include "platformText.h"
 
 namespace platform {
@@ -20,6 +24,7 @@ struct SdlWindow {
     std::vector<std::uint32_t> ownPixels;
     Framebuffer frame;
     bool isSurfaceLost = false;
+    double scale = 1.0;  // chosen when the window opened
 };
 
 SdlWindow& sdl() {
@@ -123,6 +128,38 @@ void feedKeyEvent(const SDL_KeyboardEvent& event) {
     }
 }
 
+// NOTE: SDL's pointer positions are in the window's own pixels; the core maps them to the
+// game's logical pixels through the window's scaling. Every position from SDL comes in here.
+void feedPointer(Sint32 x, Sint32 y) {
+    feedMousePosition(static_cast<float>(x), static_cast<float>(y));
+}
+
+// ---- Scale ------------------------------------------------------------------------------
+
+// The desktop's scale: Xft.dpi / 96, else GDK_SCALE, else 1.
+double desktopScale(SDL_Window* window) {
+    if (const std::optional<double> xft = desktop::xftScale(window); xft) {
+        return *xft;
+    }
+    return parseScale(std::getenv("GDK_SCALE")).value_or(1.0);
+}
+
+// Gives the window the logical width x height at `scale` and puts it, its frame included, in
+// the middle of `usable` (or at its top-left corner when it is larger).
+void placeWindow(SDL_Window* window, int width, int height, double scale, const SDL_Rect& usable,
+                 const desktop::FrameBorders& borders) {
+    const int deviceWidth = toDevice(scale, 0, width);
+    const int deviceHeight = toDevice(scale, 0, height);
+    SDL_SetWindowSize(window, deviceWidth, deviceHeight);
+    const long outerWidth = deviceWidth + borders.left + borders.right;
+    const long outerHeight = deviceHeight + borders.top + borders.bottom;
+    // NOTE: a window manager puts the frame's top-left corner where an unmapped window asks to
+    // be (its gravity is north-west), and SDL knows no borders before the window is shown.
+    const auto x = static_cast<int>(usable.x + std::max(0L, (usable.w - outerWidth) / 2));
+    const auto y = static_cast<int>(usable.y + std::max(0L, (usable.h - outerHeight) / 2));
+    SDL_SetWindowPosition(window, x, y);
+}
+
 // Takes the window surface as the framebuffer: its own pixels when they are 0x00RRGGBB,
 // else a separate buffer converted when shown.
 bool acquireSurface(SdlWindow& state) {
@@ -143,6 +180,29 @@ bool acquireSurface(SdlWindow& state) {
     return true;
 }
 
+// Picks the window's scale: GLYPHGRID_SCALE when it is readable, else the desktop's scale held
+// to what fits the usable area of the window's display with the window's frame; then shows
+// the window at that size inside the usable area.
+void chooseScaleAndPlace(SdlWindow& state, int width, int height) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(state.window));
+    SDL_Rect usable{0, 0, width, height};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w < 1 || usable.h < 1) {
+        usable = SDL_Rect{0, 0, width, height};
+    }
+    const desktop::FrameBorders borders = desktop::measureFrame(state.window);
+    if (const std::optional<double> asked = parseScale(std::getenv("GLYPHGRID_SCALE")); asked) {
+        state.scale = *asked;
+    } else {
+        const long areaWidth = usable.w - borders.left - borders.right;
+        const long areaHeight = usable.h - borders.top - borders.bottom;
+        state.scale = std::min(desktopScale(state.window),
+                               fitScale(width, height, static_cast<int>(std::max(1L, areaWidth)),
+                                        static_cast<int>(std::max(1L, areaHeight))));
+    }
+    placeWindow(state.window, width, height, state.scale, usable, borders);
+    SDL_ShowWindow(state.window);
+}
+
 }  // namespace
 
 namespace sdlDevice {
@@ -155,9 +215,15 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
         SDL_Quit();
         return false;
     }
+    // Hidden until it has its size, so that the window manager places it at that size.
     state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                    height, SDL_WINDOW_SHOWN);
-    if (state.window == nullptr || !acquireSurface(state)) {
+                                    height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (state.window == nullptr) {
+        closeWindow();
+        return false;
+    }
+    chooseScaleAndPlace(state, width, height);
+    if (!acquireSurface(state)) {
         closeWindow();
         return false;
     }
@@ -205,11 +271,11 @@ void readInput() {
             feedKeyEvent(event.key);
             break;
         case SDL_MOUSEMOTION:
-            feedMousePosition(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            feedPointer(event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            feedMousePosition(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            feedPointer(event.button.x, event.button.y);
             feedMouseButton(raylibButton(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_TEXTINPUT:
@@ -227,6 +293,10 @@ Framebuffer framebuffer() {
         state.frame = Framebuffer{};
     }
     return state.frame;
+}
+
+double scale() {
+    return sdl().scale;
 }
 
 void present(const ClipRect& area) {

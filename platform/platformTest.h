@@ -12,7 +12,7 @@ namespace platform {
 
 // Input of one frame of the recording device, as the game sees it during that frame.
 struct ScriptedFrame {
-    Vector2 mouse{0.0f, 0.0f};      // pointer position, window pixels
+    Vector2 mouse{0.0f, 0.0f};      // pointer position, window (device) pixels
     bool isLeftDown = false;        // left button held in this frame
     std::vector<int> typed;         // code points typed since the previous frame, in order;
                                     // values below 1 are dropped, as are those past 64
@@ -61,6 +61,17 @@ struct RecordedWindow {
 // up. With `canOpenWindow` false InitWindow fails as it does without a display. Clears
 // everything recorded before.
 void useRecordingDevice(std::vector<ScriptedFrame> script, bool canOpenWindow = true);
+
+// Makes the recording device's next window show the logical window at `scale` in a window of
+// width x height device pixels (0: the logical size at that scale, rounded), as a screen of
+// that scale would. Scripted mouse positions and pixelAt are in device pixels. Set after
+// useRecordingDevice, which goes back to scale 1.
+void setRecordingScale(double scale, int width = 0, int height = 0);
+
+// Resizes the recording device's open window to width x height device pixels, as a player
+// would between frames (from a frame observer): the next frame shows the logical window at the
+// largest scale that fits, centred on black. Nothing for a size below 1 or without a window.
+void resizeRecordingWindow(int width, int height);
 
 // Makes the next InitWindow open a real window through SDL (the default).
 void useSdlDevice();

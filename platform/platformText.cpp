@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -213,12 +214,12 @@ int glyphIndex(SizedFont& font, int codePoint) {
     return index;
 }
 
-// Walks the glyphs of `text` in order, calling visit(glyph, penX, line) with the pen position
+// Walks the glyphs of `text` rasterised at `size` (not held to the font size range) in order,
+// calling visit(glyph, penX, line) with the pen position
 // relative to the text's left edge and the line number; gives the widest line's width, from the
 // text's left edge to the furthest advance or ink (held to INT_MAX).
 template <typename Visit>
-int layOutText(std::string_view text, int fontSize, Visit visit) {
-    const int size = effectiveFontSize(fontSize);
+int layOutText(std::string_view text, int size, Visit visit) {
     SizedFont& font = fontCache().fontOfSize(size);
     const int spacing = size / 10;
     std::int64_t widest = 0;
@@ -306,7 +307,11 @@ int effectiveFontSize(int fontSize) {
 }
 
 int measureTextWidth(std::string_view text, int fontSize) {
-    return layOutText(text, fontSize, [](const Glyph&, std::int64_t, int) {});
+    return measureTextWidthAtSize(text, effectiveFontSize(fontSize));
+}
+
+int measureTextWidthAtSize(std::string_view text, int size) {
+    return layOutText(text, size, [](const Glyph&, std::int64_t, int) {});
 }
 
 int countLines(std::string_view text) {
@@ -315,14 +320,20 @@ int countLines(std::string_view text) {
 
 void drawTextPixels(const Framebuffer& frame, const ClipRect& clip, std::string_view text, int x,
                     int y, int fontSize, Color color) {
-    const int lineStep = effectiveFontSize(fontSize) + LINE_GAP;
-    layOutText(text, fontSize, [&](const Glyph& glyph, std::int64_t penX, int line) {
+    const int size = effectiveFontSize(fontSize);
+    drawTextPixelsAtSize(frame, clip, text, x, y, size, size + LINE_GAP, color);
+}
+
+void drawTextPixelsAtSize(const Framebuffer& frame, const ClipRect& clip, std::string_view text,
+                          int x, int y, int size, double lineStep, Color color) {
+    layOutText(text, size, [&](const Glyph& glyph, std::int64_t penX, int line) {
         if (glyph.mask.empty()) {
             return;
         }
         // In 64 bits, so a text near the edge of the int range clips instead of wrapping.
+        const auto lineTop = static_cast<std::int64_t>(std::floor(line * lineStep + 0.5));
         const std::int64_t left = std::int64_t{x} + penX + glyph.inkX;
-        const std::int64_t top = std::int64_t{y} + std::int64_t{line} * lineStep + glyph.inkY;
+        const std::int64_t top = std::int64_t{y} + lineTop + glyph.inkY;
         if (left < clip.left - std::int64_t{glyph.width} || left >= clip.right ||
             top < clip.top - std::int64_t{glyph.height} || top >= clip.bottom) {
             return;

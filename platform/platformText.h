@@ -27,6 +27,9 @@ int effectiveFontSize(int fontSize);
 // (some glyphs reach one pixel further). 0 for an empty text.
 int measureTextWidth(std::string_view text, int fontSize);
 
+// The same width for text rasterised at `size` pixels, which is not held to the range.
+int measureTextWidthAtSize(std::string_view text, int size);
+
 // The number of lines of `text` (1 + its line feeds).
 int countLines(std::string_view text);
 
@@ -35,6 +38,11 @@ int countLines(std::string_view text);
 // and a character the font lacks, draw as '?'.
 void drawTextPixels(const Framebuffer& frame, const ClipRect& clip, std::string_view text, int x,
                     int y, int fontSize, Color color);
+
+// Draws `text` rasterised at `size` pixels (not held to the range), its first line's top-left
+// corner at (x, y) and line k's top at y + round(k * lineStep): text of a scaled window.
+void drawTextPixelsAtSize(const Framebuffer& frame, const ClipRect& clip, std::string_view text,
+                          int x, int y, int size, double lineStep, Color color);
 
 // The font's line height at `fontSize` as rasterised, for tests: it equals effectiveFontSize.
 int fontLineHeight(int fontSize);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,6 +139,25 @@ TEST(ConsoleCreateGlyphgrid, WordsNeverTouchTheLastColumnOrRowNorOverlap) {
     }
     EXPECT_TRUE(isVerticalSeen);
     EXPECT_TRUE(isHorizontalSeen);
+    unpinTime();
+}
+
+TEST(ConsoleCreateGlyphgrid, WordsSharingLettersNeverShareACell) {
+    // Every word has three of the same three letters, so a word laid over another where their
+    // letters agree would leave fewer word cells than three per placed word.
+    constexpr std::uint32_t n = 7;
+    const std::vector<std::string> words = {"abc", "bca", "cab", "acb", "bac", "cba", "aba"};
+    std::uint32_t mostPlaced = 0;
+    for (std::time_t second = 1; second <= 300; ++second) {
+        SCOPED_TRACE(second);
+        pinTime(second);
+        LetterGrid grid;
+        const std::uint32_t placed = build(grid, n, words);
+        mostPlaced = std::max(mostPlaced, placed);
+        EXPECT_EQ(countCells(grid, n, [](char cell) { return !isCapital(cell); }),
+                  static_cast<int>(3 * placed));
+    }
+    EXPECT_GE(mostPlaced, 5u) << "too few words placed for overlaps to show";
     unpinTime();
 }
 

@@ -7,6 +7,7 @@
 #
 # GLYPHGRID_PROGRAM names the program to run (glyphgrid-plain, a sanitizer build, ...);
 # without it the script sets up and builds glyphgrid in build/, as tools/play.sh does.
+# GLYPHGRID_SCALE, read by the game itself, sets the scale its window is shown at.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -49,10 +50,12 @@ isRunning() {
 }
 
 isTaken=0
-# The first frame has been drawn once the top-left square shows its dark blue fill.
+# The first frame has been drawn once the top-left square shows its dark blue fill, at (4, 58)
+# of the 800-pixel-wide game, wherever the window's scale puts it.
+probe='p{int(4*w/800),int(58*w/800)}'
 for _ in $(seq 600); do
   if import -window "$window" "png:$shot" 2>/dev/null &&
-     [ "$(convert "$shot" -format '%[fx:int(255*p{4,58}.r+0.5)],%[fx:int(255*p{4,58}.g+0.5)],%[fx:int(255*p{4,58}.b+0.5)]' info:)" = "0,82,172" ]; then
+     [ "$(convert "$shot" -format "%[fx:int(255*$probe.r+0.5)],%[fx:int(255*$probe.g+0.5)],%[fx:int(255*$probe.b+0.5)]" info:)" = "0,82,172" ]; then
     cp "$shot" "$out"
     isTaken=1
     break

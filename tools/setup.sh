@@ -12,6 +12,7 @@ set -euo pipefail
 playPackages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
+  libx11-dev
 )
 screenshotPackages=(
   xvfb xfonts-base xdotool x11-utils imagemagick

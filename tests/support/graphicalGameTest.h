@@ -59,8 +59,10 @@ inline void place(Rows& grid, int row, int col, const std::string& word, bool is
 }
 
 // Runs startGame on the recording device, frame k of `script` being the input of frame k;
-// the game ends when the script is used up. Returns startGame's result.
-inline int runGame(const Game& game, Script script, bool canOpenWindow = true) {
+// the game ends when the script is used up. Returns startGame's result. At another `scale` the
+// window shows the game scaled, and the script's positions are in its device pixels.
+inline int runGame(const Game& game, Script script, bool canOpenWindow = true,
+                   double scale = 1.0) {
     // Cells and rows the game must not read hold '#'.
     static LetterGrid grid;
     static WordList words;
@@ -73,6 +75,7 @@ inline int runGame(const Game& game, Script script, bool canOpenWindow = true) {
         std::memcpy(words[i], game.words[i].c_str(), game.words[i].size() + 1);
     }
     platform::useRecordingDevice(std::move(script), canOpenWindow);
+    platform::setRecordingScale(scale);
     return startGame(grid, static_cast<std::uint32_t>(game.rows.size()), words,
                      static_cast<std::uint32_t>(game.words.size()), game.windowSize);
 }

@@ -1,0 +1,52 @@
+// The scale of the shown window: logical to device pixels and back, and the scale that fits.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platformDraw.h"
+#include "raylib.h"
+
+namespace platform {
+
+constexpr double MIN_CHOSEN_SCALE = 0.25;  // the range a player may ask for
+constexpr double MAX_CHOSEN_SCALE = 8.0;
+constexpr double MIN_FIT_SCALE = 1.0 / 32.0;  // a window shrunk further still shows something
+
+// Where the logical window lies in the device's window: device = offset + logical * scale.
+struct Scaling {
+    double scale = 1.0;
+    int offsetX = 0;
+    int offsetY = 0;
+    ClipRect picture;  // the device pixels of the logical window
+};
+
+// The device coordinate of logical coordinate `logical` on an axis whose picture starts at
+// `offset`: offset + round(logical * scale), halves rounded up, held to +-2^29 (unscaled, the
+// coordinate itself). Edges map one by one, so areas that meet in logical pixels meet in
+// device pixels.
+int toDevice(double scale, int offset, std::int64_t logical);
+
+// The width in device pixels of outlines and lines: max(1, round(scale)).
+int strokeWidth(double scale);
+
+// The size text of logical size `fontSize` is rasterised at: round(size * scale) with the
+// logical size held to MIN_FONT_SIZE..MAX_FONT_SIZE first; at least 1.
+int scaledFontSize(int fontSize, double scale);
+
+// The largest scale at which a logical width x height window fits `areaWidth` x `areaHeight`
+// device pixels, held to MIN_FIT_SCALE..MAX_CHOSEN_SCALE.
+double fitScale(int width, int height, int areaWidth, int areaHeight);
+
+// The logical width x height window at `scale`, centred in a device window of
+// deviceWidth x deviceHeight (offsets rounded down, and 0 where the picture is larger).
+Scaling centredScaling(int width, int height, double scale, int deviceWidth, int deviceHeight);
+
+// The logical position of device position (x, y): (device - offset) / scale.
+Vector2 toLogical(const Scaling& scaling, float x, float y);
+
+// A scale asked for as text (GLYPHGRID_SCALE): a decimal number from MIN_CHOSEN_SCALE to
+// MAX_CHOSEN_SCALE with nothing after it; nothing for any other text or none.
+std::optional<double> parseScale(const char* text);
+
+}  // namespace platform

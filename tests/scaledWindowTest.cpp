@@ -1,0 +1,476 @@
+// End-to-end tests of how the game window fits real screens: the scale it picks at start from
+// the screen and the desktop's dpi, window and frame inside the screen, every word on it, a
+// drag at the scaled positions that finds a word, a resize through the window manager, and an
+// idle window drawn again when it is mapped again. Each case runs under its own Xvfb, shaped
+// by CMake through withXvfb.sh's screen, window manager and dpi settings.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "childProcess.h"
+// NOTE: after GoogleTest, whose names Xlib's macros would clash with.
+#include <X11/Xatom.h>
+
+#include "xWindow.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using xwindow::Rgb;
+using xwindow::Shot;
+
+// Set by CMake.
+constexpr const char* GAME_PROGRAM = GLYPHGRID_GAME_PROGRAM;
+constexpr const char* GRID_TOOL = GLYPHGRID_GRID_TOOL;
+constexpr const char* BUNDLED_LIST = GLYPHGRID_BUNDLED_LIST;
+constexpr const char* PINNED_TIME_LIBRARY = GLYPHGRID_PINNED_TIME_LIBRARY;
+constexpr const char* ASAN_LIBRARY = GLYPHGRID_ASAN_LIBRARY;
+constexpr const char* PINNED_TIME = "1767225600";
+
+constexpr auto DEADLINE = std::chrono::seconds(30);
+constexpr int SIDE = 20;
+constexpr int SQUARE = 40;
+constexpr int WIDTH = 800;
+constexpr int GRID_TOP = 54;
+constexpr int PANEL_TOP = 854;
+constexpr int WORD_STEP_X = 205;
+constexpr int WORD_STEP_Y = 26;
+
+constexpr Rgb BLACK_RGB{0, 0, 0};
+constexpr Rgb WHITE_RGB{255, 255, 255};
+constexpr Rgb DARKBLUE_RGB{0, 82, 172};
+constexpr Rgb GREEN_RGB{0, 228, 48};
+
+// The environment that pins time(), with ASan's runtime first in the sanitizer build.
+std::vector<std::string> pinnedClock() {
+    std::string preload = PINNED_TIME_LIBRARY;
+    if (std::strlen(ASAN_LIBRARY) > 0) {
+        preload = std::string(ASAN_LIBRARY) + ":" + preload;
+    }
+    return {"LD_PRELOAD=" + preload, std::string("GLYPHGRID_PINNED_TIME=") + PINNED_TIME};
+}
+
+// The grid and the words the game builds from `wordFile` at the pinned second.
+struct Game {
+    std::vector<std::string> grid;
+    std::vector<std::string> words;
+    int height() const {
+        return PANEL_TOP + 15 + WORD_STEP_Y * static_cast<int>((words.size() + 3) / 4);
+    }
+};
+
+Game expectedGame(const std::string& wordFile) {
+    const ChildResult run = runChild({GRID_TOOL, wordFile}, pinnedClock());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    Game game;
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line) && !line.empty()) {
+        game.grid.push_back(line);
+    }
+    while (std::getline(lines, line)) {
+        game.words.push_back(line);
+    }
+    return game;
+}
+
+// The squares of the first place where `word` reads across or down, first letter first.
+std::vector<int> squaresOf(const Game& game, const std::string& word) {
+    const int length = static_cast<int>(word.size());
+    for (const bool isVertical : {false, true}) {
+        for (int row = 0; row < SIDE; ++row) {
+            for (int col = 0; col < SIDE; ++col) {
+                std::vector<int> squares;
+                for (int k = 0; k < length; ++k) {
+                    const int r = isVertical ? row + k : row;
+                    const int c = isVertical ? col : col + k;
+                    if (r >= SIDE || c >= SIDE || game.grid[r][c] != word[k]) {
+                        break;
+                    }
+                    squares.push_back(r * SIDE + c);
+                }
+                if (static_cast<int>(squares.size()) == length) {
+                    return squares;
+                }
+            }
+        }
+    }
+    return {};
+}
+
+// How the logical window lies in the device window: device = offset + round(logical * scale).
+struct Mapping {
+    double scale = 1.0;
+    int offsetX = 0;
+    int offsetY = 0;
+    int x(double logical) const { return offsetX + static_cast<int>(std::floor(logical * scale + 0.5)); }
+    int y(double logical) const { return offsetY + static_cast<int>(std::floor(logical * scale + 0.5)); }
+};
+
+// The largest scale at which the game fits a window of width x height, centred.
+Mapping fittedMapping(int width, int height, int logicalHeight) {
+    Mapping mapping;
+    mapping.scale = std::min(static_cast<double>(width) / WIDTH,
+                             static_cast<double>(height) / logicalHeight);
+    mapping.offsetX = (width - mapping.x(WIDTH)) / 2;
+    mapping.offsetY = (height - mapping.y(logicalHeight)) / 2;
+    return mapping;
+}
+
+int countPixels(const Shot& shot, int left, int top, int right, int bottom, Rgb colour) {
+    int count = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, shot.height); ++y) {
+        for (int x = std::max(0, left); x < std::min(right, shot.width); ++x) {
+            count += shot.at(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Device rows from `top` to `bottom` with white in them: the first and one past the last.
+std::pair<int, int> inkRows(const Shot& shot, int top, int bottom, int right) {
+    int first = -1;
+    int last = -1;
+    for (int y = top; y < bottom; ++y) {
+        if (countPixels(shot, 0, y, right, y + 1, WHITE_RGB) > 0) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    return {first, last + 1};
+}
+
+std::string describe(const char* what, int x, int y) {
+    return std::string(what) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+// Where a window and its frame lie on the screen.
+struct Placement {
+    int left = 0;   // the window's inside, in root coordinates
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    long frame[4] = {0, 0, 0, 0};  // left, right, top, bottom borders
+};
+
+// ---- The game under test ---------------------------------------------------------------------
+
+class ScaledWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr) << "no X display; run this under withXvfb.sh";
+    }
+
+    void TearDown() override {
+        stopGame();
+        if (display_ != nullptr) {
+            XCloseDisplay(display_);
+        }
+    }
+
+    // Starts the game on `wordFile` with `environment` added and waits for its window.
+    void startGame(const std::string& wordFile, const std::vector<std::string>& environment = {}) {
+        game_ = expectedGame(wordFile);
+        ASSERT_EQ(game_.grid.size(), static_cast<std::size_t>(SIDE));
+        std::vector<std::string> variables = pinnedClock();
+        variables.insert(variables.end(), environment.begin(), environment.end());
+        pid_ = fork();
+        ASSERT_GE(pid_, 0);
+        if (pid_ == 0) {
+            for (std::string& variable : variables) {
+                putenv(variable.data());
+            }
+            execl(GAME_PROGRAM, GAME_PROGRAM, wordFile.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        window_ = xwindow::waitForTopWindow(display_, "Glyphgrid", 30000, pid_);
+        ASSERT_NE(window_, 0UL) << "no Glyphgrid window appeared";
+        ASSERT_TRUE(waitForScreen("the first frame", [this](const Shot& shot) {
+            const Mapping at = mappingOf(shot);
+            const int x = at.x(4);
+            const int y = at.y(GRID_TOP + 4);
+            return shot.contains(x, y) && shot.at(x, y) == DARKBLUE_RGB
+                       ? ""
+                       : describe("no dark blue first square", x, y);
+        }));
+    }
+
+    void stopGame() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+    // The mapping for a screenshot of the window at the size the game chose or was given.
+    Mapping mappingOf(const Shot& shot) const {
+        return fittedMapping(shot.width, shot.height, game_.height());
+    }
+
+    Placement placement() {
+        Placement at;
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, window_, &attributes);
+        Window child = 0;
+        XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &at.left,
+                              &at.top, &child);
+        at.width = attributes.width;
+        at.height = attributes.height;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, window_, XInternAtom(display_, "_NET_FRAME_EXTENTS", False),
+                               0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining,
+                               &data) == Success &&
+            data != nullptr) {
+            if (count == 4) {
+                std::memcpy(at.frame, data, sizeof at.frame);
+            }
+            XFree(data);
+        }
+        return at;
+    }
+
+    // Takes screenshots until `mismatch` finds nothing wrong or the deadline passes.
+    ::testing::AssertionResult waitForScreen(const std::string& step,
+                                             const std::function<std::string(const Shot&)>& mismatch) {
+        const auto deadline = Clock::now() + DEADLINE;
+        std::string wrong = "no screenshot could be taken";
+        do {
+            if (const std::optional<Shot> shot = xwindow::capture(display_, window_)) {
+                wrong = mismatch(*shot);
+                if (wrong.empty()) {
+                    return ::testing::AssertionSuccess();
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (Clock::now() < deadline);
+        return ::testing::AssertionFailure() << step << ": " << wrong;
+    }
+
+    Shot shot() {
+        std::optional<Shot> taken = xwindow::capture(display_, window_);
+        EXPECT_TRUE(taken);
+        return taken.value_or(Shot{});
+    }
+
+    ::testing::AssertionResult xdotool(const std::vector<std::string>& args) {
+        const xwindow::XdotoolResult run = xwindow::xdotool(args);
+        return run.isDone ? ::testing::AssertionSuccess()
+                          : ::testing::AssertionFailure() << "xdotool failed: " << run.errors;
+    }
+
+    // Drags with the real pointer from the centre of the word's first square to that of its
+    // last, at the window's scaled positions, each step waiting for the frame showing it; then
+    // waits for the word's squares to turn green.
+    ::testing::AssertionResult findWordByDragging(const std::string& word) {
+        const std::vector<int> squares = squaresOf(game_, word);
+        if (squares.empty()) {
+            return ::testing::AssertionFailure() << word << " reads nowhere in the grid";
+        }
+        const Mapping at = mappingOf(shot());
+        auto centre = [&](int square) {
+            return std::pair{at.x((square % SIDE) * SQUARE + SQUARE / 2),
+                             at.y(GRID_TOP + (square / SIDE) * SQUARE + SQUARE / 2)};
+        };
+        const auto [startX, startY] = centre(squares.front());
+        const auto [endX, endY] = centre(squares.back());
+        const std::string window = std::to_string(window_);
+        auto lineAt = [](int x, int y) {
+            return [x, y](const Shot& shot) {
+                return countPixels(shot, x - 2, y - 2, x + 3, y + 3, WHITE_RGB) > 0
+                           ? ""
+                           : describe("no white line", x, y);
+            };
+        };
+        constexpr int MOVES = 4;
+        for (int k = 0; k <= MOVES; ++k) {
+            const int x = startX + (endX - startX) * k / MOVES;
+            const int y = startY + (endY - startY) * k / MOVES;
+            if (auto done = xdotool({"mousemove", "--window", window, std::to_string(x),
+                                     std::to_string(y)});
+                !done) {
+                return done;
+            }
+            if (k == 0) {
+                if (auto done = xdotool({"mousedown", "1"}); !done) {
+                    return done;
+                }
+            }
+            if (auto done = waitForScreen("dragging " + word, lineAt(x, y)); !done) {
+                return done;
+            }
+        }
+        if (auto done = xdotool({"mouseup", "1"}); !done) {
+            return done;
+        }
+        return waitForScreen("finding " + word, [&](const Shot& shot) -> std::string {
+            for (const int square : squares) {
+                const int x = at.x((square % SIDE) * SQUARE + 5);
+                const int y = at.y(GRID_TOP + (square / SIDE) * SQUARE + 25);
+                if (!(shot.at(x, y) == GREEN_RGB)) {
+                    return describe("the found word's square is not green", x, y);
+                }
+            }
+            return "";
+        });
+    }
+
+    // The window and its frame inside the screen, the picture filling the window at the scale
+    // its width gives, and every word's text on the screen. Gives that scale.
+    double expectFitsTheScreen() {
+        const Placement at = placement();
+        const int screenWidth = DisplayWidth(display_, DefaultScreen(display_));
+        const int screenHeight = DisplayHeight(display_, DefaultScreen(display_));
+        EXPECT_GE(at.left - at.frame[0], 0);
+        EXPECT_GE(at.top - at.frame[2], 0);
+        EXPECT_LE(at.left + at.width + at.frame[1], screenWidth);
+        EXPECT_LE(at.top + at.height + at.frame[3], screenHeight);
+        const double scale = static_cast<double>(at.width) / WIDTH;
+        EXPECT_NEAR(at.height, game_.height() * scale, 1.0) << "the window is not the game's shape";
+        const Shot taken = shot();
+        const Mapping map = mappingOf(taken);
+        for (std::size_t i = 0; i < game_.words.size(); ++i) {
+            const int x = 5 + WORD_STEP_X * static_cast<int>(i % 4);
+            const int y = PANEL_TOP + 15 + WORD_STEP_Y * static_cast<int>(i / 4);
+            EXPECT_GT(countPixels(taken, map.x(x), map.y(y), map.x(x + 12 * game_.words[i].size()),
+                                  map.y(y + 18), WHITE_RGB),
+                      0)
+                << "no text of word " << i << " " << game_.words[i] << " at device "
+                << map.x(x) << ", " << map.y(y);
+        }
+        return scale;
+    }
+
+    // The device height of the banner's first line of text.
+    int bannerInkHeight() {
+        const Shot taken = shot();
+        const Mapping map = mappingOf(taken);
+        const auto [first, end] = inkRows(taken, 0, map.y(24), map.x(WIDTH));
+        EXPECT_GE(first, 0) << "no banner text";
+        return end - first;
+    }
+
+    Display* display_ = nullptr;
+    Window window_ = 0;
+    pid_t pid_ = -1;
+    Game game_;
+};
+
+// A file of `count` (at most 400) different two-letter words; at the pinned second 100 of them
+// all find a place.
+std::string wordFileOf(const TempDir& dir, int count) {
+    const std::string letters = "ABCDEFGHIKLMNOPRSTUW";
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        const int pair = i * 43 % 400;  // 43 and 400 share no factor: every pair once
+        text += letters[static_cast<std::size_t>(pair / 20)];
+        text += letters[static_cast<std::size_t>(pair % 20)];
+        text += '\n';
+    }
+    return dir.write("words.txt", text);
+}
+
+// 1366 x 768 under openbox: the 947-pixel game is shrunk so that it and its title bar fit.
+TEST_F(ScaledWindow, FitsALaptopScreen) {
+    ASSERT_NO_FATAL_FAILURE(startGame(BUNDLED_LIST));
+    const double scale = expectFitsTheScreen();
+    EXPECT_LT(scale, 0.82);
+    EXPECT_GT(scale, 0.7);
+    EXPECT_TRUE(findWordByDragging(game_.words.front()));
+    EXPECT_TRUE(findWordByDragging(game_.words.back()));
+}
+
+// 1920 x 1080 under openbox with 100 words: the 1519-pixel window is shrunk to fit, and every
+// row of the list is on the screen.
+TEST_F(ScaledWindow, FitsAHundredWordsOnAFullHdScreen) {
+    const TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(startGame(wordFileOf(dir, 100)));
+    ASSERT_EQ(game_.words.size(), 100U);
+    const double scale = expectFitsTheScreen();
+    EXPECT_LT(scale, 0.72);
+    EXPECT_TRUE(findWordByDragging(game_.words[57]));
+}
+
+// 3840 x 2160 with Xft.dpi 192: twice as wide with text twice as tall; GLYPHGRID_SCALE=1
+// gives the unscaled 800-pixel window.
+TEST_F(ScaledWindow, DoublesOnAHighDpiScreenAndTheScaleCanBeChosen) {
+    ASSERT_NO_FATAL_FAILURE(startGame(BUNDLED_LIST));
+    EXPECT_DOUBLE_EQ(expectFitsTheScreen(), 2.0);
+    const int doubled = bannerInkHeight();
+    EXPECT_TRUE(findWordByDragging(game_.words[1]));
+    stopGame();
+    ASSERT_NO_FATAL_FAILURE(startGame(BUNDLED_LIST, {"GLYPHGRID_SCALE=1"}));
+    EXPECT_EQ(xwindow::sizeOf(display_, window_), std::make_pair(WIDTH, game_.height()));
+    const int unscaled = bannerInkHeight();
+    EXPECT_NEAR(doubled, 2 * unscaled, 2) << "the banner's first line is " << doubled
+                                          << " pixels high at scale 2, " << unscaled << " at 1";
+}
+
+// A resize through the window manager: the picture takes the largest scale that fits, centred
+// on black, and a drag at its new positions finds a word.
+TEST_F(ScaledWindow, FollowsAResizeThroughTheWindowManager) {
+    ASSERT_NO_FATAL_FAILURE(startGame(BUNDLED_LIST));
+    for (const auto& [width, height] : {std::pair{1000, 700}, std::pair{500, 740}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ASSERT_TRUE(xdotool({"windowsize", std::to_string(window_), std::to_string(width),
+                             std::to_string(height)}));
+        const Mapping map = fittedMapping(width, height, game_.height());
+        ASSERT_TRUE(waitForScreen("the resized window", [&](const Shot& shot) -> std::string {
+            if (shot.width != width || shot.height != height) {
+                return "the window is " + std::to_string(shot.width) + " x " +
+                       std::to_string(shot.height);
+            }
+            const int left = map.x(0);
+            const int top = map.y(GRID_TOP);
+            if (!(shot.at(left + 2, top + 3) == DARKBLUE_RGB)) {
+                return describe("no dark blue square", left + 2, top + 3);
+            }
+            const int blackX = map.offsetX > 0 ? left - 1 : left + 1;
+            const int blackY = map.offsetX > 0 ? top + 3 : map.offsetY - 1;
+            if (blackY < 0 || !(shot.at(blackX, blackY) == BLACK_RGB)) {
+                return describe("no black beside the picture", blackX, blackY);
+            }
+            return "";
+        }));
+        EXPECT_TRUE(findWordByDragging(game_.words[width == 1000 ? 2 : 3]));
+    }
+}
+
+// An idle game's window that is unmapped and mapped again loses its pixels; the game shows
+// them again at once, though its frames have not changed.
+TEST_F(ScaledWindow, AnIdleWindowMappedAgainIsDrawnAgain) {
+    ASSERT_NO_FATAL_FAILURE(startGame(BUNDLED_LIST));
+    const std::string window = std::to_string(window_);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(xdotool({"windowunmap", "--sync", window}));
+        ASSERT_TRUE(xdotool({"windowmap", "--sync", window}));
+        ASSERT_TRUE(waitForScreen("mapped again", [](const Shot& shot) {
+            return countPixels(shot, 0, GRID_TOP, shot.width, shot.height, DARKBLUE_RGB) >
+                           shot.width * shot.height / 2
+                       ? ""
+                       : std::string("the grid is not shown");
+        }));
+    }
+}
+
+}  // namespace
