@@ -30,11 +30,17 @@ constexpr std::size_t MIN_FRAME_TEXT = 16384;
 // Below this squared length (in square pixels) a segment is tested as its first point.
 constexpr double MIN_SEGMENT_LENGTH_SQUARED = 1e-12;
 
+// One reported change of a button: the state after it and where the pointer was.
+struct Edge {
+    bool isDown = false;
+    Vector2 position{0.0f, 0.0f};  // window pixels
+};
+
 // One mouse button. Each change that the device reports is queued as an edge, and each frame
 // takes at most one edge, so a press and a release between two frames still show as one
 // pressed frame followed by one released frame.
 struct ButtonState {
-    std::array<bool, EDGE_CAPACITY> edges{};  // the state after each queued change, oldest first
+    std::array<Edge, EDGE_CAPACITY> edges{};  // oldest first
     int firstEdge = 0;
     int edgeCount = 0;
     bool isFedDown = false;  // the state after the latest reported change
@@ -42,18 +48,21 @@ struct ButtonState {
     bool wasDown = false;    // the frame before
 };
 
-// One key. Its changes are queued and taken one a frame, as a button's are, so a key pressed
-// and released between two frames still shows as pressed in one frame. A repeat from the
-// system shows in the frame after it arrived.
+// What a device reported about a key.
+enum class KeyEvent : std::uint8_t { Down, Up, Repeat };
+
+// One key. Its changes and the system's repeats are queued and taken one a frame, as a
+// button's changes are, so a key pressed and released between two frames still shows as
+// pressed in one frame, and a repeat reported right after the press shows in a frame of its
+// own after the press.
 struct KeyState {
-    std::array<bool, EDGE_CAPACITY> changes{};  // the state after each queued change, oldest first
-    int firstChange = 0;
-    int changeCount = 0;
-    bool isFedDown = false;    // the state after the latest reported change
-    bool isDown = false;       // this frame
-    bool wasDown = false;      // the frame before
-    bool isRepeatFed = false;  // a repeat arrived since the last frame began
-    bool isRepeated = false;   // this frame
+    std::array<KeyEvent, EDGE_CAPACITY> events{};  // oldest first
+    int firstEvent = 0;
+    int eventCount = 0;
+    bool isFedDown = false;   // the state after the latest reported change
+    bool isDown = false;      // this frame
+    bool wasDown = false;     // the frame before
+    bool isRepeated = false;  // this frame
 };
 
 struct Core {
@@ -62,11 +71,14 @@ struct Core {
     bool isOpen = false;
     bool isCloseRequested = false;
     bool isPacingOn = true;
+    bool isIdleWaitingOn = true;
     FramePacer pacer;
     Framebuffer frame;
     int frameCount = 0;  // frames finished since InitWindow
     std::array<ButtonState, BUTTON_COUNT> buttons{};
-    Vector2 mouse{0.0f, 0.0f};  // device pixels, as fed; the game sees it through `scaling`
+    // Device pixels, as fed; the game sees them through `scaling`.
+    Vector2 mouse{0.0f, 0.0f};     // this frame's pointer position
+    Vector2 fedMouse{0.0f, 0.0f};  // the latest position the device reported
     std::array<int, CHARACTERS_PER_FRAME> characters{};
     int characterCount = 0;
     int charactersRead = 0;
@@ -137,23 +149,43 @@ void resetInput() {
     Core& state = core();
     state.buttons = {};
     state.mouse = Vector2{0.0f, 0.0f};
+    state.fedMouse = Vector2{0.0f, 0.0f};
     state.characterCount = 0;
     state.charactersRead = 0;
     state.keys = {};
     state.isCloseRequested = false;
 }
 
-void takeKeyChanges(Core& state) {
+void takeKeyEvents(Core& state) {
     for (KeyState& key : state.keys) {
         key.wasDown = key.isDown;
-        if (key.changeCount > 0) {
-            key.isDown = key.changes[static_cast<std::size_t>(key.firstChange)];
-            key.firstChange = (key.firstChange + 1) % EDGE_CAPACITY;
-            --key.changeCount;
+        key.isRepeated = false;
+        if (key.eventCount > 0) {
+            const KeyEvent event = key.events[static_cast<std::size_t>(key.firstEvent)];
+            key.firstEvent = (key.firstEvent + 1) % EDGE_CAPACITY;
+            --key.eventCount;
+            if (event == KeyEvent::Repeat) {
+                key.isRepeated = key.isDown;
+            } else {
+                key.isDown = event == KeyEvent::Down;
+            }
         }
-        key.isRepeated = key.isRepeatFed && key.isDown;
-        key.isRepeatFed = false;
     }
+}
+
+// Queues `event` for `key`. When the queue is full, a repeat is dropped and a change takes the
+// newest place, so that the queue still ends in the state just reported.
+void queueKeyEvent(KeyState& state, KeyEvent event) {
+    if (state.eventCount == EDGE_CAPACITY) {
+        if (event != KeyEvent::Repeat) {
+            const int newest = (state.firstEvent + state.eventCount - 1) % EDGE_CAPACITY;
+            state.events[static_cast<std::size_t>(newest)] = event;
+        }
+        return;
+    }
+    const int slot = (state.firstEvent + state.eventCount) % EDGE_CAPACITY;
+    state.events[static_cast<std::size_t>(slot)] = event;
+    ++state.eventCount;
 }
 
 const KeyState* keyState(int key) {
@@ -176,15 +208,44 @@ void sampleInput() {
     }
     // Positions fed from here on are mapped with the scaling of the window they came from.
     refreshFrame(state);
+    // A frame shows the pointer where it is now, except that a press shows where the button
+    // went down (the line starts there) and the frame before a release where the release was.
+    Vector2 position = state.fedMouse;
+    bool isPositionTaken = false;
     for (ButtonState& button : state.buttons) {
         button.wasDown = button.isDown;
-        if (button.edgeCount > 0) {
-            button.isDown = button.edges[static_cast<std::size_t>(button.firstEdge)];
+        if (button.edgeCount == 0) {
+            continue;
+        }
+        const Edge& edge = button.edges[static_cast<std::size_t>(button.firstEdge)];
+        // The game judges a line by where the frame before its release left it, so a release
+        // after the pointer moved gets a frame of its own first, with the button still held at
+        // the release's position.
+        const bool needsHeldFrame =
+            !edge.isDown && button.isDown &&
+            (edge.position.x != state.mouse.x || edge.position.y != state.mouse.y);
+        if (!needsHeldFrame) {
+            button.isDown = edge.isDown;
             button.firstEdge = (button.firstEdge + 1) % EDGE_CAPACITY;
             --button.edgeCount;
         }
+        if ((needsHeldFrame || edge.isDown) && !isPositionTaken) {
+            position = edge.position;
+            isPositionTaken = true;
+        }
     }
-    takeKeyChanges(state);
+    takeKeyEvents(state);
+    state.mouse = position;
+}
+
+// Changes queued for later frames (a press and release between two frames make two) are
+// input that no new event will announce.
+bool hasPendingInput() {
+    const Core& state = core();
+    return std::any_of(state.buttons.begin(), state.buttons.end(),
+                       [](const ButtonState& button) { return button.edgeCount > 0; }) ||
+           std::any_of(state.keys.begin(), state.keys.end(),
+                       [](const KeyState& key) { return key.eventCount > 0; });
 }
 
 const ButtonState* buttonState(int button) {
@@ -270,12 +331,22 @@ void feedMouseButton(int button, bool isDown) {
         --state.edgeCount;
         return;
     }
-    state.edges[static_cast<std::size_t>((state.firstEdge + state.edgeCount) % EDGE_CAPACITY)] = isDown;
+    state.edges[static_cast<std::size_t>((state.firstEdge + state.edgeCount) % EDGE_CAPACITY)] =
+        Edge{isDown, core().fedMouse};
     ++state.edgeCount;
 }
 
+void feedButtonStateOnShow(int button, bool isDown) {
+    if (button < 0 || button >= BUTTON_COUNT) {
+        return;
+    }
+    if (!isDown && core().buttons[static_cast<std::size_t>(button)].isFedDown) {
+        feedMouseButton(button, false);
+    }
+}
+
 void feedMousePosition(float x, float y) {
-    core().mouse = Vector2{x, y};
+    core().fedMouse = Vector2{x, y};
 }
 
 void feedCharacter(int codePoint) {
@@ -299,20 +370,16 @@ void feedKey(int key, bool isDown) {
         return;
     }
     state.isFedDown = isDown;
-    if (state.changeCount == EDGE_CAPACITY) {
-        // The queued changes alternate, so dropping the newest leaves the queue ending in
-        // the state just reported.
-        --state.changeCount;
-        return;
-    }
-    const int slot = (state.firstChange + state.changeCount) % EDGE_CAPACITY;
-    state.changes[static_cast<std::size_t>(slot)] = isDown;
-    ++state.changeCount;
+    queueKeyEvent(state, isDown ? KeyEvent::Down : KeyEvent::Up);
 }
 
 void feedKeyRepeat(int key) {
-    if (key > 0 && key < KEY_COUNT && core().keys[static_cast<std::size_t>(key)].isFedDown) {
-        core().keys[static_cast<std::size_t>(key)].isRepeatFed = true;
+    if (key <= 0 || key >= KEY_COUNT) {
+        return;
+    }
+    KeyState& state = core().keys[static_cast<std::size_t>(key)];
+    if (state.isFedDown) {
+        queueKeyEvent(state, KeyEvent::Repeat);
     }
 }
 
@@ -324,6 +391,10 @@ void feedExpose() {
 
 void setFramePacing(bool isOn) {
     core().isPacingOn = isOn;
+}
+
+void setIdleWaiting(bool isOn) {
+    core().isIdleWaitingOn = isOn;
 }
 
 Color pixelAt(int x, int y) {
@@ -457,6 +528,13 @@ void EndDrawing(void) {
     }
     platform::notifyFrameObserver(finished);
     if (state.isPacingOn) {
+        // The game's frames depend on its input alone, so after a frame equal to the one
+        // before, the next one would be the same again until input arrives: the window sleeps
+        // until then, instead of waking at every frame tick.
+        if (isUnchanged && state.isIdleWaitingOn && state.device == DeviceKind::Sdl &&
+            !platform::hasPendingInput()) {
+            platform::sdlDevice::waitForEvent();
+        }
         const double deadline = platform::frameDeadline(state.pacer, platform::now());
         platform::sleepUntil(deadline);
     }

@@ -16,8 +16,13 @@ void selectDevice(DeviceKind device);
 
 // ---- Input into the core (called from a device's readInput) -----------------------------
 
-// A button went down or up; repeats of the current state are ignored. raylib numbering.
+// A button went down or up, at the position fed last; repeats of the current state are
+// ignored. raylib numbering.
 void feedMouseButton(int button, bool isDown);
+// The system's own state of a button, read when the window is shown, gains the focus or the
+// pointer enters it. A release that never arrived as an event (it happened while the window
+// was hidden or unfocused) is delivered now; a button held down elsewhere gives no press.
+void feedButtonStateOnShow(int button, bool isDown);
 // The pointer's position in device pixels of the window; the game sees it mapped to logical
 // pixels through the window's scaling.
 void feedMousePosition(float x, float y);
@@ -44,6 +49,8 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame);
 void closeWindow();
 // Feeds every event since the last call into the core.
 void readInput();
+// Blocks until an event is waiting for readInput (at once when one is), without spinning.
+void waitForEvent();
 // Shows the pixels of `area` of the framebuffer in the window.
 void present(const ClipRect& area);
 // The framebuffer, which may move after feedExpose.

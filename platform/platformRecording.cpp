@@ -146,8 +146,23 @@ void readInput(int frame) {
     if (input.isCloseRequested) {
         feedCloseRequest();
     }
-    feedMousePosition(input.mouse.x, input.mouse.y);
-    feedMouseButton(MOUSE_BUTTON_LEFT, input.isLeftDown);
+    for (const ScriptedPointerEvent& event : input.pointerEvents) {
+        feedMousePosition(event.mouse.x, event.mouse.y);
+        feedMouseButton(MOUSE_BUTTON_LEFT, event.isLeftDown);
+    }
+    if (input.isShown) {
+        feedButtonStateOnShow(MOUSE_BUTTON_LEFT, input.isLeftDown);
+        feedMousePosition(input.mouse.x, input.mouse.y);
+    } else if (input.isLeftDown) {
+        // The frame's own state is what the game sees in it: a press where the frame shows
+        // the pointer, a release where the pointer was before (so it needs no held frame of
+        // its own), after which the pointer moves on.
+        feedMousePosition(input.mouse.x, input.mouse.y);
+        feedMouseButton(MOUSE_BUTTON_LEFT, true);
+    } else {
+        feedMouseButton(MOUSE_BUTTON_LEFT, false);
+        feedMousePosition(input.mouse.x, input.mouse.y);
+    }
     for (const int codePoint : input.typed) {
         feedCharacter(codePoint);
     }

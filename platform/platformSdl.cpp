@@ -1,8 +1,13 @@
 // The SDL device: a real window through SDL2, its events fed into the core, and the core's
 // framebuffer shown through the window surface.
 #include <SDL.h>
+// NOTE: SDL_syswm.h brings in Xlib, whose macros (None, Bool, Status) would clash with names
+// in the headers below, so it comes last.
+
+#include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -14,6 +19,10 @@
 #include "platformScale.h"
 #include "platformText.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
 namespace platform {
 namespace {
 
@@ -24,6 +33,7 @@ struct SdlWindow {
     std::vector<std::uint32_t> ownPixels;
     Framebuffer frame;
     bool isSurfaceLost = false;
+    Display* x11Display = nullptr;  // SDL's connection when it draws through X11, else null
     double scale = 1.0;  // chosen when the window opened
 };
 
@@ -34,14 +44,16 @@ SdlWindow& sdl() {
 
 // Hints, set before SDL starts, that keep it from doing what this layer does not need.
 void setHints() {
-    // NOTE: raylib 5.5 draws on X11 under Linux; without this hint SDL falls back to an
-    // invisible "offscreen" window when no display is reachable, and the game runs for ever.
-    // SDL_VIDEODRIVER in the environment still wins over the hint.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // NOTE: raylib 5.5 draws on X11 under Linux, so X11 comes first; Wayland follows where a
+    // Wayland session names its display. Without this list SDL falls back to an invisible
+    // "offscreen" window when no display is reachable, and the game runs for ever. Wayland is
+    // left out without WAYLAND_DISPLAY, since libwayland then writes an error of its own when
+    // XDG_RUNTIME_DIR is unset. SDL_VIDEODRIVER in the environment still wins over the hint.
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const bool isWaylandNamed = waylandDisplay != nullptr && *waylandDisplay != '\0';
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, isWaylandNamed ? "x11,wayland" : "x11");
     // A SIGINT or SIGTERM ends the program as a signal does, not as a close request.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The frame is drawn in memory; a plain window surface needs no renderer or OpenGL.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // raylib leaves the screen saver alone.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 }
@@ -83,10 +95,13 @@ void feedTypedText(const char* text) {
     }
 }
 
-// NOTE: raylib's exit key is Escape, taken by its place on the keyboard (GLFW key codes do not
-// follow the layout), which is what SDL's scancodes give.
+// The exit key is Escape as the current layout has it (SDL's key code, not its scancode), so
+// a key remapped to Escape quits and the key that then types something else does not.
+// NOTE: On X11, SDL 2.26 gives two keys swapped by the layout (caps:swapescape) the same
+// scancode and so the same key code, Escape for both; there the key's symbol is taken from
+// X's own event instead (see feedX11Event).
 bool isCloseKey(const SDL_KeyboardEvent& key) {
-    return key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+    return key.keysym.sym == SDLK_ESCAPE;
 }
 
 // NOTE: raylib's KEY_* values are GLFW's key codes, not SDL's. The key code (keysym.sym) is
@@ -117,6 +132,9 @@ int raylibKey(SDL_Keycode key) {
 
 // NOTE: SDL sends the system's key repeat as further key-downs marked `repeat`; they keep the
 // key down and count as raylib's repeats, so a held key repeats at the player's own settings.
+// On X11, SDL also takes a release followed within 2 ms by a press of the same key for a
+// repeat (it drops the release); the core shows that repeat in a frame of its own, so such
+// a quick second press of an arrow still moves.
 void feedKeyEvent(const SDL_KeyboardEvent& event) {
     const int key = raylibKey(event.keysym.sym);
     if (event.type == SDL_KEYUP) {
@@ -132,6 +150,57 @@ void feedKeyEvent(const SDL_KeyboardEvent& event) {
 // game's logical pixels through the window's scaling. Every position from SDL comes in here.
 void feedPointer(Sint32 x, Sint32 y) {
     feedMousePosition(static_cast<float>(x), static_cast<float>(y));
+}
+
+// NOTE: A release that happens while the window is minimised or unmapped never reaches SDL,
+// which then goes on believing the button held: its motion events carry it as down, and it
+// drops the next real press as a repeat. The X server's own pointer state (which
+// SDL_GetGlobalMouseState reads on X11) knows better once the window is back, and the presses
+// and releases themselves are taken from X's events, which SDL hands over before judging them.
+void feedButtonsFromSystem() {
+    const Uint32 held = SDL_GetGlobalMouseState(nullptr, nullptr);
+    for (const Uint8 button : {Uint8{SDL_BUTTON_LEFT}, Uint8{SDL_BUTTON_MIDDLE}, Uint8{SDL_BUTTON_RIGHT}}) {
+        feedButtonStateOnShow(raylibButton(button), (held & SDL_BUTTON(button)) != 0);
+    }
+}
+
+bool isX11KeyOrButton(const SDL_SysWMmsg& message) {
+    const int type = message.msg.x11.event.type;
+    return message.subsystem == SDL_SYSWM_X11 &&
+           (type == KeyPress || type == ButtonPress || type == ButtonRelease);
+}
+
+// NOTE: SDL hands over every X event once asked for any, the input extension's raw events
+// included, which come for every pointer motion anywhere on the screen; each would end the
+// idle wait for nothing. So only the events that feedX11Event reads reach the queue.
+int keepX11KeysAndButtons(void*, SDL_Event* event) {
+    return event->type != SDL_SYSWMEVENT || isX11KeyOrButton(*event->syswm.msg) ? 1 : 0;
+}
+
+// X's own key and button events, as SDL hands them over ahead of its own.
+void feedX11Event(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    XEvent event = message.msg.x11.event;
+    if (event.type == KeyPress) {
+        KeySym symbol = NoSymbol;
+        char text[8];
+        XLookupString(&event.xkey, text, sizeof text, &symbol, nullptr);
+        if (symbol == XK_Escape) {
+            feedCloseRequest();
+        }
+        return;
+    }
+    if (event.type != ButtonPress && event.type != ButtonRelease) {
+        return;
+    }
+    // X numbers the buttons as SDL does: 1 left, 2 middle, 3 right (4 and up are the wheel).
+    if (event.xbutton.button > SDL_BUTTON_RIGHT) {
+        return;
+    }
+    feedPointer(event.xbutton.x, event.xbutton.y);
+    feedMouseButton(raylibButton(static_cast<Uint8>(event.xbutton.button)), event.type == ButtonPress);
 }
 
 // ---- Scale ------------------------------------------------------------------------------
@@ -211,24 +280,40 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
     SdlWindow& state = sdl();
     setHints();
     keepDbusFromAutolaunching();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SDL_Quit();
-        return false;
+    // The frame is drawn in memory; a plain window surface needs no renderer or OpenGL.
+    // NOTE: With framebuffer acceleration off, Wayland and X screens of depth 30 give no window
+    // surface; SDL decides this once per start of its video part, so the second try starts it
+    // again with acceleration, where SDL shows the surface through a texture of its renderer.
+    for (const char* acceleration : {"0", "1"}) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, acceleration);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            break;
+        }
+        // Hidden until it has its size, so that the window manager places it at that size.
+        state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        if (state.window != nullptr) {
+            chooseScaleAndPlace(state, width, height);
+        }
+        if (state.window != nullptr && acquireSurface(state)) {
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (SDL_GetWindowWMInfo(state.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+                state.x11Display = info.info.x11.display;
+            }
+            SDL_SetEventFilter(keepX11KeysAndButtons, nullptr);
+            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+            *frame = state.frame;
+            return true;
+        }
+        if (state.window != nullptr) {
+            SDL_DestroyWindow(state.window);
+            state.window = nullptr;
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    // Hidden until it has its size, so that the window manager places it at that size.
-    state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                    height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (state.window == nullptr) {
-        closeWindow();
-        return false;
-    }
-    chooseScaleAndPlace(state, width, height);
-    if (!acquireSurface(state)) {
-        closeWindow();
-        return false;
-    }
-    *frame = state.frame;
-    return true;
+    closeWindow();
+    return false;
 }
 
 void closeWindow() {
@@ -237,6 +322,7 @@ void closeWindow() {
         SDL_DestroyWindow(state.window);
     }
     state.window = nullptr;
+    state.x11Display = nullptr;
     state.surface = nullptr;
     state.frame = Framebuffer{};
     state.ownPixels.clear();
@@ -259,10 +345,17 @@ void readInput() {
                 feedExpose();
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 feedExpose();
+            } else if (event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                       event.window.event == SDL_WINDOWEVENT_ENTER) {
+                feedButtonsFromSystem();
             }
             break;
+        case SDL_SYSWMEVENT:
+            feedX11Event(*event.syswm.msg);
+            break;
         case SDL_KEYDOWN:
-            if (isCloseKey(event.key)) {
+            if (state.x11Display == nullptr && isCloseKey(event.key)) {
                 feedCloseRequest();
             }
             feedKeyEvent(event.key);
@@ -271,10 +364,13 @@ void readInput() {
             feedKeyEvent(event.key);
             break;
         case SDL_MOUSEMOTION:
+            // Its button state is SDL's belief, which a missed release leaves wrong (see
+            // feedButtonsFromSystem), so only the position is taken.
             feedPointer(event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            // On X11 the same change came already from X's event, and this one is a repeat.
             feedPointer(event.button.x, event.button.y);
             feedMouseButton(raylibButton(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
             break;
@@ -284,6 +380,33 @@ void readInput() {
         default:
             break;
         }
+    }
+}
+
+void waitForEvent() {
+    // SDL's marker that ends a poll cycle is no event: left in the queue it would end the
+    // wait at once, or the next poll ahead of the event that woke it.
+    SDL_FlushEvent(SDL_POLLSENTINEL);
+    Display* display = sdl().x11Display;
+    if (display == nullptr) {
+        // NOTE: With only the video part started, SDL 2.26 blocks here on the display's
+        // connection instead of polling.
+        SDL_WaitEvent(nullptr);
+        SDL_FlushEvent(SDL_POLLSENTINEL);
+        return;
+    }
+    // NOTE: On X11, SDL's own wait sends its window a wake-up message over a second
+    // connection for each event that arrives; when Escape closes the window right after, the
+    // message may reach the server after the window is gone, and Xlib ends the program over
+    // the error. So the wait is on the connection itself: X's events are read into SDL's
+    // queue until one gives an event there.
+    SDL_PumpEvents();
+    while (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        if (XPending(display) == 0 && poll(&connection, 1, -1) < 0 && errno != EINTR) {
+            return;
+        }
+        SDL_PumpEvents();
     }
 }
 

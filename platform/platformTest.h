@@ -10,6 +10,12 @@
 
 namespace platform {
 
+// One pointer event as a device reports it: the pointer moves, then the button takes a state.
+struct ScriptedPointerEvent {
+    Vector2 mouse{0.0f, 0.0f};  // window pixels
+    bool isLeftDown = false;
+};
+
 // Input of one frame of the recording device, as the game sees it during that frame.
 struct ScriptedFrame {
     Vector2 mouse{0.0f, 0.0f};      // pointer position, window (device) pixels
@@ -17,7 +23,16 @@ struct ScriptedFrame {
     std::vector<int> typed;         // code points typed since the previous frame, in order;
                                     // values below 1 are dropped, as are those past 64
     bool isCloseRequested = false;  // close control used before this frame
-    // Keys by raylib value. The initialisers let a frame be written with the fields above only.
+    // Pointer events reported since the frame before, in order, ahead of the frame's own mouse
+    // and isLeftDown; the core turns them into frames as it does a real device's events, so
+    // the game may see them in later frames. The initialisers let a frame be written with the
+    // fields above only.
+    std::vector<ScriptedPointerEvent> pointerEvents{};
+    // The window was shown again (or gained the focus) before this frame, and isLeftDown is
+    // the system's own state of the button then, not an event: a release missed while the
+    // window was hidden is delivered, a button held elsewhere gives no press.
+    bool isShown{false};
+    // Keys by raylib value. The initialisers let a frame leave them out.
     std::vector<int> keysDown{};      // held in this frame; every other key is up
     std::vector<int> keysTapped{};    // pressed and released again since the previous frame
     std::vector<int> keysRepeated{};  // held and repeated by the system since the previous frame
@@ -78,6 +93,11 @@ void useSdlDevice();
 
 // Frame pacing for SetTargetFPS; on by default. Benchmarks switch it off.
 void setFramePacing(bool isOn);
+
+// Whether a paced frame equal to the one before waits for the window's next event instead of
+// the next frame tick; on by default. Tests that watch the screen from inside the frame loop,
+// with no input to wake it, switch it off.
+void setIdleWaiting(bool isOn);
 
 // Whether the recording device logs draw calls; on by default. Benchmarks switch it off, so
 // that the log does not grow (the framebuffer is drawn either way).

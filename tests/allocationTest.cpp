@@ -214,6 +214,8 @@ TEST(Allocation, NoneFromGlyphgridAfterTheFirstFrame) {
         }
     }
     platform::useSdlDevice();
+    // The player acts and checks between frames, and an idle game would sleep through it.
+    platform::setIdleWaiting(false);
     platform::setFrameObserver([&player](int frame) {
         allocation::setPaused(true);
         player.onFrame(frame);

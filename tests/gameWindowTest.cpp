@@ -27,9 +27,8 @@
 
 // NOTE: Xlib defines macros such as None and Bool that clash with names in GoogleTest, so its
 // headers come after GoogleTest.
+#include "spawnedProcess.h"
 #include "xWindow.h"
-
-extern char** environ;
 
 namespace {
 
@@ -69,6 +68,7 @@ constexpr const char* CHEAT_CODE = "zeqa";
 
 using xwindow::Rgb;
 using xwindow::Shot;
+using xwindow::countPixels;
 
 constexpr Rgb BLACK_RGB{0, 0, 0};
 constexpr Rgb WHITE_RGB{255, 255, 255};
@@ -84,80 +84,6 @@ std::string toString(Rgb colour) {
 }
 
 // ---- Processes -------------------------------------------------------------------------------
-
-// One change to the environment a child starts with: a value to set, or none to remove.
-struct EnvChange {
-    std::string name;
-    std::optional<std::string> value;
-};
-
-std::vector<std::string> environmentWith(const std::vector<EnvChange>& changes) {
-    std::vector<std::string> result;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        bool isChanged = false;
-        for (const EnvChange& change : changes) {
-            isChanged = isChanged || change.name == name;
-        }
-        if (!isChanged) {
-            result.push_back(text);
-        }
-    }
-    for (const EnvChange& change : changes) {
-        if (change.value) {
-            result.push_back(change.name + "=" + *change.value);
-        }
-    }
-    return result;
-}
-
-std::vector<char*> pointersTo(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (std::string& text : texts) {
-        pointers.push_back(text.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// Starts `argv` with the changed environment, its standard output and error going to the
-// two files. Gives the child's pid, or -1.
-pid_t spawnProcess(std::vector<std::string> argv, const std::vector<EnvChange>& changes,
-                   const std::string& outPath, const std::string& errPath) {
-    std::vector<std::string> environment = environmentWith(changes);
-    std::vector<char*> args = pointersTo(argv);
-    std::vector<char*> envp = pointersTo(environment);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? pid : -1;
-}
-
-// What waitpid told about a child: its exit status, or -signal when a signal ended it.
-using ExitStatus = std::optional<int>;
-
-ExitStatus waitForExit(pid_t pid, Clock::duration timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (true) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-        }
-        if (done < 0 || Clock::now() > deadline) {
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(POLL_PAUSE);
-    }
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -328,13 +254,7 @@ std::string saveShot(const Shot& shot, const std::string& name) {
         fileName += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '-';
     }
     const std::string path = scratchPath(fileName + ".ppm");
-    std::ofstream file(path, std::ios::binary);
-    file << "P6\n" << shot.width << " " << shot.height << "\n255\n";
-    for (const Rgb& pixel : shot.pixels) {
-        file.put(static_cast<char>(pixel.r))
-            .put(static_cast<char>(pixel.g))
-            .put(static_cast<char>(pixel.b));
-    }
+    xwindow::savePpm(shot, path);
     return path;
 }
 
@@ -394,16 +314,6 @@ std::string pixelMismatch(const Shot& shot, int x, int y, Rgb colour, const std:
     }
     return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of " + what + " is " +
            toString(shot.at(x, y)) + ", expected " + toString(colour);
-}
-
-int countPixels(const Shot& shot, int left, int top, int right, int bottom, Rgb colour) {
-    int count = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            count += shot.contains(x, y) && shot.at(x, y) == colour ? 1 : 0;
-        }
-    }
-    return count;
 }
 
 // The banner: black, with two lines of white text from (5, 5).
@@ -1033,6 +943,15 @@ TEST_F(GameWindow, KeysAloneWinASmallList) {
     ASSERT_TRUE(walkCursor("cursor shown", 0, false));
     ASSERT_TRUE(keyAndWait("Return", "marked", true));
     ASSERT_TRUE(keyAndWait("BackSpace", "mark dropped", false));
+    // Two presses of a key between two frames move the cursor twice: 4 ms apart, the second
+    // press comes in a frame that no new event announces; at once, SDL takes the second press
+    // for a repeat of the first.
+    ASSERT_TRUE(xdotool({"key", "--delay", "4", "Right", "Right"}));
+    state_.cursor = 2;
+    ASSERT_TRUE(waitForState("two Rights 4 ms apart"));
+    ASSERT_TRUE(xdotool({"key", "--delay", "0", "Left", "Left"}));
+    state_.cursor = 0;
+    ASSERT_TRUE(waitForState("two Lefts at once"));
     ASSERT_TRUE(typeCode(false, true, "code typed around the keys"));
     for (std::size_t i = 0; i < game_.words.size(); ++i) {
         ASSERT_NO_FATAL_FAILURE(findByKeys(i, i % 2 == 1, i == 0 ? "KP_Enter" : "Return"));

@@ -1,5 +1,6 @@
 // Tests of the core's keys through the recording device: one pressed frame per press, taps
-// between two frames, the system's repeats, and key values out of range.
+// between two frames, the system's repeats in frames of their own, and key values out of
+// range.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,6 +64,11 @@ TEST(PlatformKeys, PressesAndRepeatsFollowTheScript) {
          "P - P - "},
         {"repeated while held",
          {down({KEY_RIGHT}), down({KEY_RIGHT}, {KEY_RIGHT}), down({KEY_RIGHT}, {KEY_RIGHT}), none},
+         "P R R - "},
+        {"a repeat right after the press, in a frame of its own",
+         {down({KEY_RIGHT}, {KEY_RIGHT}), down({KEY_RIGHT}), none}, "P R - "},
+        {"two repeats between two frames, in a frame each",
+         {down({KEY_RIGHT}), down({KEY_RIGHT}, {KEY_RIGHT, KEY_RIGHT}), down({KEY_RIGHT}), none},
          "P R R - "},
         {"a repeat of a key that is up", {down({}, {KEY_RIGHT}), none}, "- - "},
         {"another key", {down({KEY_LEFT}), tapped({KEY_ENTER}), down({KEY_UP}, {KEY_UP})},

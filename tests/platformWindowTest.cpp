@@ -43,6 +43,8 @@ protected:
         display_ = XOpenDisplay(nullptr);
         ASSERT_NE(display_, nullptr) << "no X display; run under withXvfb.sh";
         platform::useSdlDevice();
+        // The checks run between frames, and an idle window would sleep through them.
+        platform::setIdleWaiting(false);
         InitWindow(WIDTH, HEIGHT, TITLE);
         ASSERT_TRUE(IsWindowReady());
         SetTargetFPS(60);

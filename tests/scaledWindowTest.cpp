@@ -33,6 +33,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using xwindow::Rgb;
 using xwindow::Shot;
+using xwindow::countPixels;
 
 // Set by CMake.
 constexpr const char* GAME_PROGRAM = GLYPHGRID_GAME_PROGRAM;
@@ -130,16 +131,6 @@ Mapping fittedMapping(int width, int height, int logicalHeight) {
     mapping.offsetX = (width - mapping.x(WIDTH)) / 2;
     mapping.offsetY = (height - mapping.y(logicalHeight)) / 2;
     return mapping;
-}
-
-int countPixels(const Shot& shot, int left, int top, int right, int bottom, Rgb colour) {
-    int count = 0;
-    for (int y = std::max(0, top); y < std::min(bottom, shot.height); ++y) {
-        for (int x = std::max(0, left); x < std::min(right, shot.width); ++x) {
-            count += shot.at(x, y) == colour ? 1 : 0;
-        }
-    }
-    return count;
 }
 
 // Device rows from `top` to `bottom` with white in them: the first and one past the last.

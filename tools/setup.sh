@@ -22,7 +22,7 @@ testPackages=(
   googletest libgtest-dev libgmock-dev
   clang libclang-rt-14-dev valgrind
   util-linux groff-base
-  openbox x11-xserver-utils
+  openbox x11-xserver-utils x11-xkb-utils weston libgl1-mesa-dri libegl-mesa0
 )
 benchPackages=(
   libx11-dev libxtst-dev libbenchmark-dev

@@ -4,17 +4,28 @@
 #   GLYPHGRID_XVFB_SCREEN  WIDTHxHEIGHTxDEPTH            (default 1280x1600x24)
 #   GLYPHGRID_XVFB_WM      openbox: run that window manager on it  (default: none)
 #   GLYPHGRID_XVFB_DPI     a number: set the X resource Xft.dpi    (default: unset)
+#   GLYPHGRID_XVFB_WESTON  WIDTHxHEIGHT: run weston nested on it, with an output of that size,
+#                          and the command as its Wayland client (WAYLAND_DISPLAY and a
+#                          private XDG_RUNTIME_DIR set; DISPLAY stays)  (default: none)
 set -euo pipefail
 
 screen=${GLYPHGRID_XVFB_SCREEN:-1280x1600x24}
 windowManager=${GLYPHGRID_XVFB_WM:-}
 dpi=${GLYPHGRID_XVFB_DPI:-}
+weston=${GLYPHGRID_XVFB_WESTON:-}
 
 displayFile=$(mktemp)
 Xvfb -displayfd 5 -screen 0 "$screen" -nolisten tcp -noreset 5>"$displayFile" 2>/dev/null &
 serverPid=$!
 managerPid=
+westonPid=
+runtimeDir=
 cleanUp() {
+  if [ -n "$westonPid" ]; then
+    kill "$westonPid" 2>/dev/null || true
+    wait "$westonPid" 2>/dev/null || true
+  fi
+  [ -z "$runtimeDir" ] || rm -rf "$runtimeDir"
   [ -z "$managerPid" ] || kill "$managerPid" 2>/dev/null || true
   kill "$serverPid" 2>/dev/null
   wait "$serverPid" 2>/dev/null
@@ -52,5 +63,21 @@ openbox)
   exit 2
   ;;
 esac
+
+if [ -n "$weston" ]; then
+  # NOTE: a headless weston (no input seat) makes SDL 2.26 crash at start-up; its X11
+  # back-end with pixman, nested in this Xvfb, gives the seat and needs no GPU.
+  runtimeDir=$(mktemp -d)
+  chmod 700 "$runtimeDir"
+  XDG_RUNTIME_DIR=$runtimeDir weston --backend=x11-backend.so --use-pixman --socket=glyphgrid \
+    --idle-time=0 --width="${weston%x*}" --height="${weston#*x}" >"$runtimeDir/weston.log" 2>&1 &
+  westonPid=$!
+  for _ in $(seq 400); do
+    [ -S "$runtimeDir/glyphgrid" ] && break
+    sleep 0.05
+  done
+  [ -S "$runtimeDir/glyphgrid" ] || { echo "weston did not start" >&2; cat "$runtimeDir/weston.log" >&2; exit 1; }
+  export XDG_RUNTIME_DIR=$runtimeDir WAYLAND_DISPLAY=glyphgrid
+fi
 
 "$@"

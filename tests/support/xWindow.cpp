@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 
 extern char** environ;
 
@@ -99,13 +100,19 @@ std::string textProperty(Display* display, Window window, Atom name) {
     return text;
 }
 
+// How far to shift a pixel's bits under `mask` right to leave the channel's top 8 bits, so
+// that screens of depth 30 (10 bits a channel) read as 8-bit colours too.
 int shiftOf(unsigned long mask) {
     int shift = 0;
     while (mask != 0 && (mask & 1UL) == 0) {
         mask >>= 1;
         ++shift;
     }
-    return shift;
+    int bits = 0;
+    for (; mask != 0; mask >>= 1) {
+        ++bits;
+    }
+    return bits > 8 ? shift + bits - 8 : shift;
 }
 
 // The _NET_WM_PID of `window`, or 0.
@@ -366,6 +373,27 @@ std::pair<int, int> sizeOf(Display* display, Window window) {
         return {0, 0};
     }
     return {attributes.width, attributes.height};
+}
+
+int countPixels(const Shot& shot, int left, int top, int right, int bottom, Rgb colour) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            count += shot.contains(x, y) && shot.at(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool savePpm(const Shot& shot, const std::string& path) {
+    std::ofstream file(path, std::ios::binary);
+    file << "P6\n" << shot.width << " " << shot.height << "\n255\n";
+    for (const Rgb& pixel : shot.pixels) {
+        file.put(static_cast<char>(pixel.r))
+            .put(static_cast<char>(pixel.g))
+            .put(static_cast<char>(pixel.b));
+    }
+    return static_cast<bool>(file);
 }
 
 std::optional<Shot> capture(Display* display, Window window) {

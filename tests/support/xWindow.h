@@ -91,6 +91,13 @@ struct Shot {
 // The pixel (x, y) of `window` as 0xRRGGBB, or -1 when it cannot be read (not mapped yet).
 long windowPixel(Display* display, Window window, int x, int y);
 
+// How many pixels of `shot` in the rectangle [left, right) x [top, bottom) have `colour`;
+// pixels outside the shot count as none.
+int countPixels(const Shot& shot, int left, int top, int right, int bottom, Rgb colour);
+
+// Writes `shot` to `path` as a binary PPM; false when the file could not be written.
+bool savePpm(const Shot& shot, const std::string& path);
+
 // The window's size in pixels, or 0 x 0 when it is gone.
 std::pair<int, int> sizeOf(Display* display, Window window);
 
