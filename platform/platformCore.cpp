@@ -48,6 +48,23 @@ struct ButtonState {
     bool wasDown = false;    // the frame before
 };
 
+// What a device reported about a key.
+enum class KeyEvent : std::uint8_t { Down, Up, Repeat };
+
+// One key. Its changes and the system's repeats are queued and taken one a frame, as a
+// button's changes are, so a key pressed and released between two frames still shows as
+// pressed in one frame, and a repeat reported right after the press shows in a frame of its
+// own after the press.
+struct KeyState {
+    std::array<KeyEvent, EDGE_CAPACITY> events{};  // oldest first
+    int firstEvent = 0;
+    int eventCount = 0;
+    bool isFedDown = false;   // the state after the latest reported change
+    bool isDown = false;      // this frame
+    bool wasDown = false;     // the frame before
+    bool isRepeated = false;  // this frame
+};
+
 struct Core {
     DeviceKind selectedDevice = DeviceKind::Sdl;
     DeviceKind device = DeviceKind::Sdl;
@@ -65,6 +82,7 @@ struct Core {
     std::array<int, CHARACTERS_PER_FRAME> characters{};
     int characterCount = 0;
     int charactersRead = 0;
+    std::array<KeyState, KEY_COUNT> keys{};
     CommandList current;
     CommandList previous;       // what the framebuffer shows
     bool isLikePrevious = true;  // every call of this frame so far equals that of the previous
@@ -135,7 +153,47 @@ void resetInput() {
     state.fedMouse = Vector2{0.0f, 0.0f};
     state.characterCount = 0;
     state.charactersRead = 0;
+    state.keys = {};
     state.isCloseRequested = false;
+}
+
+void takeKeyEvents(Core& state) {
+    for (KeyState& key : state.keys) {
+        key.wasDown = key.isDown;
+        key.isRepeated = false;
+        if (key.eventCount > 0) {
+            const KeyEvent event = key.events[static_cast<std::size_t>(key.firstEvent)];
+            key.firstEvent = (key.firstEvent + 1) % EDGE_CAPACITY;
+            --key.eventCount;
+            if (event == KeyEvent::Repeat) {
+                key.isRepeated = key.isDown;
+            } else {
+                key.isDown = event == KeyEvent::Down;
+            }
+        }
+    }
+}
+
+// Queues `event` for `key`. When the queue is full, a repeat is dropped and a change takes the
+// newest place, so that the queue still ends in the state just reported.
+void queueKeyEvent(KeyState& state, KeyEvent event) {
+    if (state.eventCount == EDGE_CAPACITY) {
+        if (event != KeyEvent::Repeat) {
+            const int newest = (state.firstEvent + state.eventCount - 1) % EDGE_CAPACITY;
+            state.events[static_cast<std::size_t>(newest)] = event;
+        }
+        return;
+    }
+    const int slot = (state.firstEvent + state.eventCount) % EDGE_CAPACITY;
+    state.events[static_cast<std::size_t>(slot)] = event;
+    ++state.eventCount;
+}
+
+const KeyState* keyState(int key) {
+    if (key <= 0 || key >= KEY_COUNT) {
+        return nullptr;
+    }
+    return &core().keys[static_cast<std::size_t>(key)];
 }
 
 // Reads the input of the next frame: everything the device reports since the last call.
@@ -177,13 +235,18 @@ void sampleInput() {
             isPositionTaken = true;
         }
     }
+    takeKeyEvents(state);
     state.mouse = position;
 }
 
+// Changes queued for later frames (a press and release between two frames make two) are
+// input that no new event will announce.
 bool hasPendingInput() {
     const Core& state = core();
     return std::any_of(state.buttons.begin(), state.buttons.end(),
-                       [](const ButtonState& button) { return button.edgeCount > 0; });
+                       [](const ButtonState& button) { return button.edgeCount > 0; }) ||
+           std::any_of(state.keys.begin(), state.keys.end(),
+                       [](const KeyState& key) { return key.eventCount > 0; });
 }
 
 const ButtonState* buttonState(int button) {
@@ -297,6 +360,28 @@ void feedCharacter(int codePoint) {
 
 void feedCloseRequest() {
     core().isCloseRequested = true;
+}
+
+void feedKey(int key, bool isDown) {
+    if (key <= 0 || key >= KEY_COUNT) {
+        return;
+    }
+    KeyState& state = core().keys[static_cast<std::size_t>(key)];
+    if (isDown == state.isFedDown) {
+        return;
+    }
+    state.isFedDown = isDown;
+    queueKeyEvent(state, isDown ? KeyEvent::Down : KeyEvent::Up);
+}
+
+void feedKeyRepeat(int key) {
+    if (key <= 0 || key >= KEY_COUNT) {
+        return;
+    }
+    KeyState& state = core().keys[static_cast<std::size_t>(key)];
+    if (state.isFedDown) {
+        queueKeyEvent(state, KeyEvent::Repeat);
+    }
 }
 
 void feedExpose() {
@@ -514,6 +599,16 @@ int GetCharPressed(void) {
         return 0;
     }
     return state.characters[static_cast<std::size_t>(state.charactersRead++)];
+}
+
+bool IsKeyPressed(int key) {
+    const platform::KeyState* state = platform::keyState(key);
+    return state != nullptr && state->isDown && !state->wasDown;
+}
+
+bool IsKeyPressedRepeat(int key) {
+    const platform::KeyState* state = platform::keyState(key);
+    return state != nullptr && state->isRepeated;
 }
 
 // ---- Collision --------------------------------------------------------------------------

@@ -29,11 +29,17 @@ void feedMousePosition(float x, float y);
 // A typed character as a code point; beyond CHARACTERS_PER_FRAME in one frame it is dropped.
 void feedCharacter(int codePoint);
 void feedCloseRequest();
+// A key (raylib's KEY_* value) went down or up; repeats of the current state are ignored, as
+// are values outside 1 to KEY_COUNT - 1.
+void feedKey(int key, bool isDown);
+// The system repeated a held key; IsKeyPressedRepeat shows it in the next frame.
+void feedKeyRepeat(int key);
 // The window's contents were lost or its framebuffer replaced: the next frame is drawn and
 // shown whole, even when it equals the previous one.
 void feedExpose();
 
 constexpr int CHARACTERS_PER_FRAME = 64;
+constexpr int KEY_COUNT = 512;  // every raylib key value lies below this
 
 // ---- The SDL device --------------------------------------------------------------------
 

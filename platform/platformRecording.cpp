@@ -22,6 +22,7 @@ struct Recording {
     int frameCount = 0;
     double clockSeconds = 0.0;
     std::vector<std::uint32_t> pixels;
+    std::vector<int> keysHeld;  // keysDown of the frame before
     Framebuffer frame;
     double scale = 1.0;      // the scale the window opens at
     int windowWidth = 0;     // its size in device pixels; 0 for the scaled logical size
@@ -71,6 +72,27 @@ void appendQuoted(std::string& out, const std::string& text) {
     out += '"';
 }
 
+// Keys held in the frame before and not in this one go up; taps go down and up again.
+void feedScriptedKeys(const ScriptedFrame& input) {
+    Recording& state = recording();
+    for (const int key : state.keysHeld) {
+        if (std::find(input.keysDown.begin(), input.keysDown.end(), key) == input.keysDown.end()) {
+            feedKey(key, false);
+        }
+    }
+    for (const int key : input.keysTapped) {
+        feedKey(key, true);
+        feedKey(key, false);
+    }
+    for (const int key : input.keysDown) {
+        feedKey(key, true);
+    }
+    for (const int key : input.keysRepeated) {
+        feedKeyRepeat(key);
+    }
+    state.keysHeld = input.keysDown;
+}
+
 }  // namespace
 
 // ---- Device -----------------------------------------------------------------------------
@@ -83,6 +105,7 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
     state.window.width = width;
     state.window.height = height;
     state.frameCount = 0;
+    state.keysHeld.clear();
     state.clockSeconds = 0.0;
     if (!state.canOpenWindow) {
         state.window.wasOpened = false;
@@ -143,6 +166,7 @@ void readInput(int frame) {
     for (const int codePoint : input.typed) {
         feedCharacter(codePoint);
     }
+    feedScriptedKeys(input);
 }
 
 bool isLogging() {

@@ -105,6 +105,48 @@ bool isCloseKey(const SDL_KeyboardEvent& key) {
     return key.keysym.sym == SDLK_ESCAPE;
 }
 
+// NOTE: raylib's KEY_* values are GLFW's key codes, not SDL's. The key code (keysym.sym) is
+// taken rather than the scancode, so the keys follow the keyboard's layout. Keys the game
+// does not read give KEY_NULL.
+int raylibKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+        return KEY_ESCAPE;
+    case SDLK_RETURN:
+        return KEY_ENTER;
+    case SDLK_KP_ENTER:
+        return KEY_KP_ENTER;
+    case SDLK_BACKSPACE:
+        return KEY_BACKSPACE;
+    case SDLK_RIGHT:
+        return KEY_RIGHT;
+    case SDLK_LEFT:
+        return KEY_LEFT;
+    case SDLK_DOWN:
+        return KEY_DOWN;
+    case SDLK_UP:
+        return KEY_UP;
+    default:
+        return KEY_NULL;
+    }
+}
+
+// NOTE: SDL sends the system's key repeat as further key-downs marked `repeat`; they keep the
+// key down and count as raylib's repeats, so a held key repeats at the player's own settings.
+// On X11, SDL also takes a release followed within 2 ms by a press of the same key for a
+// repeat (it drops the release); the core shows that repeat in a frame of its own, so such
+// a quick second press of an arrow still moves.
+void feedKeyEvent(const SDL_KeyboardEvent& event) {
+    const int key = raylibKey(event.keysym.sym);
+    if (event.type == SDL_KEYUP) {
+        feedKey(key, false);
+    } else if (event.repeat != 0) {
+        feedKeyRepeat(key);
+    } else {
+        feedKey(key, true);
+    }
+}
+
 // NOTE: SDL's pointer positions are in the window's own pixels; the core maps them to the
 // game's logical pixels through the window's scaling. Every position from SDL comes in here.
 void feedPointer(Sint32 x, Sint32 y) {
@@ -317,6 +359,10 @@ void readInput() {
             if (state.x11Display == nullptr && isCloseKey(event.key)) {
                 feedCloseRequest();
             }
+            feedKeyEvent(event.key);
+            break;
+        case SDL_KEYUP:
+            feedKeyEvent(event.key);
             break;
         case SDL_MOUSEMOTION:
             // Its button state is SDL's belief, which a missed release leaves wrong (see

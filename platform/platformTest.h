@@ -32,6 +32,10 @@ struct ScriptedFrame {
     // the system's own state of the button then, not an event: a release missed while the
     // window was hidden is delivered, a button held elsewhere gives no press.
     bool isShown{false};
+    // Keys by raylib value. The initialisers let a frame leave them out.
+    std::vector<int> keysDown{};      // held in this frame; every other key is up
+    std::vector<int> keysTapped{};    // pressed and released again since the previous frame
+    std::vector<int> keysRepeated{};  // held and repeated by the system since the previous frame
 };
 
 enum class DrawKind { Clear, Rectangle, RectangleLines, Line, Text };

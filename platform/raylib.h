@@ -37,12 +37,26 @@ typedef struct Color {
 #define DARKBLUE GLYPHGRID_COLOR(0, 82, 172, 255)
 #define WHITE GLYPHGRID_COLOR(255, 255, 255, 255)
 #define BLACK GLYPHGRID_COLOR(0, 0, 0, 255)
+#define YELLOW GLYPHGRID_COLOR(253, 249, 0, 255)
 
 typedef enum {
     MOUSE_BUTTON_LEFT = 0,
     MOUSE_BUTTON_RIGHT = 1,
     MOUSE_BUTTON_MIDDLE = 2,
 } MouseButton;
+
+// The keys that the game and the platform read, with raylib's values.
+typedef enum {
+    KEY_NULL = 0,
+    KEY_ESCAPE = 256,
+    KEY_ENTER = 257,
+    KEY_BACKSPACE = 259,
+    KEY_RIGHT = 262,
+    KEY_LEFT = 263,
+    KEY_DOWN = 264,
+    KEY_UP = 265,
+    KEY_KP_ENTER = 335,
+} KeyboardKey;
 
 #ifdef __cplusplus
 extern "C" {
@@ -74,6 +88,8 @@ bool IsMouseButtonReleased(int button);  // Went up in this frame
 bool IsMouseButtonDown(int button);      // Held in this frame
 Vector2 GetMousePosition(void);          // Pointer position in window pixels
 int GetCharPressed(void);                // Next typed character as a code point; 0 when none
+bool IsKeyPressed(int key);              // Went down in this frame
+bool IsKeyPressedRepeat(int key);        // Held, and repeated by the system in this frame
 
 // ---- Collision ----------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // Runs the game screen: builds the screen records, runs the frame loop that draws them, turns
-// dragged mouse lines into found words and, unless built plain, keeps the cheat mode.
+// dragged mouse lines and lines marked with the keyboard into found words and, unless built
+// plain, keeps the cheat mode.
 #include "graphicalGame+Cheats.h"
 
 #include <cassert>
@@ -26,6 +27,7 @@ constexpr std::uint32_t WORD_START_Y = 15;
 constexpr std::uint32_t WORD_STEP_X = 205;   // from one word to the next in a row
 constexpr std::uint32_t WORD_STEP_Y = 26;    // from one row of words to the next
 constexpr int TARGET_FPS = 60;
+constexpr int CURSOR_WIDTH = 3;  // of the keyboard cursor's frame, pixels
 
 constexpr const char* WINDOW_TITLE = "Glyphgrid";
 constexpr const char* HELPER_TEXT =
@@ -88,6 +90,21 @@ struct MouseSelection {
     std::int32_t isActive;  // 1 from the press to the release
 };
 
+// The line's direction while the keyboard marks one: open until the first arrow key after the
+// mark picks the row or the column of the marked square.
+enum LineAxis : std::int32_t { AXIS_OPEN = 0, AXIS_ROW = 1, AXIS_COLUMN = 2 };
+
+// The keyboard's cursor and the line it marks, in squares.
+struct KeyboardSelection {
+    std::int32_t isShown;  // 0 until the first arrow key; nothing is drawn before
+    std::int32_t row;      // the cursor's square
+    std::int32_t column;
+    std::int32_t isMarked;  // 1 from the Enter that marks the start to the end of the line
+    std::int32_t startRow;  // the marked square
+    std::int32_t startColumn;
+    LineAxis axis;
+};
+
 // ---- Conversions -----------------------------------------------------------------------------
 
 // raylib takes integer pixels; every sum is formed in float first and cut toward zero here.
@@ -97,6 +114,26 @@ int toPixel(float value) { return static_cast<int>(value); }
 // a line is tested against the squares exactly where they are seen.
 Vector2 squareCorner(const CharSquarePanel& panel, const CharSquare& square) {
     return {panel.bounds.x + square.position.x, panel.bounds.y + square.position.y};
+}
+
+// The number of squares along a side of the panel, which holds side x side squares or none.
+std::uint32_t gridSide(const CharSquarePanel& panel) {
+    std::uint32_t side = 0;
+    while (side * side < panel.count) {
+        ++side;
+    }
+    assert(side * side == panel.count && side <= GRID_CAPACITY);
+    return side;
+}
+
+// The window position of the centre of the square in `row` and `column`, with the same
+// integer half of the side that the hit test takes as the radius.
+Vector2 squareCentre(const CharSquarePanel& panel, std::int32_t row, std::int32_t column) {
+    const std::uint32_t index = static_cast<std::uint32_t>(row) * gridSide(panel) +
+                                static_cast<std::uint32_t>(column);
+    const Vector2 corner = squareCorner(panel, panel.squares[index]);
+    const auto half = static_cast<float>(panel.squareSize / 2);
+    return {corner.x + half, corner.y + half};
 }
 
 // ---- Building the screen ---------------------------------------------------------------------
@@ -264,12 +301,7 @@ void markIfWordAt(CharSquarePanel squarePanel, std::uint32_t side, const char* w
 
 // Locates every occurrence of every listed word along rows and down columns.
 void findAllWords(CharSquarePanel squarePanel, SearchWordPanel wordPanel) {
-    // The panel holds side x side squares (or none), so this is the grid's side.
-    std::uint32_t side = 0;
-    while (side * side < squarePanel.count) {
-        ++side;
-    }
-    assert(side * side == squarePanel.count && side <= GRID_CAPACITY);
+    const std::uint32_t side = gridSide(squarePanel);
     std::memset(isCheatSquare, 0, sizeof(isCheatSquare));
     for (std::uint32_t i = 0; i < wordPanel.count; ++i) {
         for (std::uint32_t row = 0; row < side; ++row) {
@@ -378,6 +410,86 @@ void handleMouseInput(MouseSelection* selection, CharSquarePanel squarePanel,
     }
 }
 
+// The keyboard's line as a mouse line: from the centre of the marked square to the centre of
+// the cursor's square, active while marked. It is drawn and tested as a dragged line is.
+MouseSelection keyboardLine(const KeyboardSelection& keys, const CharSquarePanel& squarePanel) {
+    MouseSelection line{};
+    line.isActive = keys.isMarked;
+    if (keys.isMarked != 0) {
+        line.start = squareCentre(squarePanel, keys.startRow, keys.startColumn);
+        line.end = squareCentre(squarePanel, keys.row, keys.column);
+    }
+    return line;
+}
+
+// One arrow key: the first shows the cursor on square (0, 0); later ones move it one square,
+// stopping at the edges. While a line is marked the cursor keeps to the row or the column of
+// the marked square, whichever the first arrow after the mark goes along.
+void moveCursor(KeyboardSelection* keys, std::int32_t rowStep, std::int32_t columnStep,
+                std::int32_t side) {
+    if (keys->isShown == 0) {
+        keys->isShown = 1;
+        return;
+    }
+    if (keys->isMarked != 0) {
+        const LineAxis axis = rowStep != 0 ? AXIS_COLUMN : AXIS_ROW;
+        if (keys->axis == AXIS_OPEN) {
+            keys->axis = axis;
+        } else if (keys->axis != axis) {
+            return;
+        }
+    }
+    const std::int32_t row = keys->row + rowStep;
+    const std::int32_t column = keys->column + columnStep;
+    if (row >= 0 && row < side && column >= 0 && column < side) {
+        keys->row = row;
+        keys->column = column;
+    }
+}
+
+bool isArrowTaken(int key) { return IsKeyPressed(key) || IsKeyPressedRepeat(key); }
+
+// Follows the arrows, Enter and Backspace; runs after handleMouseInput. A drag takes the
+// grid: while it lasts the keys do nothing and a marked line is dropped. In one frame the
+// arrows come first, then Enter, then Backspace.
+void handleKeyboardInput(KeyboardSelection* keys, const MouseSelection& drag,
+                         CharSquarePanel squarePanel, SearchWordPanel wordPanel) {
+    if (drag.isActive != 0) {
+        keys->isMarked = 0;
+        return;
+    }
+    if (squarePanel.count == 0) {
+        return;
+    }
+    const auto side = static_cast<std::int32_t>(gridSide(squarePanel));
+    struct Arrow {
+        int key;
+        std::int32_t rowStep;
+        std::int32_t columnStep;
+    };
+    constexpr Arrow ARROWS[] = {
+        {KEY_RIGHT, 0, 1}, {KEY_LEFT, 0, -1}, {KEY_DOWN, 1, 0}, {KEY_UP, -1, 0}};
+    for (const Arrow& arrow : ARROWS) {
+        if (isArrowTaken(arrow.key)) {
+            moveCursor(keys, arrow.rowStep, arrow.columnStep, side);
+        }
+    }
+    if (keys->isShown != 0 && (IsKeyPressed(KEY_ENTER) || IsKeyPressed(KEY_KP_ENTER))) {
+        if (keys->isMarked == 0) {
+            keys->isMarked = 1;
+            keys->startRow = keys->row;
+            keys->startColumn = keys->column;
+            keys->axis = AXIS_OPEN;
+        } else {
+            updateSelectedSquares(keyboardLine(*keys, squarePanel), squarePanel, wordPanel);
+            keys->isMarked = 0;
+        }
+    }
+    if (IsKeyPressed(KEY_BACKSPACE)) {
+        keys->isMarked = 0;
+    }
+}
+
 // ---- Drawing ---------------------------------------------------------------------------------
 
 int allWordsFound(SearchWordPanel wordPanel) {
@@ -424,6 +536,24 @@ void drawSquares(CharSquarePanel squarePanel) {
     }
 }
 
+// A yellow frame inside the outlines of the cursor's square. The outlines take the square's
+// first column and row and the three before its last, so the frame's outer edge spans the
+// side - 5 pixels between them.
+void drawCursor(KeyboardSelection keys, CharSquarePanel squarePanel) {
+    if (keys.isShown == 0) {
+        return;
+    }
+    const std::uint32_t index =
+        static_cast<std::uint32_t>(keys.row) * gridSide(squarePanel) +
+        static_cast<std::uint32_t>(keys.column);
+    const Vector2 corner = squareCorner(squarePanel, squarePanel.squares[index]);
+    const int side = static_cast<int>(squarePanel.squareSize) - 5;
+    for (int i = 0; i < CURSOR_WIDTH; ++i) {
+        DrawRectangleLines(toPixel(corner.x) + 1 + i, toPixel(corner.y) + 1 + i, side - 2 * i,
+                           side - 2 * i, YELLOW);
+    }
+}
+
 void drawSearchWordPanel(SearchWordPanel wordPanel) {
     for (std::uint32_t i = 0; i < wordPanel.count; ++i) {
         const SearchWord& entry = wordPanel.words[i];
@@ -465,20 +595,24 @@ void drawSuccessContent(WinMessage message) {
              WHITE);
 }
 
-// The selection line lies over the squares and the words.
+// The cursor lies over the squares, and the selection lines over the squares and the words.
 void drawGameContent(HelperMessage banner, CharSquarePanel squarePanel,
-                     MouseSelection selection, SearchWordPanel wordPanel) {
+                     MouseSelection selection, KeyboardSelection keys,
+                     SearchWordPanel wordPanel) {
     drawHelperMessage(banner);
     drawSquares(squarePanel);
+    drawCursor(keys, squarePanel);
     drawSearchWordPanel(wordPanel);
     drawSelection(selection);
+    drawSelection(keyboardLine(keys, squarePanel));
 }
 
-void drawAll(CharSquarePanel squarePanel, MouseSelection selection, SearchWordPanel wordPanel,
-             HelperMessage banner, WinMessage message, int isAllFound) {
+void drawAll(CharSquarePanel squarePanel, MouseSelection selection, KeyboardSelection keys,
+             SearchWordPanel wordPanel, HelperMessage banner, WinMessage message,
+             int isAllFound) {
     BeginDrawing();
     ClearBackground(BLACK);
-    drawGameContent(banner, squarePanel, selection, wordPanel);
+    drawGameContent(banner, squarePanel, selection, keys, wordPanel);
     if (isAllFound != 0) {
         drawSuccessContent(message);  // over everything else
     }
@@ -497,15 +631,18 @@ int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPa
         return 0;
     }
     SetTargetFPS(TARGET_FPS);
+    KeyboardSelection keys{};
+    keys.axis = AXIS_OPEN;
     while (!WindowShouldClose()) {
         // Input and the updates it causes come first, so a word found by this frame's
         // release is drawn found, and the win shown, in this same frame.
         handleMouseInput(&selection, squarePanel, wordPanel);
+        handleKeyboardInput(&keys, selection, squarePanel, wordPanel);
 #ifndef GLYPHGRID_PLAIN
         handleCheatInput(squarePanel, wordPanel);
 #endif
         const int isAllFound = allWordsFound(wordPanel);
-        drawAll(squarePanel, selection, wordPanel, banner, message, isAllFound);
+        drawAll(squarePanel, selection, keys, wordPanel, banner, message, isAllFound);
     }
     CloseWindow();
     return 1;

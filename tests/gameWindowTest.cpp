@@ -76,6 +76,7 @@ constexpr Rgb DARKBLUE_RGB{0, 82, 172};
 constexpr Rgb GREEN_RGB{0, 228, 48};
 constexpr Rgb LIGHTGRAY_RGB{200, 200, 200};
 constexpr Rgb CHEAT_RGB{0, 30, 80};
+constexpr Rgb YELLOW_RGB{253, 249, 0};
 
 std::string toString(Rgb colour) {
     return std::string("(").append(std::to_string(colour.r)) + ", " + std::to_string(colour.g) +
@@ -232,6 +233,7 @@ struct ScreenState {
     std::vector<bool> isFoundSquare = std::vector<bool>(SIDE * SIDE, false);
     std::vector<bool> isFoundWord;
     bool isCheatShown = false;  // the located squares take the cheat fill
+    int cursor = -1;            // the square framed by the keyboard's cursor; -1 for none
 
     bool isWon() const {
         for (const bool isFound : isFoundWord) {
@@ -447,6 +449,29 @@ std::string squareMismatch(const Shot& shot, const Game& game, int index, Rgb fi
     return "";
 }
 
+// The keyboard's cursor: a yellow frame 3 pixels wide inside the outlines of its square, or
+// the fill there on every other square.
+std::string cursorMismatch(const Shot& shot, const Game& game, int index, bool isCursor,
+                           Rgb fill, const WinBox* box) {
+    const std::string what = squareName(game, index) + (isCursor ? " (cursor)" : "");
+    const Rgb colour = isCursor ? YELLOW_RGB : fill;
+    // All away from the letter, which starts 10 pixels into the square, and from the lines
+    // through its centre that a marked line draws.
+    for (const auto& [dx, dy] : {std::pair{1, 1}, {3, 3}, {2, 12}, {12, 2}, {35, 3}, {33, 5},
+                                 {3, 35}, {5, 33}}) {
+        const int x = squareLeft(index) + dx;
+        const int y = squareTop(index) + dy;
+        if (box != nullptr && box->contains(x, y)) {
+            continue;
+        }
+        if (std::string wrong = pixelMismatch(shot, x, y, colour, what + " cursor frame");
+            !wrong.empty()) {
+            return wrong;
+        }
+    }
+    return "";
+}
+
 // Word i of the list: white text, struck through by four green lines once found.
 std::string wordMismatch(const Shot& shot, const Game& game, std::size_t i, bool isFound) {
     const int x = 5 + WORD_STEP_X * static_cast<int>(i % 4);
@@ -532,6 +557,11 @@ std::string screenMismatch(const Shot& shot, const Game& game, const ScreenState
         const std::string name = isFound ? "found" : isShaded ? "located, cheat on" : "not found";
         if (std::string wrong =
                 squareMismatch(shot, game, index, fill, letter, name, isWon ? &box : nullptr);
+            !wrong.empty()) {
+            return wrong;
+        }
+        if (std::string wrong = cursorMismatch(shot, game, index, index == state.cursor, fill,
+                                               isWon ? &box : nullptr);
             !wrong.empty()) {
             return wrong;
         }
@@ -745,6 +775,78 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // ---- Keyboard play ----
+
+    // Waits for a frame with the cursor on `square` and a marked line reaching its centre.
+    ::testing::AssertionResult waitForMarkedCursor(const std::string& step, int square) {
+        return waitForScreen(step, [this, square](const Shot& shot) -> std::string {
+            if (std::string wrong = cursorMismatch(shot, game_, square, true, {}, nullptr);
+                !wrong.empty()) {
+                return wrong;
+            }
+            const auto [x, y] = squareCentre(square);
+            if (countPixels(shot, x - 1, y - 1, x + 2, y + 2, WHITE_RGB) == 0) {
+                return "no white line at the centre of the cursor's " + squareName(game_, square);
+            }
+            return "";
+        });
+    }
+
+    // Presses one key (an X keysym name) and waits for the frame that shows the cursor on
+    // state_.cursor: the whole screen as state_ says, or, while a line is marked, the line.
+    ::testing::AssertionResult keyAndWait(const std::string& keyName, const std::string& step,
+                                          bool isMarked) {
+        if (auto done = xdotool({"key", keyName}); !done) {
+            return done;
+        }
+        return isMarked ? waitForMarkedCursor(step + ", " + keyName, state_.cursor)
+                        : waitForState(step + ", " + keyName);
+    }
+
+    // Shows the cursor (on square 0) when it is not yet shown, then walks it to square `to`,
+    // along the column first, one arrow key and one frame at a time.
+    ::testing::AssertionResult walkCursor(const std::string& step, int to, bool isMarked) {
+        if (state_.cursor < 0) {
+            state_.cursor = 0;
+            if (auto done = keyAndWait("Right", step + ", cursor shown", isMarked); !done) {
+                return done;
+            }
+        }
+        while (state_.cursor != to) {
+            const int rowStep = to / SIDE - state_.cursor / SIDE;
+            const int colStep = to % SIDE - state_.cursor % SIDE;
+            const char* keyName = rowStep > 0   ? "Down"
+                                  : rowStep < 0 ? "Up"
+                                  : colStep > 0 ? "Right"
+                                                : "Left";
+            state_.cursor += rowStep != 0 ? (rowStep > 0 ? SIDE : -SIDE) : (colStep > 0 ? 1 : -1);
+            if (auto done = keyAndWait(keyName, step, isMarked); !done) {
+                return done;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Finds word i with the keyboard alone, from the first place it reads: the cursor to one
+    // end, Enter, the arrows to the other end, `endKey` (Return or KP_Enter).
+    void findByKeys(std::size_t i, bool isBackward, const std::string& endKey) {
+        const std::string& word = game_.words[i];
+        const std::vector<Occurrence> places = occurrencesOf(game_, word);
+        ASSERT_FALSE(places.empty()) << word << " reads nowhere in the expected grid";
+        const Occurrence& place = places.front();
+        const int from = isBackward ? place.squares.back() : place.squares.front();
+        const int to = isBackward ? place.squares.front() : place.squares.back();
+        const std::string step = "finding " + word + " by keys" + (isBackward ? " backwards" : "");
+        ASSERT_TRUE(walkCursor(step + ", to its start", from, false));
+        ASSERT_TRUE(keyAndWait("Return", step + ", marked", true));
+        ASSERT_TRUE(walkCursor(step + ", along it", to, true));
+        for (const int square : place.squares) {
+            state_.isFoundSquare[square] = true;
+        }
+        state_.isFoundWord[i] = true;
+        ASSERT_TRUE(keyAndWait(endKey, step + ", ended", false));
+    }
+
     XScreen screen_;
     Game game_;
     std::vector<bool> located_;
@@ -814,6 +916,48 @@ TEST_F(GameWindow, PlaysAWholeGameWithTheCheatCode) {
 TEST_F(GameWindow, PlainProgramIgnoresTheCheatCode) {
     ASSERT_NO_FATAL_FAILURE(startGame(PLAIN_PROGRAM, bundledList()));
     playWholeGame(true);
+}
+
+// ---- Keyboard play ----
+
+// A word found with key presses alone, in both programs.
+TEST_F(GameWindow, KeysAloneFindAWord) {
+    for (const char* program : {GAME_PROGRAM, PLAIN_PROGRAM}) {
+        SCOPED_TRACE(program);
+        ASSERT_NO_FATAL_FAILURE(startGame(program, bundledList()));
+        ASSERT_TRUE(waitForState("first frame"));
+        ASSERT_NO_FATAL_FAILURE(findByKeys(0, false, "Return"));
+        ASSERT_TRUE(pressEscapeAndExpectExit());
+        state_ = ScreenState{};
+    }
+}
+
+// The win on a small list by keys alone. Arrows, Enter and Backspace type no characters, so
+// the cheat code typed around them still switches the mode on.
+TEST_F(GameWindow, KeysAloneWinASmallList) {
+    const std::string wordFile = scratchPath(stepName("words.txt"));
+    std::ofstream(wordFile) << "cat\nemu\ndog\n";
+    ASSERT_NO_FATAL_FAILURE(startGame(GAME_PROGRAM, wordFile));
+    ASSERT_TRUE(waitForState("first frame"));
+    ASSERT_TRUE(xdotool({"type", "--delay", "40", "ze"}));
+    ASSERT_TRUE(walkCursor("cursor shown", 0, false));
+    ASSERT_TRUE(keyAndWait("Return", "marked", true));
+    ASSERT_TRUE(keyAndWait("BackSpace", "mark dropped", false));
+    // Two presses of a key between two frames move the cursor twice: 4 ms apart, the second
+    // press comes in a frame that no new event announces; at once, SDL takes the second press
+    // for a repeat of the first.
+    ASSERT_TRUE(xdotool({"key", "--delay", "4", "Right", "Right"}));
+    state_.cursor = 2;
+    ASSERT_TRUE(waitForState("two Rights 4 ms apart"));
+    ASSERT_TRUE(xdotool({"key", "--delay", "0", "Left", "Left"}));
+    state_.cursor = 0;
+    ASSERT_TRUE(waitForState("two Lefts at once"));
+    ASSERT_TRUE(typeCode(false, true, "code typed around the keys"));
+    for (std::size_t i = 0; i < game_.words.size(); ++i) {
+        ASSERT_NO_FATAL_FAILURE(findByKeys(i, i % 2 == 1, i == 0 ? "KP_Enter" : "Return"));
+    }
+    ASSERT_TRUE(state_.isWon());
+    ASSERT_TRUE(pressEscapeAndExpectExit());
 }
 
 // Without a reachable display the program says so and ends with status 1.

@@ -189,6 +189,39 @@ TEST_F(PlatformWindow, TypedCharactersReachTheQueueInOrder) {
     EXPECT_FALSE(WindowShouldClose());
 }
 
+// The keys the game reads show as pressed, each in a frame, and type no characters; a held
+// key repeats at the X server's autorepeat.
+TEST_F(PlatformWindow, KeysReachTheGameAndTypeNothing) {
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", windowId()}));
+    ASSERT_TRUE(xdotool({"key", "Right", "Left", "Down", "Up", "Return", "KP_Enter", "BackSpace"}));
+    const int keys[] = {KEY_RIGHT, KEY_LEFT, KEY_DOWN, KEY_UP, KEY_ENTER, KEY_KP_ENTER,
+                        KEY_BACKSPACE};
+    std::vector<int> pressed;
+    std::vector<int> typed;
+    EXPECT_TRUE(runFramesUntil([&] {
+        for (const int key : keys) {
+            if (IsKeyPressed(key)) {
+                pressed.push_back(key);
+            }
+        }
+        for (int c = GetCharPressed(); c != 0; c = GetCharPressed()) {
+            typed.push_back(c);
+        }
+        return pressed.size() >= std::size(keys);
+    }));
+    EXPECT_EQ(pressed, std::vector<int>(std::begin(keys), std::end(keys)));
+    EXPECT_TRUE(typed.empty());
+
+    ASSERT_TRUE(xdotool({"keydown", "Right"}));
+    int repeats = 0;
+    EXPECT_TRUE(runFramesUntil([&] {
+        repeats += IsKeyPressedRepeat(KEY_RIGHT) ? 1 : 0;
+        return repeats >= 2;
+    }));
+    ASSERT_TRUE(xdotool({"keyup", "Right"}));
+    EXPECT_FALSE(WindowShouldClose());
+}
+
 // A signal ends a program whose window is open as that signal does; SDL does not turn it into
 // a close request (which would let the game end with status 0).
 TEST(PlatformSignals, TermAndInterruptEndTheProgramAsSignals) {
