@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -21,7 +22,12 @@ enum EventKind {
     EVENT_CHARACTER = 2,
     EVENT_CLOSE = 3,
     EVENT_RESIZE = 4,  // the page's view changed size or density
+    EVENT_KEY = 5,     // a key of NAMED_KEYS: its index, and 1 down, 0 up, 2 repeated
 };
+
+// The keys the page reports by name, in the order of its list (openCanvas).
+constexpr std::array<int, 8> NAMED_KEYS = {KEY_ESCAPE, KEY_ENTER, KEY_BACKSPACE, KEY_RIGHT,
+                                           KEY_LEFT,   KEY_DOWN,  KEY_UP,        KEY_KP_ENTER};
 constexpr int EVENT_VALUES = 3;
 constexpr int EVENTS_PER_READ = 256;
 
@@ -87,6 +93,10 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
             canvas.setPointerCapture(event.pointerId);
         }
     };
+    // The index of the key in the device's NAMED_KEYS, or -1.
+    const namedKey = (event) => event.code === 'NumpadEnter' ? 7 : [
+        'Escape', 'Enter', 'Backspace', 'ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp',
+    ].indexOf(event.key);
     state.listeners = [
         [canvas, 'pointerdown', onPointer(true)],
         [canvas, 'pointerup', onPointer(false)],
@@ -94,7 +104,18 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
         [canvas, 'pointermove', queueMove],
         [canvas, 'contextmenu', (event) => event.preventDefault()],
         [window, 'resize', () => queueEvent(4, 0, 0)],
+        [window, 'keyup', (event) => {
+            const index = namedKey(event);
+            if (index >= 0) {
+                queueEvent(5, index, 0);
+            }
+        }],
         [window, 'keydown', (event) => {
+            const index = namedKey(event);
+            if (index >= 0) {
+                event.preventDefault();
+                queueEvent(5, index, event.repeat ? 2 : 1);
+            }
             if (event.key === 'Escape') {
                 event.preventDefault();
                 queueEvent(3, 0, 0);
@@ -234,6 +255,15 @@ void readInput() {
             case EVENT_RESIZE:
                 fitCanvas(state);
                 break;
+            case EVENT_KEY: {
+                const int key = NAMED_KEYS[static_cast<std::size_t>(event[1]) % NAMED_KEYS.size()];
+                if (event[2] == 2.0) {
+                    feedKeyRepeat(key);
+                } else {
+                    feedKey(key, event[2] != 0.0);
+                }
+                break;
+            }
             default:
                 break;
             }
