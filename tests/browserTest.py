@@ -15,6 +15,7 @@ import os
 import subprocess
 import tempfile
 import threading
+import time
 import unittest
 
 from selenium import webdriver
@@ -35,6 +36,7 @@ SHOT_DIR = os.environ.get("GLYPHGRID_SHOT_DIR", tempfile.gettempdir())
 PINNED_SECONDS = 1767225600
 STEP_TIMEOUT = 30     # seconds for any one step on a loaded machine
 STEPS_APART = 0.25    # seconds between the steps of a drag, 15 frames at 60 a second
+KEYS_APART = 0.1      # seconds between keys of keyboard play
 WIDTH = 800
 SQUARE = 40
 GRID_TOP = 54
@@ -262,6 +264,26 @@ class BrowserPage(unittest.TestCase):
         self.driver.find_element(By.ID, "again").click()
         self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
                      "the choice of a list")
+
+    def test_the_keyboard_finds_a_word(self):
+        text = "otter\n"
+        grid, words, _ = expectedGame(self.wordFile(text), self.scale)
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "words").send_keys(text)
+        self.driver.find_element(By.ID, "playWords").click()
+        self.waitForGame()
+        squares = squaresOf(grid, words[0])
+        (row, col), (lastRow, lastCol) = squares[0], squares[-1]
+        # The first arrow shows the cursor on the top-left square.
+        keys = [Keys.ARROW_RIGHT] + [Keys.ARROW_RIGHT] * col + [Keys.ARROW_DOWN] * row
+        keys += [Keys.ENTER]
+        keys += [Keys.ARROW_RIGHT] * (lastCol - col) + [Keys.ARROW_DOWN] * (lastRow - row)
+        keys += [Keys.ENTER]
+        # NOTE: keys sent back to back were lost here; a few frames apart, each one counts.
+        for key in keys:
+            self.typeKeys(key)
+            time.sleep(KEYS_APART)
+        self.waitForPixel(WIN_PROBE, GREEN, "the win box")
 
     def test_an_opened_file_starts_its_game(self):
         path = self.wordFile("Glyph grid\nbrowser; canvas, pixel\n")
