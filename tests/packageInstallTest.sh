@@ -8,7 +8,10 @@
 set -euo pipefail
 sourceDir=$(cd "$(dirname "$0")/.." && pwd)
 buildDir=$(cd "$1" && pwd)
-mirror=${GLYPHGRID_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+# The mirror this machine's apt takes bookworm from, unless one is named.
+mirror=${GLYPHGRID_DEBIAN_MIRROR:-$(apt-get indextargets --format '$(REPO_URI)' \
+  'Created-By: Packages' 'Release: bookworm' | head -n 1)}
+[ -n "$mirror" ] || { echo "no bookworm mirror in apt's sources; set GLYPHGRID_DEBIAN_MIRROR" >&2; exit 1; }
 work=$buildDir/packageInstall
 root=$work/root
 
