@@ -149,13 +149,19 @@ class BrowserPage(unittest.TestCase):
         self.waitFor(lambda: self.driver.execute_script(
             "const canvas = document.getElementById('game');"
             "return !canvas.hidden && canvas.width > 0;"), "the canvas")
-        # The scale the page drew at: the screen's density times the share of the game's width
-        # that the view leaves the canvas, worked out as the page does.
-        self.scale = self.driver.execute_script(
-            "return (window.devicePixelRatio || 1) *"
-            "    document.getElementById('game').getBoundingClientRect().width / arguments[0];",
-            WIDTH)
-        self.waitForPixel(fillProbe((0, 0)), DARKBLUE, "the grid")
+        probe = fillProbe((0, 0))
+
+        def isGridShown():
+            # The scale the page drew at: the screen's density times the share of the game's
+            # width that the view leaves the canvas, worked out as the page does. It is read
+            # again on every try, since the canvas may still take its final size after it shows.
+            self.scale = self.driver.execute_script(
+                "return (window.devicePixelRatio || 1) *"
+                "    document.getElementById('game').getBoundingClientRect().width / arguments[0];",
+                WIDTH)
+            return self.pixel(*probe) == DARKBLUE
+
+        self.waitFor(isGridShown, "the grid at %s" % (probe,))
 
     def canvasPixels(self):
         """The canvas's width, height and RGBA bytes."""
