@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "childProcess.h"
+#include "gameWindowLayout.h"
 #include "gridHelpers.h"
 #include "spawnedProcess.h"
 // Last: Xlib defines macros such as None and Bool that other headers use as names.
@@ -31,6 +32,8 @@
 #include <X11/extensions/XTest.h>
 
 namespace {
+
+using namespace gameWindow;
 
 using Clock = std::chrono::steady_clock;
 
@@ -42,15 +45,6 @@ constexpr const char* EXAMPLES_DIR = GLYPHGRID_EXAMPLES_DIR;
 constexpr const char* SHOT_DIR = GLYPHGRID_SHOT_DIR;
 constexpr const char* PINNED_TIME_LIBRARY = GLYPHGRID_PINNED_TIME_LIBRARY;
 constexpr const char* ASAN_LIBRARY = GLYPHGRID_ASAN_LIBRARY;
-constexpr const char* PINNED_TIME = "1767225600";
-
-// Generous, since the tests share a 2-core machine with other tests and may run under ASan.
-constexpr auto STEP_DEADLINE = std::chrono::seconds(30);
-constexpr auto POLL_PAUSE = std::chrono::milliseconds(10);
-
-constexpr int SIDE = 20;      // squares per row and column
-constexpr int SQUARE = 40;    // side of a square, pixels
-constexpr int GRID_TOP = 54;  // the banner's height
 constexpr int GRID_BOTTOM = GRID_TOP + SIDE * SQUARE;
 
 using xwindow::Rgb;

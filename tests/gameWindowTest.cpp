@@ -27,10 +27,13 @@
 
 // NOTE: Xlib defines macros such as None and Bool that clash with names in GoogleTest, so its
 // headers come after GoogleTest.
+#include "gameWindowLayout.h"
 #include "spawnedProcess.h"
 #include "xWindow.h"
 
 namespace {
+
+using namespace gameWindow;
 
 using Clock = std::chrono::steady_clock;
 
@@ -44,18 +47,6 @@ constexpr const char* SHOT_DIR = GLYPHGRID_SHOT_DIR;
 constexpr const char* PINNED_TIME_LIBRARY = GLYPHGRID_PINNED_TIME_LIBRARY;
 constexpr const char* ASAN_LIBRARY = GLYPHGRID_ASAN_LIBRARY;
 
-// The second that time() gives the game and the grid tool (2026-01-01 00:00:00 UTC); every
-// other clock, the monotonic one that paces the frames included, runs on.
-constexpr const char* PINNED_TIME = "1767225600";
-
-// Generous, since the tests share a 2-core machine with other tests and may run under ASan.
-constexpr auto STEP_DEADLINE = std::chrono::seconds(30);
-constexpr auto POLL_PAUSE = std::chrono::milliseconds(10);
-
-constexpr int SIDE = 20;          // squares per row and column
-constexpr int SQUARE = 40;        // side of a square, pixels
-constexpr int WIDTH = 800;        // window width
-constexpr int GRID_TOP = 54;      // the banner's height
 constexpr int PANEL_TOP = 854;    // top of the word list
 constexpr int WORD_STEP_X = 205;  // from one word of the list to the next
 constexpr int WORD_STEP_Y = 26;   // from one row of words to the next

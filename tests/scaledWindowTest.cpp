@@ -23,12 +23,15 @@
 #include <gtest/gtest.h>
 
 #include "childProcess.h"
+#include "gameWindowLayout.h"
 // NOTE: after GoogleTest, whose names Xlib's macros would clash with.
 #include <X11/Xatom.h>
 
 #include "xWindow.h"
 
 namespace {
+
+using namespace gameWindow;
 
 using Clock = std::chrono::steady_clock;
 using xwindow::Rgb;
@@ -41,13 +44,6 @@ constexpr const char* GRID_TOOL = GLYPHGRID_GRID_TOOL;
 constexpr const char* BUNDLED_LIST = GLYPHGRID_BUNDLED_LIST;
 constexpr const char* PINNED_TIME_LIBRARY = GLYPHGRID_PINNED_TIME_LIBRARY;
 constexpr const char* ASAN_LIBRARY = GLYPHGRID_ASAN_LIBRARY;
-constexpr const char* PINNED_TIME = "1767225600";
-
-constexpr auto DEADLINE = std::chrono::seconds(30);
-constexpr int SIDE = 20;
-constexpr int SQUARE = 40;
-constexpr int WIDTH = 800;
-constexpr int GRID_TOP = 54;
 constexpr int PANEL_TOP = 854;
 constexpr int WORD_STEP_X = 205;
 constexpr int WORD_STEP_Y = 26;
@@ -244,7 +240,7 @@ protected:
     // Takes screenshots until `mismatch` finds nothing wrong or the deadline passes.
     ::testing::AssertionResult waitForScreen(const std::string& step,
                                              const std::function<std::string(const Shot&)>& mismatch) {
-        const auto deadline = Clock::now() + DEADLINE;
+        const auto deadline = Clock::now() + STEP_DEADLINE;
         std::string wrong = "no screenshot could be taken";
         do {
             if (const std::optional<Shot> shot = xwindow::capture(display_, window_)) {
