@@ -496,7 +496,8 @@ void EndDrawing(void) {
     if (!state.isOpen) {
         return;
     }
-    platform::refreshFrame(state);
+    // The framebuffer and its scaling are as sampleInput left them: the devices report a
+    // replaced framebuffer only while reading input.
     const bool isUnchanged = !state.mustShowWhole && state.isLikePrevious &&
                              state.current.commands.size() == state.previous.commands.size();
     if (!isUnchanged) {

@@ -126,12 +126,17 @@ std::uint32_t gridSide(const CharSquarePanel& panel) {
     return side;
 }
 
+// The window position of the top-left corner of the square in `row` and `column`.
+Vector2 squareCornerAt(const CharSquarePanel& panel, std::int32_t row, std::int32_t column) {
+    const std::uint32_t index = static_cast<std::uint32_t>(row) * gridSide(panel) +
+                                static_cast<std::uint32_t>(column);
+    return squareCorner(panel, panel.squares[index]);
+}
+
 // The window position of the centre of the square in `row` and `column`, with the same
 // integer half of the side that the hit test takes as the radius.
 Vector2 squareCentre(const CharSquarePanel& panel, std::int32_t row, std::int32_t column) {
-    const std::uint32_t index = static_cast<std::uint32_t>(row) * gridSide(panel) +
-                                static_cast<std::uint32_t>(column);
-    const Vector2 corner = squareCorner(panel, panel.squares[index]);
+    const Vector2 corner = squareCornerAt(panel, row, column);
     const auto half = static_cast<float>(panel.squareSize / 2);
     return {corner.x + half, corner.y + half};
 }
@@ -543,10 +548,7 @@ void drawCursor(KeyboardSelection keys, CharSquarePanel squarePanel) {
     if (keys.isShown == 0) {
         return;
     }
-    const std::uint32_t index =
-        static_cast<std::uint32_t>(keys.row) * gridSide(squarePanel) +
-        static_cast<std::uint32_t>(keys.column);
-    const Vector2 corner = squareCorner(squarePanel, squarePanel.squares[index]);
+    const Vector2 corner = squareCornerAt(squarePanel, keys.row, keys.column);
     const int side = static_cast<int>(squarePanel.squareSize) - 5;
     for (int i = 0; i < CURSOR_WIDTH; ++i) {
         DrawRectangleLines(toPixel(corner.x) + 1 + i, toPixel(corner.y) + 1 + i, side - 2 * i,

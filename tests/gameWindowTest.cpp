@@ -143,67 +143,18 @@ std::vector<EnvChange> pinnedClock() {
 
 // ---- The expected game -----------------------------------------------------------------------
 
-// The grid and the words, as the game builds them from a word file at the pinned second.
-struct Game {
-    std::vector<std::string> grid;   // SIDE rows of SIDE letters
-    std::vector<std::string> words;  // as stored: in capitals
-};
-
 std::optional<Game> expectedGame(const std::string& wordFile, std::string& problem) {
     const RunResult run = runToEnd({GRID_TOOL, wordFile}, pinnedClock());
     if (run.status != 0) {
         problem = "gameWindowGrid failed: " + run.errors;
         return std::nullopt;
     }
-    Game game;
-    std::istringstream lines(run.output);
-    std::string line;
-    while (std::getline(lines, line) && !line.empty()) {
-        game.grid.push_back(line);
-    }
-    while (std::getline(lines, line)) {
-        game.words.push_back(line);
-    }
+    Game game = parseGame(run.output);
     if (game.grid.size() != SIDE) {
         problem = "gameWindowGrid printed " + std::to_string(game.grid.size()) + " rows";
         return std::nullopt;
     }
     return game;
-}
-
-// One place of a word: its squares' indices (row * SIDE + column) from first to last letter.
-struct Occurrence {
-    std::vector<int> squares;
-    bool isVertical = false;
-};
-
-// Every place where `word` reads left to right in a row or top to bottom in a column.
-std::vector<Occurrence> occurrencesOf(const Game& game, const std::string& word) {
-    std::vector<Occurrence> result;
-    const int length = static_cast<int>(word.size());
-    for (int row = 0; row < SIDE; ++row) {
-        for (int col = 0; col < SIDE; ++col) {
-            for (const bool isVertical : {false, true}) {
-                const int start = isVertical ? row : col;
-                if (start + length > SIDE) {
-                    continue;
-                }
-                Occurrence occurrence{{}, isVertical};
-                for (int k = 0; k < length; ++k) {
-                    const int r = isVertical ? row + k : row;
-                    const int c = isVertical ? col : col + k;
-                    if (game.grid[r][c] != word[k]) {
-                        break;
-                    }
-                    occurrence.squares.push_back(r * SIDE + c);
-                }
-                if (static_cast<int>(occurrence.squares.size()) == length) {
-                    result.push_back(occurrence);
-                }
-            }
-        }
-    }
-    return result;
 }
 
 // The squares that the cheat code shades: every occurrence of every listed word.

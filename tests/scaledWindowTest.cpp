@@ -15,7 +15,6 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,52 +61,21 @@ std::vector<std::string> pinnedClock() {
     return {"LD_PRELOAD=" + preload, std::string("GLYPHGRID_PINNED_TIME=") + PINNED_TIME};
 }
 
-// The grid and the words the game builds from `wordFile` at the pinned second.
-struct Game {
-    std::vector<std::string> grid;
-    std::vector<std::string> words;
-    int height() const {
-        return PANEL_TOP + 15 + WORD_STEP_Y * static_cast<int>((words.size() + 3) / 4);
-    }
-};
+// The logical window's height for the game's word list (four words a row).
+int gameHeight(const Game& game) {
+    return PANEL_TOP + 15 + WORD_STEP_Y * static_cast<int>((game.words.size() + 3) / 4);
+}
 
 Game expectedGame(const std::string& wordFile) {
     const ChildResult run = runChild({GRID_TOOL, wordFile}, pinnedClock());
     EXPECT_EQ(run.status, 0) << run.errors;
-    Game game;
-    std::istringstream lines(run.output);
-    std::string line;
-    while (std::getline(lines, line) && !line.empty()) {
-        game.grid.push_back(line);
-    }
-    while (std::getline(lines, line)) {
-        game.words.push_back(line);
-    }
-    return game;
+    return parseGame(run.output);
 }
 
 // The squares of the first place where `word` reads across or down, first letter first.
 std::vector<int> squaresOf(const Game& game, const std::string& word) {
-    const int length = static_cast<int>(word.size());
-    for (const bool isVertical : {false, true}) {
-        for (int row = 0; row < SIDE; ++row) {
-            for (int col = 0; col < SIDE; ++col) {
-                std::vector<int> squares;
-                for (int k = 0; k < length; ++k) {
-                    const int r = isVertical ? row + k : row;
-                    const int c = isVertical ? col : col + k;
-                    if (r >= SIDE || c >= SIDE || game.grid[r][c] != word[k]) {
-                        break;
-                    }
-                    squares.push_back(r * SIDE + c);
-                }
-                if (static_cast<int>(squares.size()) == length) {
-                    return squares;
-                }
-            }
-        }
-    }
-    return {};
+    const std::vector<Occurrence> places = occurrencesOf(game, word);
+    return places.empty() ? std::vector<int>{} : places.front().squares;
 }
 
 // How the logical window lies in the device window: device = offset + round(logical * scale).
@@ -208,7 +176,7 @@ protected:
 
     // The mapping for a screenshot of the window at the size the game chose or was given.
     Mapping mappingOf(const Shot& shot) const {
-        return fittedMapping(shot.width, shot.height, game_.height());
+        return fittedMapping(shot.width, shot.height, gameHeight(game_));
     }
 
     Placement placement() {
@@ -333,7 +301,7 @@ protected:
         EXPECT_LE(at.left + at.width + at.frame[1], screenWidth);
         EXPECT_LE(at.top + at.height + at.frame[3], screenHeight);
         const double scale = static_cast<double>(at.width) / WIDTH;
-        EXPECT_NEAR(at.height, game_.height() * scale, 1.0) << "the window is not the game's shape";
+        EXPECT_NEAR(at.height, gameHeight(game_) * scale, 1.0) << "the window is not the game's shape";
         const Shot taken = shot();
         const Mapping map = mappingOf(taken);
         for (std::size_t i = 0; i < game_.words.size(); ++i) {
@@ -407,7 +375,7 @@ TEST_F(ScaledWindow, DoublesOnAHighDpiScreenAndTheScaleCanBeChosen) {
     EXPECT_TRUE(findWordByDragging(game_.words[1]));
     stopGame();
     ASSERT_NO_FATAL_FAILURE(startGame(BUNDLED_LIST, {"GLYPHGRID_SCALE=1"}));
-    EXPECT_EQ(xwindow::sizeOf(display_, window_), std::make_pair(WIDTH, game_.height()));
+    EXPECT_EQ(xwindow::sizeOf(display_, window_), std::make_pair(WIDTH, gameHeight(game_)));
     const int unscaled = bannerInkHeight();
     EXPECT_NEAR(doubled, 2 * unscaled, 2) << "the banner's first line is " << doubled
                                           << " pixels high at scale 2, " << unscaled << " at 1";
@@ -421,7 +389,7 @@ TEST_F(ScaledWindow, FollowsAResizeThroughTheWindowManager) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         ASSERT_TRUE(xdotool({"windowsize", std::to_string(window_), std::to_string(width),
                              std::to_string(height)}));
-        const Mapping map = fittedMapping(width, height, game_.height());
+        const Mapping map = fittedMapping(width, height, gameHeight(game_));
         ASSERT_TRUE(waitForScreen("the resized window", [&](const Shot& shot) -> std::string {
             if (shot.width != width || shot.height != height) {
                 return "the window is " + std::to_string(shot.width) + " x " +

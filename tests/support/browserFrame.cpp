@@ -13,10 +13,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "game.h"
-#include "glyphgrid.h"
+#include "gameGridFile.h"
 #include "graphicalGame+Cheats.h"
-#include "input.h"
 #include "platformScale.h"
 #include "platformTest.h"
 
@@ -70,18 +68,10 @@ int main(int argc, char** argv) {
     }
     const double scale = argc == 5 ? std::strtod(argv[4], nullptr) : 1.0;
     pinnedSeconds = static_cast<std::time_t>(std::strtoll(argv[2], nullptr, 10));
-    std::FILE* file = std::fopen(argv[1], "r");
-    if (file == nullptr) {
-        std::fprintf(stderr, "browserFrame: cannot read %s\n", argv[1]);
-        return 1;
-    }
     static LetterGrid grid;
     static WordList words;
-    const std::uint32_t count = readWords(file, words, MAX_WORDS);
-    std::fclose(file);
-    const std::uint32_t placed = createGlyphgrid(grid, GRID_SIZE, words, count);
-    if (placed != count) {
-        std::fprintf(stderr, "browserFrame: placed %u of %u words\n", placed, count);
+    const int count = buildGameGrid("browserFrame", argv[1], grid, words);
+    if (count < 0) {
         return 1;
     }
     // One scripted frame: the game draws its first frame and then sees the close request.
@@ -93,18 +83,11 @@ int main(int argc, char** argv) {
             isWritten = writeFrame(argv[3], scale);
         }
     });
-    startGame(grid, GRID_SIZE, words, count, WINDOW_SIZE);
+    startGame(grid, GRID_SIZE, words, static_cast<std::uint32_t>(count), WINDOW_SIZE);
     if (!isWritten) {
         std::fprintf(stderr, "browserFrame: cannot write %s\n", argv[3]);
         return 1;
     }
-    for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
-        std::fwrite(grid[row], 1, GRID_SIZE, stdout);
-        std::fputc('\n', stdout);
-    }
-    std::fputc('\n', stdout);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::printf("%s\n", words[i]);
-    }
+    printGameGrid(grid, words, count);
     return 0;
 }

@@ -7,36 +7,19 @@
 // found a place.
 #include <cstdio>
 
-#include "game.h"
-#include "glyphgrid.h"
-#include "input.h"
+#include "gameGridFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "Usage: %s WORDFILE\n", argv[0]);
         return 1;
     }
-    std::FILE* file = std::fopen(argv[1], "r");
-    if (file == nullptr) {
-        std::fprintf(stderr, "gameWindowGrid: cannot read %s\n", argv[1]);
-        return 1;
-    }
     static LetterGrid grid;
     static WordList words;
-    const std::uint32_t count = readWords(file, words, MAX_WORDS);
-    std::fclose(file);
-    const std::uint32_t placed = createGlyphgrid(grid, GRID_SIZE, words, count);
-    if (placed != count) {
-        std::fprintf(stderr, "gameWindowGrid: placed %u of %u words\n", placed, count);
+    const int count = buildGameGrid("gameWindowGrid", argv[1], grid, words);
+    if (count < 0) {
         return 1;
     }
-    for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
-        std::fwrite(grid[row], 1, GRID_SIZE, stdout);
-        std::fputc('\n', stdout);
-    }
-    std::fputc('\n', stdout);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::printf("%s\n", words[i]);
-    }
+    printGameGrid(grid, words, count);
     return 0;
 }

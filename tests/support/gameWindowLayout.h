@@ -1,8 +1,11 @@
 // What the real-window tests know of a game at scale 1: its layout in pixels, the second that
-// pins its grid, and how long one step may take.
+// pins its grid, how long one step may take, and the grid and words the grid tool prints.
 #pragma once
 
 #include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace gameWindow {
 
@@ -18,5 +21,61 @@ constexpr int SIDE = 20;      // squares per row and column
 constexpr int SQUARE = 40;    // side of a square, pixels
 constexpr int WIDTH = 800;    // window width
 constexpr int GRID_TOP = 54;  // the banner's height
+
+// The grid and the words, as the game builds them from a word file at the pinned second.
+struct Game {
+    std::vector<std::string> grid;   // the rows of letters
+    std::vector<std::string> words;  // as stored: in capitals
+};
+
+// The grid tool's output (the rows, an empty line, the words one a line) as a Game.
+inline Game parseGame(const std::string& toolOutput) {
+    Game game;
+    std::istringstream lines(toolOutput);
+    std::string line;
+    while (std::getline(lines, line) && !line.empty()) {
+        game.grid.push_back(line);
+    }
+    while (std::getline(lines, line)) {
+        game.words.push_back(line);
+    }
+    return game;
+}
+
+// One place of a word: its squares' indices (row * SIDE + column) from first to last letter.
+struct Occurrence {
+    std::vector<int> squares;
+    bool isVertical = false;
+};
+
+// Every place where `word` reads left to right in a row or top to bottom in a column of the
+// SIDE x SIDE grid, row by row.
+inline std::vector<Occurrence> occurrencesOf(const Game& game, const std::string& word) {
+    std::vector<Occurrence> result;
+    const int length = static_cast<int>(word.size());
+    for (int row = 0; row < SIDE; ++row) {
+        for (int col = 0; col < SIDE; ++col) {
+            for (const bool isVertical : {false, true}) {
+                const int start = isVertical ? row : col;
+                if (start + length > SIDE) {
+                    continue;
+                }
+                Occurrence occurrence{{}, isVertical};
+                for (int k = 0; k < length; ++k) {
+                    const int r = isVertical ? row + k : row;
+                    const int c = isVertical ? col : col + k;
+                    if (game.grid[r][c] != word[k]) {
+                        break;
+                    }
+                    occurrence.squares.push_back(r * SIDE + c);
+                }
+                if (static_cast<int>(occurrence.squares.size()) == length) {
+                    result.push_back(occurrence);
+                }
+            }
+        }
+    }
+    return result;
+}
 
 }  // namespace gameWindow

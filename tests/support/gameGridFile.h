@@ -1,0 +1,41 @@
+// The grid and words that the game builds from a word file, for the tools that show a test
+// what a game will be: the same reader and generator as the game, and the grid tool's output.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "game.h"
+#include "glyphgrid.h"
+#include "input.h"
+
+// Reads `path` and builds the grid as the game does; gives the number of words, or -1 (with a
+// message naming `tool` on standard error) when the file cannot be read or a word found no
+// place.
+inline int buildGameGrid(const char* tool, const char* path, LetterGrid& grid, WordList& words) {
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr) {
+        std::fprintf(stderr, "%s: cannot read %s\n", tool, path);
+        return -1;
+    }
+    const std::uint32_t count = readWords(file, words, MAX_WORDS);
+    std::fclose(file);
+    const std::uint32_t placed = createGlyphgrid(grid, GRID_SIZE, words, count);
+    if (placed != count) {
+        std::fprintf(stderr, "%s: placed %u of %u words\n", tool, placed, count);
+        return -1;
+    }
+    return static_cast<int>(count);
+}
+
+// Prints the grid's rows, one a line, an empty line, then the first `count` words as stored.
+inline void printGameGrid(const LetterGrid& grid, const WordList& words, int count) {
+    for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
+        std::fwrite(grid[row], 1, GRID_SIZE, stdout);
+        std::fputc('\n', stdout);
+    }
+    std::fputc('\n', stdout);
+    for (int i = 0; i < count; ++i) {
+        std::printf("%s\n", words[i]);
+    }
+}
