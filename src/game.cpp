@@ -8,6 +8,9 @@
 
 namespace {
 
+// Set once the generator has been seeded, by seedGlyphgrid or by the first build; never reset.
+int isSeeded = 0;
+
 std::uint32_t drawRandom() {
     return static_cast<std::uint32_t>(std::rand());
 }
@@ -74,15 +77,18 @@ void fillEmpty(char grid[][GRID_CAPACITY], std::uint32_t n) {
 
 }  // namespace
 
+void seedGlyphgrid(std::uint32_t seed) {
+    std::srand(seed);
+    isSeeded = 1;
+}
+
 std::uint32_t createGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
                               const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount) {
-    static int isSeeded = 0;
     if (n > GRID_CAPACITY) {
         return 0;
     }
     if (!isSeeded) {
-        std::srand(static_cast<unsigned>(std::time(nullptr)));
-        isSeeded = 1;
+        seedGlyphgrid(static_cast<std::uint32_t>(std::time(nullptr)));
     }
     for (std::uint32_t row = 0; row < n; ++row) {
         std::memset(grid[row], 0, n);

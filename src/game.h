@@ -6,10 +6,14 @@
 
 #include "glyphgrid.h"
 
+// Seeds the generator with `seed`, so that the next build makes the grid of that seed (a puzzle
+// number is the seed). A build after this one does not seed from the time.
+void seedGlyphgrid(std::uint32_t seed);
+
 // Clears the top-left n x n square of `grid`, hides words 0 to wordCount - 1 of `words` in it
 // at random places (at most MAX_PLACEMENT_ATTEMPTS tries each) and fills every cell left
 // empty with a random capital A-Z. Returns the number of words placed. n > GRID_CAPACITY
 // gives 0 and leaves the grid untouched. The standard generator is seeded with the time in
-// seconds at the first call of the process only.
+// seconds at the first call of the process only, unless seedGlyphgrid seeded it before.
 std::uint32_t createGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
                               const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount);

@@ -1,5 +1,6 @@
-// Tests of when the game's grid generator seeds rand: once per process, from time(). Its own
-// program, so that its first call of the generator is the process's first.
+// Tests of when the game's grid generator seeds rand: once per process, from time() or from a
+// given seed. Each case runs in a process of its own (one CTest entry each), so that its first
+// call of the generator is the process's first.
 #include "game.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,28 @@ TEST(CreateGlyphgridSeed, SeedsOnceFromTheTimeAtTheFirstCallWithinCapacity) {
     EXPECT_EQ(createGlyphgrid(second, 8, list.rows, list.count), 3u);
     EXPECT_EQ(squareRows(second, 8), squareRows(first, 8));
     EXPECT_EQ(timeCallCount(), 1);
+}
+
+// A puzzle number seeds the generator before the first build: the clock is then never read.
+TEST(CreateGlyphgridSeed, AGivenSeedTakesThePlaceOfTheTime) {
+    ASSERT_EQ(timeCallCount(), 0) << "another test ran first in this process";
+    const Words list = wordListOf({"CAT", "DOG", "EMU"});
+    pinTime(1000);
+    seedGlyphgrid(1734791234u);
+    LetterGrid numbered;
+    EXPECT_EQ(createGlyphgrid(numbered, 8, list.rows, list.count), 3u);
+    EXPECT_EQ(timeCallCount(), 0);
+
+    std::srand(1734791234u);
+    LetterGrid expected;
+    EXPECT_EQ(createGlyphgrid(expected, 8, list.rows, list.count), 3u);
+    EXPECT_EQ(squareRows(numbered, 8), squareRows(expected, 8));
+
+    // Seeding again starts that number's sequence afresh.
+    seedGlyphgrid(1734791234u);
+    LetterGrid again;
+    EXPECT_EQ(createGlyphgrid(again, 8, list.rows, list.count), 3u);
+    EXPECT_EQ(squareRows(again, 8), squareRows(numbered, 8));
 }
 
 }  // namespace
