@@ -105,7 +105,8 @@ def fillProbe(square):
     return col * SQUARE + 4, GRID_TOP + row * SQUARE + 4
 
 
-class BrowserPage(unittest.TestCase):
+class PageTest(unittest.TestCase):
+    """A fresh headless Chromium on the page, and the helpers that play it."""
     scale = 1  # the screen's device pixels per CSS pixel; then the canvas's per logical pixel
     windowSize = "1000,1200"  # room for the whole game at its own size
 
@@ -118,8 +119,13 @@ class BrowserPage(unittest.TestCase):
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.driver.set_page_load_timeout(STEP_TIMEOUT)
         self.driver.set_script_timeout(STEP_TIMEOUT)
+        # The pinned clock, and a record of what the page's security policy refused.
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-            "source": "Date.now = () => %d;" % (PINNED_SECONDS * 1000)})
+            "source": "Date.now = () => %d;"
+                      "window.refused = [];"
+                      "document.addEventListener('securitypolicyviolation', (event) =>"
+                      "    window.refused.push(event.violatedDirective + ' ' + event.blockedURI));"
+                      % (PINNED_SECONDS * 1000)})
         self.address = "http://127.0.0.1:%d/glyphgrid.html" % server.server_address[1]
 
     def tearDown(self):
@@ -162,6 +168,33 @@ class BrowserPage(unittest.TestCase):
             return self.pixel(*probe) == DARKBLUE
 
         self.waitFor(isGridShown, "the grid at %s" % (probe,))
+        self.assertEqual(self.driver.execute_script("return window.refused;"), [])
+
+    def boxOf(self, elementId):
+        """The element's box in the view: left, top, right, bottom."""
+        return self.driver.execute_script(
+            "const box = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return [box.left, box.top, box.right, box.bottom];", elementId)
+
+    def assertInView(self, elementId):
+        self.assertTrue(self.driver.find_element(By.ID, elementId).is_displayed(), elementId)
+        left, top, right, bottom = self.boxOf(elementId)
+        width, height = self.driver.execute_script(
+            "return [window.innerWidth, window.innerHeight];")
+        self.assertTrue(0 <= left and right <= width and 0 <= top and bottom <= height,
+                        "%s at %s, outside the view of %d x %d" % (
+                            elementId, (left, top, right, bottom), width, height))
+
+    def tap(self, elementId):
+        """A finger's tap on the middle of the element."""
+        left, top, right, bottom = self.boxOf(elementId)
+        actions = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH,
+                                                                "finger"), duration=0)
+        actions.pointer_action.move_to_location(round((left + right) / 2),
+                                                round((top + bottom) / 2))
+        actions.pointer_action.pointer_down()
+        actions.pointer_action.pointer_up()
+        actions.perform()
 
     def canvasPixels(self):
         """The canvas's width, height and RGBA bytes."""
@@ -227,7 +260,23 @@ class BrowserPage(unittest.TestCase):
             "the game to end with status %d" % status)
         self.assertTrue(self.driver.find_element(By.ID, "again").is_displayed())
 
+
+
+class BrowserPage(PageTest):
+    """The page in a desktop's view."""
+
     # ---- Cases -------------------------------------------------------------------------
+
+    def test_the_page_plays_under_its_security_policy_which_refuses_inline_script(self):
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()  # and nothing refused on the way
+        self.driver.execute_script(
+            "const script = document.createElement('script');"
+            "script.textContent = 'window.inlineRan = true;';"
+            "document.body.appendChild(script);")
+        self.waitFor(lambda: self.driver.execute_script("return window.refused.length;") > 0,
+                     "the inline script to be refused")
+        self.assertIsNone(self.driver.execute_script("return window.inlineRan;"))
 
     def test_first_frame_of_a_named_list_equals_the_recording_device(self):
         grid, words, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
@@ -331,6 +380,7 @@ class NarrowPage(BrowserPage):
             "const canvas = document.getElementById('game');"
             "return [canvas.width, canvas.getBoundingClientRect().width * devicePixelRatio];")
         self.assertLessEqual(abs(canvasWidth - shownWidth), 1)
+        self.assertInView("game")
         grid, words, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"),
                                           repr(self.scale))
         self.assertCanvasShows(frame)
@@ -348,6 +398,28 @@ class NarrowPage(BrowserPage):
             self.waitForPixel(fillProbe(square), GREEN, words[0] + "'s square, redrawn")
         other = [s for s in squaresOf(grid, words[1]) if s not in squares]
         self.assertEqual(self.pixel(*fillProbe(other[0])), DARKBLUE)
+
+
+class PhonePage(PageTest):
+    """A phone's view, played with a finger: the game fits the view, and New game ends it."""
+    scale = 3
+    windowSize = "390,700"
+
+    def test_new_game_during_a_game_ends_it_and_offers_the_lists(self):
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        self.assertInView("game")
+        self.assertInView("again")
+        self.tap("again")
+        self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
+                     "the choice of a list")
+        # The game ended through its own loop, as after Escape.
+        self.assertEqual(self.driver.execute_script(
+            "return document.getElementById('game').dataset.exitStatus;"), "0")
+        self.assertFalse(self.driver.find_element(By.ID, "again").is_displayed())
+        self.tap("playList")
+        self.waitForGame()
+        self.assertInView("again")
 
 
 if __name__ == "__main__":
