@@ -37,6 +37,10 @@ constexpr double COLUMN_GAP = 16.0;
 constexpr double OUTLINE_WIDTH = 1.1;
 constexpr double OUTLINE_HALF_WIDTH = 0.40;   // of a square
 constexpr double FILL_GREY = 0.72;            // letters of the key that belong to no word
+// The key's outlines: a dark blue, which a black and white printer prints as a dark grey.
+constexpr double OUTLINE_RED = 0.0;
+constexpr double OUTLINE_GREEN = 0.32;
+constexpr double OUTLINE_BLUE = 0.67;
 
 // ---- Text --------------------------------------------------------------------------------
 
@@ -279,7 +283,7 @@ void outlineOccurrence(const Pen& pen, const SheetContent& sheet, const Layout& 
     cairo_close_path(pen.cr);
     cairo_restore(pen.cr);
     cairo_set_line_width(pen.cr, OUTLINE_WIDTH);
-    cairo_set_source_rgb(pen.cr, 0, 0, 0);
+    cairo_set_source_rgb(pen.cr, OUTLINE_RED, OUTLINE_GREEN, OUTLINE_BLUE);
     cairo_stroke(pen.cr);
 }
 
