@@ -9,14 +9,14 @@ Environment: GLYPHGRID_WEB_DIR (the built page), GLYPHGRID_BROWSER_FRAME (browse
 GLYPHGRID_SOURCE_DIR, GLYPHGRID_SHOT_DIR (where a failed case leaves its screenshot).
 """
 import base64
-import functools
-import http.server
 import os
 import subprocess
+import sys
 import tempfile
-import threading
 import time
 import unittest
+import urllib.error
+import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -28,9 +28,11 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-WEB_DIR = os.environ["GLYPHGRID_WEB_DIR"]
+SITE_DIR = os.path.join(os.environ["GLYPHGRID_WEB_DIR"], "site")
 FRAME_TOOL = os.environ["GLYPHGRID_BROWSER_FRAME"]
 EXAMPLES_DIR = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "examples")
+sys.path.insert(0, os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "tools"))
+import webServer  # noqa: E402  (tools/ is found through the source folder)
 SHOT_DIR = os.environ.get("GLYPHGRID_SHOT_DIR", tempfile.gettempdir())
 
 PINNED_SECONDS = 1767225600
@@ -47,16 +49,9 @@ CHEAT_FILL = (0, 30, 80)
 CHEAT_CODE = "zeqa"
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 def setUpModule():
     global server
-    handler = functools.partial(QuietHandler, directory=WEB_DIR)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server = webServer.serve(SITE_DIR)
 
 
 def tearDownModule():
@@ -79,6 +74,10 @@ def expectedGame(wordFile, scale=1):
     width, height = map(int, size.split())
     rows, words = run.stdout.split("\n\n", 1)
     return rows.split("\n"), words.split(), (width, height, pixels)
+
+
+def addressOf(server):
+    return "http://127.0.0.1:%d/glyphgrid.html" % server.server_address[1]
 
 
 def squaresOf(grid, word):
@@ -126,7 +125,7 @@ class PageTest(unittest.TestCase):
                       "document.addEventListener('securitypolicyviolation', (event) =>"
                       "    window.refused.push(event.violatedDirective + ' ' + event.blockedURI));"
                       % (PINNED_SECONDS * 1000)})
-        self.address = "http://127.0.0.1:%d/glyphgrid.html" % server.server_address[1]
+        self.address = addressOf(server)
 
     def tearDown(self):
         result = self._outcome.result
@@ -262,10 +261,54 @@ class PageTest(unittest.TestCase):
 
 
 
+class SiteFolder(unittest.TestCase):
+    """What the web build leaves for a static server, and how tools/webServer.py serves it."""
+
+    def test_the_site_holds_the_page_alone_served_with_its_media_types(self):
+        files = sorted(os.path.relpath(os.path.join(folder, name), SITE_DIR)
+                       for folder, _, names in os.walk(SITE_DIR) for name in names)
+        lists = sorted("lists/" + name for name in os.listdir(EXAMPLES_DIR)
+                       if name.endswith(".txt"))
+        self.assertEqual(files, sorted([
+            "glyphgrid.html", "glyphgrid-page.js", "glyphgrid.css", "glyphgrid.js",
+            "glyphgrid.wasm", "glyphgrid.webmanifest", "service-worker.js",
+            "icons/glyphgrid-192.png", "icons/glyphgrid-512.png"] + lists))
+        base = addressOf(server).rsplit("/", 1)[0]
+        for name, mediaType in (("glyphgrid.wasm", "application/wasm"),
+                                ("glyphgrid.js", "text/javascript; charset=utf-8"),
+                                ("glyphgrid.webmanifest", "application/manifest+json"),
+                                ("icons/glyphgrid-512.png", "image/png"),
+                                ("", "text/html; charset=utf-8")):  # the root gives the page
+            with self.subTest(name=name), urllib.request.urlopen(base + "/" + name) as answer:
+                self.assertEqual(answer.headers["Content-Type"], mediaType)
+        for name in ("lists/", "CMakeCache.txt", "../CMakeCache.txt"):
+            with self.subTest(name=name), self.assertRaises(urllib.error.HTTPError) as caught:
+                urllib.request.urlopen(base + "/" + name)
+            self.assertEqual(caught.exception.code, 404)
+
+
 class BrowserPage(PageTest):
     """The page in a desktop's view."""
 
     # ---- Cases -------------------------------------------------------------------------
+
+    def test_the_page_is_installable_and_plays_offline_after_one_visit(self):
+        ownServer = webServer.serve(SITE_DIR)
+        self.addCleanup(ownServer.server_close)
+        self.driver.get(addressOf(ownServer) + "?list=animals")
+        self.waitForGame()
+        # The worker takes the first visit's page once it has cached the site.
+        self.waitFor(lambda: self.driver.execute_script(
+            "return navigator.serviceWorker.controller !== null;"), "the service worker")
+        errors = self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+        self.assertEqual(errors["installabilityErrors"], [])
+        ownServer.shutdown()
+        self.driver.refresh()
+        self.waitForGame()
+        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
+        squares = squaresOf(grid, words[0])
+        self.drag(squares)
+        self.waitForPixel(fillProbe(squares[-1]), GREEN, words[0] + "'s square")
 
     def test_the_page_plays_under_its_security_policy_which_refuses_inline_script(self):
         self.driver.get(self.address + "?list=animals")
