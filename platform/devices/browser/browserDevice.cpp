@@ -1,6 +1,4 @@
-// The browser device (WebAssembly build): the core's framebuffer shown on the page's canvas,
-// the canvas's pointer events and the page's key events fed into the core, and frame pacing
-// that waits on the browser.
+// The browser device: frames shown on the page's canvas, its pointer and key events fed in.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -9,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platformDevice.h"
-#include "platformScale.h"
+#include "core/device.h"
+#include "core/scale.h"
 
 namespace platform {
 namespace {
