@@ -16,7 +16,7 @@
 
 #include "sheetAnswers.h"
 
-// The font's bytes, built into the program (platform/platformFont.cpp).
+// The font's bytes, built into the program (platform/core/font.cpp).
 extern "C" const unsigned char glyphgridFontStart[];
 extern "C" const unsigned char glyphgridFontEnd[];
 
