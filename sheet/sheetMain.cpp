@@ -36,11 +36,12 @@ constexpr const char* HELP_TEXT =
     "key. Without --output it writes NAME-NUMBER.pdf in the current folder, NAME being\n"
     "WORD-FILE's name without its extension.\n"
     "\n"
-    "  --puzzle N        the puzzle number, 0 to 4294967295 (default: the current second)\n"
-    "  --paper a4|letter the paper size (default: a4)\n"
-    "  --output FILE     the PDF to write\n"
-    "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n";
+    "  --puzzle N, --puzzle=N  the puzzle number, 0 to 4294967295; without it, the puzzle of\n"
+    "                          the current second\n"
+    "  --paper a4|letter       the paper size (default: a4)\n"
+    "  --output FILE           the PDF to write\n"
+    "  --help                  show this help and exit\n"
+    "  --version               show the version and exit\n";
 
 struct Options {
     const char* wordFile = nullptr;
@@ -50,36 +51,69 @@ struct Options {
     Paper paper = PAPER_A4;
 };
 
+// The value of option `option` ("--puzzle") at argv[*i], given as "--puzzle N" or "--puzzle=N":
+// 1 with *value set (and *i on the value's argument), 0 when argv[*i] is another argument, -1
+// when the option has no value.
+int takeValue(const char* option, int argc, char* argv[], int* i, const char** value) {
+    const char* argument = argv[*i];
+    const std::size_t length = std::strlen(option);
+    if (std::strncmp(argument, option, length) != 0) {
+        return 0;
+    }
+    if (argument[length] == '=') {
+        *value = argument + length + 1;
+        return 1;
+    }
+    if (argument[length] != '\0') {
+        return 0;
+    }
+    if (*i + 1 >= argc) {
+        return -1;
+    }
+    *value = argv[++*i];
+    return 1;
+}
+
 // Reads the arguments into *options. Gives 0 when they are complete and valid, 1 after a
 // message on standard error, 2 after --help or --version answered on standard output.
 int readOptions(int argc, char* argv[], const char* name, Options* options) {
     for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const int hasValue = i + 1 < argc ? 1 : 0;
-        if (argument == "--help") {
+        const char* value = nullptr;
+        int taken = 0;
+        if (std::strcmp(argv[i], "--help") == 0) {
             std::printf(USAGE, name);
             std::printf("%s", HELP_TEXT);
             return 2;
-        } else if (argument == "--version") {
+        } else if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("glyphgrid-sheet %s\n", GLYPHGRID_VERSION);
             return 2;
-        } else if (argument == "--puzzle" && hasValue != 0) {
-            if (!parsePuzzleNumber(argv[++i], &options->puzzleNumber)) {
-                std::fprintf(stderr, "Not a puzzle number: %s (a whole number from 0 to %u)\n",
-                             argv[i], MAX_PUZZLE_NUMBER);
+        } else if ((taken = takeValue("--puzzle", argc, argv, &i, &value)) != 0) {
+            if (taken < 0) {
+                std::fprintf(stderr, "The option --puzzle needs a puzzle number, 0 to %u\n",
+                             MAX_PUZZLE_NUMBER);
+                return 1;
+            }
+            if (!parsePuzzleNumber(value, &options->puzzleNumber)) {
+                std::fprintf(stderr,
+                             "Not a puzzle number: '%s' (a puzzle number is a whole number from "
+                             "0 to %u)\n",
+                             value, MAX_PUZZLE_NUMBER);
                 return 1;
             }
             options->hasPuzzleNumber = 1;
-        } else if (argument == "--paper" && hasValue != 0) {
-            const std::string paper = argv[++i];
-            if (paper != "a4" && paper != "letter") {
-                std::fprintf(stderr, "Not a paper size: %s (a4 or letter)\n", argv[i]);
+        } else if ((taken = takeValue("--paper", argc, argv, &i, &value)) != 0) {
+            if (taken < 0 || (std::strcmp(value, "a4") != 0 && std::strcmp(value, "letter") != 0)) {
+                std::fprintf(stderr, "The option --paper needs a paper size, a4 or letter\n");
                 return 1;
             }
-            options->paper = paper == "a4" ? PAPER_A4 : PAPER_LETTER;
-        } else if (argument == "--output" && hasValue != 0) {
-            options->output = argv[++i];
-        } else if (argument.starts_with("--") || options->wordFile != nullptr) {
+            options->paper = std::strcmp(value, "a4") == 0 ? PAPER_A4 : PAPER_LETTER;
+        } else if ((taken = takeValue("--output", argc, argv, &i, &value)) != 0) {
+            if (taken < 0 || value[0] == '\0') {
+                std::fprintf(stderr, "The option --output needs a file name\n");
+                return 1;
+            }
+            options->output = value;
+        } else if (std::strncmp(argv[i], "--", 2) == 0 || options->wordFile != nullptr) {
             std::fprintf(stderr, USAGE, name);
             return 1;
         } else {

@@ -256,7 +256,7 @@ TEST(Sheet, WithoutAnOutputTheSheetIsNamedAfterTheWordFileAndTheNumber) {
     TempDir folder;
     folder.write("animals.list.txt", TEN_WORDS);
     const std::string inFolder = "cd '" + folder.path().string() + "' && exec '" + SHEET + "' ";
-    ChildResult result = runChild({"/bin/sh", "-c", inFolder + "--puzzle 77 animals.list.txt"});
+    ChildResult result = runChild({"/bin/sh", "-c", inFolder + "--puzzle=77 animals.list.txt"});
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.output, "Wrote animals.list-77.pdf\n");
     EXPECT_EQ(filesIn(folder.path()),
@@ -290,19 +290,26 @@ const FailureCase failureCases[] = {
      "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
     {"an unknown option", {"--size", "WORDS"}, TEN_WORDS,
      "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
-    {"an option without its value", {"WORDS", "--puzzle"}, TEN_WORDS,
+    {"an option run on into another word", {"--puzzles", "WORDS"}, TEN_WORDS,
      "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
+    {"a number missing", {"WORDS", "--puzzle"}, TEN_WORDS,
+     "The option --puzzle needs a puzzle number, 0 to 4294967295\n"},
+    {"an output missing", {"WORDS", "--output"}, TEN_WORDS,
+     "The option --output needs a file name\n"},
+    {"an empty output", {"--output=", "WORDS"}, TEN_WORDS,
+     "The option --output needs a file name\n"},
     {"a missing word file", {"DIR/none.txt"}, TEN_WORDS,
      "Could not open file DIR/none.txt for reading ...\n"},
     {"a folder as the word file", {"DIR"}, TEN_WORDS, "Could not open file DIR for reading ...\n"},
     {"a word that finds no place", {"WORDS"}, "abcdefghijklmnopqrstu\n",
      "konnte nicht alle W\xC3\xB6rter platzieren 0 von 1 \n"},
     {"a number too large", {"--puzzle", "4294967296", "WORDS"}, TEN_WORDS,
-     "Not a puzzle number: 4294967296 (a whole number from 0 to 4294967295)\n"},
-    {"a number with a sign", {"--puzzle", "+5", "WORDS"}, TEN_WORDS,
-     "Not a puzzle number: +5 (a whole number from 0 to 4294967295)\n"},
+     "Not a puzzle number: '4294967296' (a puzzle number is a whole number from 0 to "
+     "4294967295)\n"},
+    {"a number with a sign", {"--puzzle=+5", "WORDS"}, TEN_WORDS,
+     "Not a puzzle number: '+5' (a puzzle number is a whole number from 0 to 4294967295)\n"},
     {"an unknown paper", {"--paper", "a5", "WORDS"}, TEN_WORDS,
-     "Not a paper size: a5 (a4 or letter)\n"},
+     "The option --paper needs a paper size, a4 or letter\n"},
     {"an output in a missing folder", {"--output", "DIR/none/sheet.pdf", "WORDS"}, TEN_WORDS,
      "Could not write DIR/none/sheet.pdf: No such file or directory\n"},
     {"an output that is a folder", {"--output", "DIR/taken", "WORDS"}, TEN_WORDS,
