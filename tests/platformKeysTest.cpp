@@ -80,6 +80,24 @@ TEST(PlatformKeys, PressesAndRepeatsFollowTheScript) {
     }
 }
 
+// A key is down from the frame that shows its press to the frame before the one that shows its
+// release; a tap between two frames is down for one frame.
+TEST(PlatformKeys, KeyIsDownWhileHeld) {
+    platform::useRecordingDevice({down({KEY_LEFT_CONTROL}), down({KEY_LEFT_CONTROL, KEY_N}), {},
+                                  tapped({KEY_LEFT_CONTROL}), {}});
+    InitWindow(64, 48, "Keys");
+    std::string seen;
+    while (!WindowShouldClose()) {
+        seen += IsKeyDown(KEY_LEFT_CONTROL) ? "D" : "-";
+        seen += IsKeyDown(KEY_N) ? "N " : "  ";
+        BeginDrawing();
+        ClearBackground(BLACK);
+        EndDrawing();
+    }
+    CloseWindow();
+    EXPECT_EQ(seen, "D  DN -  D  -  ");
+}
+
 TEST(PlatformKeys, ValuesOutOfRangeAreNeverPressed) {
     for (const int key : {-1, 0, platform::KEY_COUNT, 100000}) {
         SCOPED_TRACE(key);
