@@ -631,10 +631,18 @@ void drawAll(CharSquarePanel squarePanel, MouseSelection selection, KeyboardSele
 
 // ---- Frame loop ------------------------------------------------------------------------------
 
-// 1 when this frame's input asks for a new puzzle: N pressed with either Control key held.
+// 1 when a Control key is held in this frame or was let go in it.
+int isControlHeld() {
+    const int isLeftHeld = IsKeyDown(KEY_LEFT_CONTROL) || IsKeyReleased(KEY_LEFT_CONTROL);
+    const int isRightHeld = IsKeyDown(KEY_RIGHT_CONTROL) || IsKeyReleased(KEY_RIGHT_CONTROL);
+    return isLeftHeld || isRightHeld ? 1 : 0;
+}
+
+// 1 when this frame's input asks for a new puzzle: N pressed with a Control key held.
+// NOTE: A quick Ctrl+N may reach the frames with Control's release in the same frame as N's
+// press (each key's changes come one a frame), so a Control let go in that frame still counts.
 int isNewPuzzleAsked() {
-    const int isControlDown = IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL);
-    return isControlDown && IsKeyPressed(KEY_N) ? 1 : 0;
+    return IsKeyPressed(KEY_N) && isControlHeld() != 0 ? 1 : 0;
 }
 
 // Writes `line` (when not null) as a line of standard output, at once, for whoever reads it

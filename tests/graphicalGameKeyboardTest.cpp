@@ -326,21 +326,27 @@ ScriptedFrame holding(std::vector<int> raylibKeys) {
 TEST(NewPuzzle, ControlNEndsTheGameWithTheWindowOpen) {
     struct Case {
         const char* name;
+        std::vector<int> keysBefore;  // held in the frame before
         std::vector<int> keysDown;
         int end;
     };
     const Case cases[] = {
-        {"left Control and N", {KEY_LEFT_CONTROL, KEY_N}, GAME_NEW_PUZZLE},
-        {"right Control and N", {KEY_RIGHT_CONTROL, KEY_N}, GAME_NEW_PUZZLE},
-        {"N alone", {KEY_N}, GAME_CLOSED},
-        {"Control alone", {KEY_LEFT_CONTROL}, GAME_CLOSED},
+        {"left Control and N", {}, {KEY_LEFT_CONTROL, KEY_N}, GAME_NEW_PUZZLE},
+        {"right Control and N", {KEY_RIGHT_CONTROL}, {KEY_RIGHT_CONTROL, KEY_N}, GAME_NEW_PUZZLE},
+        // A quick Ctrl+N can come as Control's release in the frame of N's press.
+        {"Control let go as N goes down", {KEY_LEFT_CONTROL}, {KEY_N}, GAME_NEW_PUZZLE},
+        {"N alone", {}, {KEY_N}, GAME_CLOSED},
+        {"Control alone", {}, {KEY_LEFT_CONTROL}, GAME_CLOSED},
+        {"N held on from before Control", {KEY_N}, {KEY_LEFT_CONTROL, KEY_N}, GAME_CLOSED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(runGame({keyGrid(), KEY_WORDS}, {idle(), holding(c.keysDown), idle()}), c.end);
+        EXPECT_EQ(runGame({keyGrid(), KEY_WORDS},
+                          {idle(), holding(c.keysBefore), holding(c.keysDown), idle()}),
+                  c.end);
         EXPECT_EQ(platform::recordedWindow().wasClosed, c.end == GAME_CLOSED);
         // The game ends after the frame before the keys', without drawing the old grid again.
-        EXPECT_EQ(platform::recordedFrameCount(), c.end == GAME_NEW_PUZZLE ? 1 : 3);
+        EXPECT_EQ(platform::recordedFrameCount(), c.end == GAME_NEW_PUZZLE ? 2 : 4);
     }
 }
 

@@ -615,6 +615,11 @@ bool IsKeyDown(int key) {
     return state != nullptr && state->isDown;
 }
 
+bool IsKeyReleased(int key) {
+    const platform::KeyState* state = platform::keyState(key);
+    return state != nullptr && !state->isDown && state->wasDown;
+}
+
 // ---- Collision --------------------------------------------------------------------------
 
 bool CheckCollisionCircleLine(Vector2 center, float radius, Vector2 p1, Vector2 p2) {

@@ -93,6 +93,7 @@ int GetCharPressed(void);                // Next typed character as a code point
 bool IsKeyPressed(int key);              // Went down in this frame
 bool IsKeyPressedRepeat(int key);        // Held, and repeated by the system in this frame
 bool IsKeyDown(int key);                 // Held in this frame
+bool IsKeyReleased(int key);             // Went up in this frame
 
 // ---- Collision ----------------------------------------------------------------------------
 
