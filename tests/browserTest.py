@@ -23,6 +23,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_actions import PointerActions
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -230,28 +231,48 @@ class PageTest(unittest.TestCase):
                 len(wrong), width * height, first % width, first // width,
                 tuple(rgba[4 * first:4 * first + 3]), tuple(rgb[3 * first:3 * first + 3])))
 
-    def drag(self, squares, kind=interaction.POINTER_MOUSE):
-        """Presses on the first square's centre, moves to the last one's and releases there,
-        with a mouse, a finger or a pen, the steps many frames apart."""
-        box = self.driver.execute_script(
-            "const box = document.getElementById('game').getBoundingClientRect();"
-            "return [box.left, box.top, box.width / arguments[0]];", WIDTH)
+    def onPage(self, point):
+        """The view's coordinates of the game's logical point (x, y)."""
+        left, top, right, _ = self.boxOf("game")
+        size = (right - left) / WIDTH
+        return round(left + point[0] * size), round(top + point[1] * size)
 
-        def onPage(square):
-            x, y = centreOf(square)
-            return round(box[0] + x * box[2]), round(box[1] + y * box[2])
-
+    def drag(self, squares, kind=interaction.POINTER_MOUSE, end=None):
+        """Presses on the first square's centre, moves to the last one's (or to the logical
+        point `end`) and releases there, with a mouse, a finger or a pen, the steps many frames
+        apart."""
+        end = self.onPage(end if end else centreOf(squares[-1]))
         # NOTE: chromedriver does not carry a finger that is down over to the next perform, so
         # the whole drag is one perform, paced by pauses rather than by what the canvas shows.
         actions = ActionBuilder(self.driver, mouse=PointerInput(kind, kind), duration=0)
         pointer = actions.pointer_action
-        pointer.move_to_location(*onPage(squares[0]))
+        pointer.move_to_location(*self.onPage(centreOf(squares[0])))
         pointer.pause(STEPS_APART)
         pointer.pointer_down()
         pointer.pause(STEPS_APART)
-        pointer.move_to_location(*onPage(squares[-1]))
+        pointer.move_to_location(*end)
         pointer.pause(STEPS_APART)
         pointer.pointer_up()
+        actions.perform()
+
+    def touchTogether(self, steps):
+        """Two fingers in one perform: each step is what the first and the second finger do
+        (("down", square), ("move", square), ("up",) or None), a pause apart."""
+        actions = ActionBuilder(self.driver, duration=0)
+        fingers = [PointerActions(actions.add_pointer_input(interaction.POINTER_TOUCH, name),
+                                  duration=0) for name in ("first", "second")]
+        for step in steps:
+            for finger, action in zip(fingers, step):
+                if action is None:
+                    finger.pause(0)
+                elif action[0] == "up":
+                    finger.pointer_up()
+                else:
+                    finger.move_to_location(*self.onPage(centreOf(action[1])))
+                    if action[0] == "down":
+                        finger.pointer_down()
+            for finger in fingers:
+                finger.pause(STEPS_APART)
         actions.perform()
 
     def typeKeys(self, keys):
@@ -448,13 +469,75 @@ class BrowserPage(PageTest):
         # The first arrow shows the cursor on the top-left square.
         keys = [Keys.ARROW_RIGHT] + [Keys.ARROW_RIGHT] * col + [Keys.ARROW_DOWN] * row
         keys += [Keys.ENTER]
-        keys += [Keys.ARROW_RIGHT] * (lastCol - col) + [Keys.ARROW_DOWN] * (lastRow - row)
-        keys += [Keys.ENTER]
         # NOTE: keys sent back to back were lost here; a few frames apart, each one counts.
         for key in keys:
             self.typeKeys(key)
             time.sleep(KEYS_APART)
+        # The line is drawn with one arrow held: its press moves one square, and the
+        # browser's repeats (made here, as chromedriver sends none) the others.
+        key, name = ((Keys.ARROW_RIGHT, "ArrowRight") if lastCol > col
+                     else (Keys.ARROW_DOWN, "ArrowDown"))
+        ActionChains(self.driver, duration=0).key_down(key).perform()
+        for _ in range(len(squares) - 2):
+            time.sleep(KEYS_APART)
+            self.driver.execute_script(
+                "window.dispatchEvent(new KeyboardEvent('keydown',"
+                "    {key: arguments[0], code: arguments[0], repeat: true}));", name)
+        time.sleep(KEYS_APART)
+        ActionChains(self.driver, duration=0).key_up(key).perform()
+        time.sleep(KEYS_APART)
+        self.typeKeys(Keys.ENTER)
         self.waitForPixel(WIN_PROBE, GREEN, "the win box")
+
+    def test_a_line_released_outside_the_canvas_ends_there(self):
+        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        first, second = squaresOf(grid, words[0]), squaresOf(grid, words[1])
+        # Released to the right of the canvas, still in the view: the line finds nothing.
+        self.drag(first, end=(WIDTH + 60, centreOf(first[0])[1]))
+        self.drag(second)
+        for square in second:
+            self.waitForPixel(fillProbe(square), GREEN, words[1] + "'s square")
+        self.assertNotEqual(self.pixel(*fillProbe(first[-1])), GREEN)
+
+    def test_a_second_finger_draws_nothing_while_the_first_draws_its_line(self):
+        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        first = squaresOf(grid, words[0])
+        second = [s for s in squaresOf(grid, words[1]) if s not in first]
+        self.touchTogether([
+            (("down", first[0]), None),
+            (None, ("down", second[0])),
+            (None, ("move", second[-1])),
+            (("move", first[-1]), None),
+            (None, ("up",)),
+            (("up",), None),
+        ])
+        for square in first:
+            self.waitForPixel(fillProbe(square), GREEN, words[0] + "'s square")
+        self.assertEqual(self.pixel(*fillProbe(second[-1])), DARKBLUE)
+
+    def test_a_density_change_at_the_same_size_redraws_at_the_new_resolution(self):
+        grid, words, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), 2)
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        width, height = self.driver.execute_script(
+            "return [window.innerWidth, window.innerHeight];")
+        # As a move to a denser screen does: no resize, the density alone changes.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 2, "mobile": False})
+        # NOTE: Chromium evaluates its media queries again after an emulated density change
+        # only once another media value changes; a media feature the page ignores is one.
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        self.waitFor(lambda: self.driver.execute_script(
+            "return document.getElementById('game').width;") == 2 * WIDTH,
+            "the canvas at twice the density")
+        self.scale = 2
+        self.waitForPixel(fillProbe((0, 0)), DARKBLUE, "the grid redrawn")
+        self.assertCanvasShows(frame)
 
     def test_an_opened_file_starts_its_game(self):
         path = self.wordFile("Glyph grid\nbrowser; canvas, pixel\n")
@@ -486,7 +569,7 @@ class NarrowPage(BrowserPage):
     fit, and drawn at the screen's own resolution, at a scale that is not a whole number; and
     drawn anew when the view grows."""
     scale = 2
-    windowSize = "600,900"
+    windowSize = "600,1300"  # the width, not the height, limits the canvas
 
     def test_a_shrunk_canvas_is_drawn_at_the_screens_resolution_and_follows_the_view(self):
         self.driver.get(self.address + "?list=animals")
