@@ -1,0 +1,23 @@
+// Test seams for the entry's programs, linked with -Wl,--wrap=main and -Wl,--wrap=time (with
+// pinnedTime.cpp):
+// - with GLYPHGRID_EMPTY_ARGV set, main runs with an empty argument vector (argc 0, argv[0]
+//   null), which execve can pass on kernels that allow it. Newer kernels put an empty string
+//   in, so the tests cannot rely on execve for this case;
+// - with GLYPHGRID_PINNED_TIME set, time() gives that many seconds, so that a test knows the
+//   second the generator is seeded with.
+#include <cstdlib>
+
+#include "pinnedTime.h"
+
+extern "C" int __real_main(int argc, char* argv[]);
+
+extern "C" int __wrap_main(int argc, char* argv[]) {
+    if (const char* seconds = std::getenv("GLYPHGRID_PINNED_TIME")) {
+        pinTime(static_cast<std::time_t>(std::strtoll(seconds, nullptr, 10)));
+    }
+    if (std::getenv("GLYPHGRID_EMPTY_ARGV") != nullptr) {
+        char* noArguments[] = {nullptr};
+        return __real_main(0, noArguments);
+    }
+    return __real_main(argc, argv);
+}
