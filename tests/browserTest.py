@@ -9,28 +9,31 @@ Environment: GLYPHGRID_WEB_DIR (the built page), GLYPHGRID_BROWSER_FRAME (browse
 GLYPHGRID_SOURCE_DIR, GLYPHGRID_SHOT_DIR (where a failed case leaves its screenshot).
 """
 import base64
-import functools
-import http.server
 import os
 import subprocess
+import sys
 import tempfile
-import threading
 import time
 import unittest
+import urllib.error
+import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_actions import PointerActions
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-WEB_DIR = os.environ["GLYPHGRID_WEB_DIR"]
+SITE_DIR = os.path.join(os.environ["GLYPHGRID_WEB_DIR"], "site")
 FRAME_TOOL = os.environ["GLYPHGRID_BROWSER_FRAME"]
 EXAMPLES_DIR = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "examples")
+sys.path.insert(0, os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "tools"))
+import webServer  # noqa: E402  (tools/ is found through the source folder)
 SHOT_DIR = os.environ.get("GLYPHGRID_SHOT_DIR", tempfile.gettempdir())
 
 PINNED_SECONDS = 1767225600
@@ -47,16 +50,9 @@ CHEAT_FILL = (0, 30, 80)
 CHEAT_CODE = "zeqa"
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 def setUpModule():
     global server
-    handler = functools.partial(QuietHandler, directory=WEB_DIR)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server = webServer.serve(SITE_DIR)
 
 
 def tearDownModule():
@@ -79,6 +75,10 @@ def expectedGame(wordFile, scale=1):
     width, height = map(int, size.split())
     rows, words = run.stdout.split("\n\n", 1)
     return rows.split("\n"), words.split(), (width, height, pixels)
+
+
+def addressOf(server):
+    return "http://127.0.0.1:%d/glyphgrid.html" % server.server_address[1]
 
 
 def squaresOf(grid, word):
@@ -126,7 +126,7 @@ class PageTest(unittest.TestCase):
                       "document.addEventListener('securitypolicyviolation', (event) =>"
                       "    window.refused.push(event.violatedDirective + ' ' + event.blockedURI));"
                       % (PINNED_SECONDS * 1000)})
-        self.address = "http://127.0.0.1:%d/glyphgrid.html" % server.server_address[1]
+        self.address = addressOf(server)
 
     def tearDown(self):
         result = self._outcome.result
@@ -220,28 +220,48 @@ class PageTest(unittest.TestCase):
                 len(wrong), width * height, first % width, first // width,
                 tuple(rgba[4 * first:4 * first + 3]), tuple(rgb[3 * first:3 * first + 3])))
 
-    def drag(self, squares, kind=interaction.POINTER_MOUSE):
-        """Presses on the first square's centre, moves to the last one's and releases there,
-        with a mouse, a finger or a pen, the steps many frames apart."""
-        box = self.driver.execute_script(
-            "const box = document.getElementById('game').getBoundingClientRect();"
-            "return [box.left, box.top, box.width / arguments[0]];", WIDTH)
+    def onPage(self, point):
+        """The view's coordinates of the game's logical point (x, y)."""
+        left, top, right, _ = self.boxOf("game")
+        size = (right - left) / WIDTH
+        return round(left + point[0] * size), round(top + point[1] * size)
 
-        def onPage(square):
-            x, y = centreOf(square)
-            return round(box[0] + x * box[2]), round(box[1] + y * box[2])
-
+    def drag(self, squares, kind=interaction.POINTER_MOUSE, end=None):
+        """Presses on the first square's centre, moves to the last one's (or to the logical
+        point `end`) and releases there, with a mouse, a finger or a pen, the steps many frames
+        apart."""
+        end = self.onPage(end if end else centreOf(squares[-1]))
         # NOTE: chromedriver does not carry a finger that is down over to the next perform, so
         # the whole drag is one perform, paced by pauses rather than by what the canvas shows.
         actions = ActionBuilder(self.driver, mouse=PointerInput(kind, kind), duration=0)
         pointer = actions.pointer_action
-        pointer.move_to_location(*onPage(squares[0]))
+        pointer.move_to_location(*self.onPage(centreOf(squares[0])))
         pointer.pause(STEPS_APART)
         pointer.pointer_down()
         pointer.pause(STEPS_APART)
-        pointer.move_to_location(*onPage(squares[-1]))
+        pointer.move_to_location(*end)
         pointer.pause(STEPS_APART)
         pointer.pointer_up()
+        actions.perform()
+
+    def touchTogether(self, steps):
+        """Two fingers in one perform: each step is what the first and the second finger do
+        (("down", square), ("move", square), ("up",) or None), a pause apart."""
+        actions = ActionBuilder(self.driver, duration=0)
+        fingers = [PointerActions(actions.add_pointer_input(interaction.POINTER_TOUCH, name),
+                                  duration=0) for name in ("first", "second")]
+        for step in steps:
+            for finger, action in zip(fingers, step):
+                if action is None:
+                    finger.pause(0)
+                elif action[0] == "up":
+                    finger.pointer_up()
+                else:
+                    finger.move_to_location(*self.onPage(centreOf(action[1])))
+                    if action[0] == "down":
+                        finger.pointer_down()
+            for finger in fingers:
+                finger.pause(STEPS_APART)
         actions.perform()
 
     def typeKeys(self, keys):
@@ -262,10 +282,54 @@ class PageTest(unittest.TestCase):
 
 
 
+class SiteFolder(unittest.TestCase):
+    """What the web build leaves for a static server, and how tools/webServer.py serves it."""
+
+    def test_the_site_holds_the_page_alone_served_with_its_media_types(self):
+        files = sorted(os.path.relpath(os.path.join(folder, name), SITE_DIR)
+                       for folder, _, names in os.walk(SITE_DIR) for name in names)
+        lists = sorted("lists/" + name for name in os.listdir(EXAMPLES_DIR)
+                       if name.endswith(".txt"))
+        self.assertEqual(files, sorted([
+            "glyphgrid.html", "glyphgrid-page.js", "glyphgrid.css", "glyphgrid.js",
+            "glyphgrid.wasm", "glyphgrid.webmanifest", "service-worker.js",
+            "icons/glyphgrid-192.png", "icons/glyphgrid-512.png"] + lists))
+        base = addressOf(server).rsplit("/", 1)[0]
+        for name, mediaType in (("glyphgrid.wasm", "application/wasm"),
+                                ("glyphgrid.js", "text/javascript; charset=utf-8"),
+                                ("glyphgrid.webmanifest", "application/manifest+json"),
+                                ("icons/glyphgrid-512.png", "image/png"),
+                                ("", "text/html; charset=utf-8")):  # the root gives the page
+            with self.subTest(name=name), urllib.request.urlopen(base + "/" + name) as answer:
+                self.assertEqual(answer.headers["Content-Type"], mediaType)
+        for name in ("lists/", "CMakeCache.txt", "../CMakeCache.txt"):
+            with self.subTest(name=name), self.assertRaises(urllib.error.HTTPError) as caught:
+                urllib.request.urlopen(base + "/" + name)
+            self.assertEqual(caught.exception.code, 404)
+
+
 class BrowserPage(PageTest):
     """The page in a desktop's view."""
 
     # ---- Cases -------------------------------------------------------------------------
+
+    def test_the_page_is_installable_and_plays_offline_after_one_visit(self):
+        ownServer = webServer.serve(SITE_DIR)
+        self.addCleanup(ownServer.server_close)
+        self.driver.get(addressOf(ownServer) + "?list=animals")
+        self.waitForGame()
+        # The worker takes the first visit's page once it has cached the site.
+        self.waitFor(lambda: self.driver.execute_script(
+            "return navigator.serviceWorker.controller !== null;"), "the service worker")
+        errors = self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+        self.assertEqual(errors["installabilityErrors"], [])
+        ownServer.shutdown()
+        self.driver.refresh()
+        self.waitForGame()
+        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
+        squares = squaresOf(grid, words[0])
+        self.drag(squares)
+        self.waitForPixel(fillProbe(squares[-1]), GREEN, words[0] + "'s square")
 
     def test_the_page_plays_under_its_security_policy_which_refuses_inline_script(self):
         self.driver.get(self.address + "?list=animals")
@@ -332,13 +396,75 @@ class BrowserPage(PageTest):
         # The first arrow shows the cursor on the top-left square.
         keys = [Keys.ARROW_RIGHT] + [Keys.ARROW_RIGHT] * col + [Keys.ARROW_DOWN] * row
         keys += [Keys.ENTER]
-        keys += [Keys.ARROW_RIGHT] * (lastCol - col) + [Keys.ARROW_DOWN] * (lastRow - row)
-        keys += [Keys.ENTER]
         # NOTE: keys sent back to back were lost here; a few frames apart, each one counts.
         for key in keys:
             self.typeKeys(key)
             time.sleep(KEYS_APART)
+        # The line is drawn with one arrow held: its press moves one square, and the
+        # browser's repeats (made here, as chromedriver sends none) the others.
+        key, name = ((Keys.ARROW_RIGHT, "ArrowRight") if lastCol > col
+                     else (Keys.ARROW_DOWN, "ArrowDown"))
+        ActionChains(self.driver, duration=0).key_down(key).perform()
+        for _ in range(len(squares) - 2):
+            time.sleep(KEYS_APART)
+            self.driver.execute_script(
+                "window.dispatchEvent(new KeyboardEvent('keydown',"
+                "    {key: arguments[0], code: arguments[0], repeat: true}));", name)
+        time.sleep(KEYS_APART)
+        ActionChains(self.driver, duration=0).key_up(key).perform()
+        time.sleep(KEYS_APART)
+        self.typeKeys(Keys.ENTER)
         self.waitForPixel(WIN_PROBE, GREEN, "the win box")
+
+    def test_a_line_released_outside_the_canvas_ends_there(self):
+        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        first, second = squaresOf(grid, words[0]), squaresOf(grid, words[1])
+        # Released to the right of the canvas, still in the view: the line finds nothing.
+        self.drag(first, end=(WIDTH + 60, centreOf(first[0])[1]))
+        self.drag(second)
+        for square in second:
+            self.waitForPixel(fillProbe(square), GREEN, words[1] + "'s square")
+        self.assertNotEqual(self.pixel(*fillProbe(first[-1])), GREEN)
+
+    def test_a_second_finger_draws_nothing_while_the_first_draws_its_line(self):
+        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        first = squaresOf(grid, words[0])
+        second = [s for s in squaresOf(grid, words[1]) if s not in first]
+        self.touchTogether([
+            (("down", first[0]), None),
+            (None, ("down", second[0])),
+            (None, ("move", second[-1])),
+            (("move", first[-1]), None),
+            (None, ("up",)),
+            (("up",), None),
+        ])
+        for square in first:
+            self.waitForPixel(fillProbe(square), GREEN, words[0] + "'s square")
+        self.assertEqual(self.pixel(*fillProbe(second[-1])), DARKBLUE)
+
+    def test_a_density_change_at_the_same_size_redraws_at_the_new_resolution(self):
+        grid, words, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), 2)
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        width, height = self.driver.execute_script(
+            "return [window.innerWidth, window.innerHeight];")
+        # As a move to a denser screen does: no resize, the density alone changes.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 2, "mobile": False})
+        # NOTE: Chromium evaluates its media queries again after an emulated density change
+        # only once another media value changes; a media feature the page ignores is one.
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        self.waitFor(lambda: self.driver.execute_script(
+            "return document.getElementById('game').width;") == 2 * WIDTH,
+            "the canvas at twice the density")
+        self.scale = 2
+        self.waitForPixel(fillProbe((0, 0)), DARKBLUE, "the grid redrawn")
+        self.assertCanvasShows(frame)
 
     def test_an_opened_file_starts_its_game(self):
         path = self.wordFile("Glyph grid\nbrowser; canvas, pixel\n")
@@ -370,7 +496,7 @@ class NarrowPage(BrowserPage):
     fit, and drawn at the screen's own resolution, at a scale that is not a whole number; and
     drawn anew when the view grows."""
     scale = 2
-    windowSize = "600,900"
+    windowSize = "600,1300"  # the width, not the height, limits the canvas
 
     def test_a_shrunk_canvas_is_drawn_at_the_screens_resolution_and_follows_the_view(self):
         self.driver.get(self.address + "?list=animals")

@@ -107,6 +107,13 @@ document.getElementById('playWords').addEventListener('click', () => {
 });
 page.again.addEventListener('click', newGame);
 
+// The service worker keeps the site for playing offline.
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('service-worker.js').catch((error) => {
+    console.warn('The page will not load offline: ' + error);
+  });
+}
+
 // ?list=NAME starts a bundled list at once.
 const named = new URLSearchParams(location.search).get('list');
 if (named !== null) {
