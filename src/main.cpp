@@ -13,6 +13,7 @@
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
 #include "input.h"
+#include "placement.h"
 #include "puzzleNumber.h"
 
 namespace {
@@ -143,7 +144,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    // Both arrays live until the game has ended; readWords and createGlyphgrid write every
+    // Both arrays live until the game has ended; readWords and buildGlyphgrid write every
     // part of them that is read later.
     LetterGrid grid;
     WordList words;
@@ -156,7 +157,9 @@ int main(int argc, char* argv[]) {
     // One game a round; the game asks for the next one (Ctrl+N) with its window kept open.
     for (;;) {
         seedGlyphgrid(puzzleNumber);
-        const std::uint32_t placed = createGlyphgrid(grid, GRID_SIZE, words, count);
+        // A list that fits is always placed; only a word longer than the side, or a list the
+        // search cannot place within its bound, leaves words out.
+        const std::uint32_t placed = buildGlyphgrid(grid, GRID_SIZE, words, count);
         if (placed != count) {
             std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
                          static_cast<int>(count));
