@@ -13,6 +13,7 @@
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
 #include "input.h"
+#include "placement.h"
 #include "puzzleNumber.h"
 
 namespace {
@@ -44,7 +45,8 @@ constexpr const char* HELP_TEXT =
     "Ctrl+N starts a new puzzle of the same words, Escape ends the game.\n"
     "\n"
     "Each puzzle has a number, written on standard output as \"Puzzle N\" when its window\n"
-    "shows: the same words and number give the same grid again, here and in the browser.\n"
+    "shows: the same words and number give the same grid again, here and in the browser\n"
+    "(glyphgrid.html?list=NAME&puzzle=N, where the page links to each puzzle it plays).\n"
     "\n"
     "  --puzzle N, --puzzle=N  play puzzle N of WORD-FILE (0 to 4294967295); without it,\n"
     "                          the puzzle of the current second\n"
@@ -142,7 +144,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    // Both arrays live until the game has ended; readWords and createGlyphgrid write every
+    // Both arrays live until the game has ended; readWords and buildGlyphgrid write every
     // part of them that is read later.
     LetterGrid grid;
     WordList words;
@@ -155,7 +157,9 @@ int main(int argc, char* argv[]) {
     // One game a round; the game asks for the next one (Ctrl+N) with its window kept open.
     for (;;) {
         seedGlyphgrid(puzzleNumber);
-        const std::uint32_t placed = createGlyphgrid(grid, GRID_SIZE, words, count);
+        // A list that fits is always placed; only a word longer than the side, or a list the
+        // search cannot place within its bound, leaves words out.
+        const std::uint32_t placed = buildGlyphgrid(grid, GRID_SIZE, words, count);
         if (placed != count) {
             std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
                          static_cast<int>(count));

@@ -6,9 +6,13 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <sstream>
@@ -19,6 +23,7 @@
 #include "childProcess.h"
 #include "game.h"
 #include "gridHelpers.h"
+#include "placement.h"
 
 namespace {
 
@@ -245,6 +250,84 @@ TEST_P(EntryTest, UnplacedWordGivesPlacementMessage) {
     EXPECT_FALSE(entry.startGameCall().isCalled);
 }
 
+// Whether `errors` is the entry's placement message for some number placed below `count`.
+bool isPlacementMessage(const Entry& entry, const std::string& errors, int count) {
+    for (int placed = 0; placed < count; ++placed) {
+        char message[200];
+        std::snprintf(message, sizeof message, entry.placementFormat, placed, count);
+        if (errors == message) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The rows the double was given, as a grid.
+void gridOf(const StartGameCall& call, LetterGrid& grid) {
+    for (std::uint32_t row = 0; row < call.rows.size() && row < GRID_CAPACITY; ++row) {
+        const std::size_t length = std::min<std::size_t>(call.rows[row].size(), GRID_CAPACITY);
+        std::memcpy(grid[row], call.rows[row].data(), length);
+    }
+}
+
+std::string sourceFile(const std::string& relativePath) {
+    const char* sourceDir = std::getenv("GLYPHGRID_SOURCE_DIR");
+    return (std::filesystem::path(sourceDir != nullptr ? sourceDir : ".") / relativePath).string();
+}
+
+// Lists and puzzles (seconds) whose first build by the generator leaves words out: the game
+// starts with every word in the grid all the same, and with the same grid for the same puzzle.
+TEST_P(EntryTest, ListsTheFirstBuildFailsStartTheGame) {
+    const EntryRun entry(GetParam());
+    const std::pair<const char*, const char*> cases[] = {
+        {"tests/lists/animals30.txt", "1766300001"},
+        {"tests/lists/common60.txt", "1766300000"},
+        {"tests/lists/threeLetters100.txt", "1766300000"},
+    };
+    for (const auto& [path, puzzle] : cases) {
+        SCOPED_TRACE(path);
+        const std::vector<std::string> arguments = {"--puzzle", puzzle, sourceFile(path)};
+        const ChildResult result = entry.run(arguments);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        const StartGameCall call = entry.startGameCall();
+        ASSERT_TRUE(call.isCalled);
+        ASSERT_EQ(call.rows.size(), 20u);
+        LetterGrid grid{};
+        gridOf(call, grid);
+        EXPECT_EQ(countCells(grid, 20, isCapital), 400);
+        for (const std::string& word : call.words) {
+            EXPECT_GE(occurrences(grid, 20, word), 1) << word;
+        }
+        ASSERT_EQ(entry.run(arguments).status, 0);
+        EXPECT_EQ(entry.startGameCall().rows, call.rows);
+    }
+}
+
+// 25 words of 20 random letters never all fit: the search gives up within its bound.
+TEST_P(EntryTest, UnplaceableListEndsWithThePlacementMessage) {
+    const EntryRun entry(GetParam());
+    std::mt19937 random(25);
+    std::string text;
+    for (int word = 0; word < 25; ++word) {
+        for (int letter = 0; letter < 20; ++letter) {
+            text += static_cast<char>('A' + random() % 26);
+        }
+        text += '\n';
+    }
+    const std::string words = entry.dir().write("words.txt", text);
+    const auto start = std::chrono::steady_clock::now();
+    const ChildResult result = entry.run({words});
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(isPlacementMessage(GetParam(), result.errors, 25)) << result.errors;
+    EXPECT_FALSE(entry.startGameCall().isCalled);
+    // A generous ceiling, for a loaded machine and the sanitizer build: without its bound the
+    // search would run for days.
+    EXPECT_LT(seconds, 30.0);
+}
+
 TEST_P(EntryTest, PlacedWordsStartTheGame) {
     const EntryRun entry(GetParam());
     const std::string words = entry.dir().write("words.txt", "Cat, dog;\r\nemu\n");
@@ -304,7 +387,7 @@ std::vector<std::string> gridOfPuzzle(std::uint32_t seed) {
     WordList words = {"CAT", "DOG", "EMU"};
     LetterGrid grid;
     seedGlyphgrid(seed);
-    createGlyphgrid(grid, GRID_SIZE, words, 3);
+    buildGlyphgrid(grid, GRID_SIZE, words, 3);
     std::vector<std::string> rows;
     for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
         rows.emplace_back(grid[row], GRID_SIZE);
@@ -476,13 +559,7 @@ TEST_P(EntryTest, BinaryDataEndsWithThePlacementMessage) {
     // Its first 100 words are mostly longer than the grid's side.
     const ChildResult result = entry.run({entry.dir().write("words.bin", bytes)});
     EXPECT_EQ(result.status, 1);
-    bool isPlacementMessage = false;
-    for (int placed = 0; placed < 100; ++placed) {
-        char message[200];
-        std::snprintf(message, sizeof message, GetParam().placementFormat, placed, 100);
-        isPlacementMessage = isPlacementMessage || result.errors == message;
-    }
-    EXPECT_TRUE(isPlacementMessage) << result.errors;
+    EXPECT_TRUE(isPlacementMessage(GetParam(), result.errors, 100)) << result.errors;
     EXPECT_FALSE(entry.startGameCall().isCalled);
 }
 
