@@ -59,13 +59,19 @@ function newGame() {
   }
 }
 
-// Runs the game's main on `bytes`, the word file's contents, written to the module's files.
-function play(bytes) {
+// Runs the game's main on `words` (from wordSource): its bytes are written to the module's
+// files as the word file. When part of them was left unread, the page says so.
+function play(words, what) {
   if (page.status === 'playing') {
     return;
   }
+  const bytes = words.bytes;
   page.status = 'playing';
   page.messages.textContent = '';
+  if (words.isCut) {
+    showMessage('Only the first ' + wordSource.MAX_KEPT_BYTES / (1024 * 1024) + ' MB of ' +
+                what + ' were read: the game reads at most 100 words.');
+  }
   page.start.hidden = true;
   page.bar.hidden = false;
   page.canvas.hidden = false;
@@ -91,7 +97,7 @@ async function playList(name) {
     showMessage('The word list ' + name + ' could not be loaded.');
     return;
   }
-  play(new Uint8Array(await response.arrayBuffer()));
+  play({bytes: new Uint8Array(await response.arrayBuffer()), isCut: false}, 'the list');
 }
 
 document.getElementById('playList').addEventListener('click', () => playList(page.list.value));
@@ -99,11 +105,11 @@ document.getElementById('file').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   event.target.value = '';
   if (file) {
-    play(new Uint8Array(await file.arrayBuffer()));
+    play(await wordSource.ofFile(file), 'the file');
   }
 });
-document.getElementById('playWords').addEventListener('click', () => {
-  play(new TextEncoder().encode(document.getElementById('words').value));
+document.getElementById('playWords').addEventListener('click', async () => {
+  play(await wordSource.ofText(document.getElementById('words').value), 'the words');
 });
 page.again.addEventListener('click', newGame);
 
