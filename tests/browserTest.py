@@ -60,12 +60,12 @@ def tearDownModule():
     server.server_close()
 
 
-def expectedGame(wordFile, scale=1):
+def expectedGame(wordFile, scale=1, puzzle=PINNED_SECONDS):
     """The grid rows, the words and the first frame (width, height, RGB bytes) that the page
-    must show at `scale`."""
+    must show at `scale` for `puzzle`: the desktop's grid of that second."""
     with tempfile.TemporaryDirectory() as directory:
         framePath = os.path.join(directory, "frame.ppm")
-        run = subprocess.run([FRAME_TOOL, wordFile, str(PINNED_SECONDS), framePath, str(scale)],
+        run = subprocess.run([FRAME_TOOL, wordFile, str(puzzle), framePath, str(scale)],
                              capture_output=True, text=True, errors="surrogateescape",
                              timeout=STEP_TIMEOUT, check=True)
         with open(framePath, "rb") as frame:
@@ -112,22 +112,33 @@ class PageTest(unittest.TestCase):
     windowSize = "1000,1200"  # room for the whole game at its own size
 
     def setUp(self):
+        self.driver = self.startBrowser(PINNED_SECONDS)
+        self.address = addressOf(server)
+
+    def startBrowser(self, pinnedSeconds):
+        """A fresh headless Chromium whose clock shows `pinnedSeconds`."""
         options = webdriver.ChromeOptions()
         for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
                          "--disable-dev-shm-usage", "--window-size=" + self.windowSize,
                          "--force-device-scale-factor=%g" % self.scale):
             options.add_argument(argument)
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        self.driver.set_page_load_timeout(STEP_TIMEOUT)
-        self.driver.set_script_timeout(STEP_TIMEOUT)
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        driver.set_page_load_timeout(STEP_TIMEOUT)
+        driver.set_script_timeout(STEP_TIMEOUT)
         # The pinned clock, and a record of what the page's security policy refused.
-        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
             "source": "Date.now = () => %d;"
                       "window.refused = [];"
                       "document.addEventListener('securitypolicyviolation', (event) =>"
                       "    window.refused.push(event.violatedDirective + ' ' + event.blockedURI));"
-                      % (PINNED_SECONDS * 1000)})
-        self.address = addressOf(server)
+                      % (pinnedSeconds * 1000)})
+        return driver
+
+    def reopenInFreshBrowser(self, address, pinnedSeconds):
+        """Closes this browser and opens `address` in a fresh one at another second."""
+        self.driver.quit()
+        self.driver = self.startBrowser(pinnedSeconds)
+        self.driver.get(address)
 
     def tearDown(self):
         result = self._outcome.result
@@ -275,6 +286,13 @@ class PageTest(unittest.TestCase):
             file.write(text)
         return file.name
 
+    def shownPuzzle(self):
+        """The puzzle number and link that the page shows, once the game has named it."""
+        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text != "",
+                     "the puzzle number")
+        return (self.driver.find_element(By.ID, "puzzle-number").text,
+                self.driver.find_element(By.ID, "puzzle-link").get_attribute("href"))
+
     def waitForEnd(self, status):
         self.waitFor(lambda: self.driver.execute_script(
             "return document.getElementById('game').dataset.exitStatus;") == str(status),
@@ -350,6 +368,53 @@ class BrowserPage(PageTest):
         self.waitForGame()
         self.assertCanvasShows(frame)
 
+    def test_a_puzzle_link_shows_the_desktops_grid_and_its_link_reopens_it(self):
+        puzzle = 1734791234
+        _, _, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale, puzzle)
+        self.driver.get(self.address + "?list=animals&puzzle=%d" % puzzle)
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+        number, link = self.shownPuzzle()
+        self.assertEqual(number, "Puzzle %d" % puzzle)
+        self.assertEqual(link, self.address + "?list=animals&puzzle=%d" % puzzle)
+        self.reopenInFreshBrowser(link, PINNED_SECONDS + 1000)
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+
+    def test_a_pasted_lists_link_carries_its_words_and_reopens_its_puzzle(self):
+        text = "Otter, badger;lynx\n\n  emu\t"
+        _, words, frame = expectedGame(self.wordFile(text), self.scale)
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "words").send_keys(text)
+        self.driver.find_element(By.ID, "playWords").click()
+        self.waitForGame()
+        number, link = self.shownPuzzle()
+        self.assertEqual(number, "Puzzle %d" % PINNED_SECONDS)
+        self.assertTrue(link.startswith(self.address + "?puzzle=%d#w1:" % PINNED_SECONDS), link)
+        self.reopenInFreshBrowser(link, PINNED_SECONDS + 1000)
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+        self.assertEqual(self.shownPuzzle(), (number, link))
+
+    def test_a_link_that_cannot_be_read_says_so(self):
+        for query, message in (
+                ("?puzzle=5#w1:AAAA", "This puzzle link cannot be read: its words are damaged"),
+                ("?puzzle=5#w1:not*base64", "This puzzle link cannot be read: its words are"),
+                ("?puzzle=5#w9:AAAA", "This puzzle link cannot be read: its words are in a form"),
+                ("?puzzle=5", "This puzzle link cannot be read: it names puzzle 5 but no word"),
+                ("?list=animals&puzzle=-5", "Not a puzzle number: '-5'")):
+            with self.subTest(query=query):
+                # A new page each time: a change of the fragment alone would not load one.
+                self.driver.get("about:blank")
+                self.driver.get(self.address + query)
+                self.waitFor(lambda: self.driver.find_element(By.ID, "messages").text != "",
+                             "a message")
+                self.assertTrue(self.driver.find_element(By.ID, "messages").text
+                                .startswith(message),
+                                self.driver.find_element(By.ID, "messages").text)
+                self.waitFor(lambda: not self.driver.find_element(By.ID, "game").is_displayed(),
+                             "no game")
+
     def test_drags_by_mouse_touch_and_pen_find_words_and_the_cheat_code_shades_the_rest(self):
         grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
         self.driver.get(self.address + "?list=animals")
@@ -370,7 +435,7 @@ class BrowserPage(PageTest):
             self.waitForPixel(fillProbe(square), CHEAT_FILL, words[len(kinds)] + "'s square")
         self.assertEqual(self.pixel(*fillProbe(next(iter(found)))), GREEN)
 
-    def test_a_pasted_one_word_list_is_won_and_escape_offers_a_new_game(self):
+    def test_a_pasted_one_word_list_is_won_and_new_game_plays_its_next_puzzle(self):
         text = "otter\n"
         grid, words, frame = expectedGame(self.wordFile(text), self.scale)
         self.driver.get(self.address)
@@ -382,7 +447,15 @@ class BrowserPage(PageTest):
         self.waitForPixel(WIN_PROBE, GREEN, "the win box")
         self.typeKeys(Keys.ESCAPE)
         self.waitForEnd(0)
+        # New game: the next puzzle of the same words, numbered by the clock's second, or the
+        # one after it when that second was played already.
         self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
+                     "Puzzle %d" % (PINNED_SECONDS + 1), "the next puzzle")
+        self.waitForGame()
+        self.assertCanvasShows(expectedGame(self.wordFile(text), self.scale,
+                                            PINNED_SECONDS + 1)[2])
+        self.driver.find_element(By.ID, "choose").click()
         self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
                      "the choice of a list")
 
@@ -564,16 +637,24 @@ class NarrowPage(BrowserPage):
 
 
 class PhonePage(PageTest):
-    """A phone's view, played with a finger: the game fits the view, and New game ends it."""
+    """A phone's view, played with a finger: the game and its bar fit the view; New game plays
+    the next puzzle, Other words ends the game."""
     scale = 3
     windowSize = "390,700"
 
-    def test_new_game_during_a_game_ends_it_and_offers_the_lists(self):
+    def test_new_game_during_a_game_plays_the_next_puzzle_and_other_words_offers_the_lists(self):
         self.driver.get(self.address + "?list=animals")
         self.waitForGame()
         self.assertInView("game")
         self.assertInView("again")
+        self.assertInView("puzzle-link")
+        self.assertEqual(self.shownPuzzle()[0], "Puzzle %d" % PINNED_SECONDS)
         self.tap("again")
+        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
+                     "Puzzle %d" % (PINNED_SECONDS + 1), "the next puzzle")
+        self.waitForGame()
+        self.assertInView("choose")
+        self.tap("choose")
         self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
                      "the choice of a list")
         # The game ended through its own loop, as after Escape.
