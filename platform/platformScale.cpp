@@ -29,6 +29,11 @@ int strokeWidth(double scale) {
     return std::max(1, static_cast<int>(std::lround(scale)));
 }
 
+int penSpan(double scale, int offset, std::int64_t logical) {
+    const int covered = toDevice(scale, offset, logical + 1) - toDevice(scale, offset, logical);
+    return std::max(strokeWidth(scale), covered);
+}
+
 int scaledFontSize(int fontSize, double scale) {
     return std::max(1, static_cast<int>(std::lround(effectiveFontSize(fontSize) * scale)));
 }

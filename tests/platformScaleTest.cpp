@@ -114,6 +114,44 @@ TEST(PlatformScale, OutlinesAndLinesAreTheRoundedScaleWide) {
     }
 }
 
+// Lines on neighbouring logical rows and nested outlines (the game's thick strokes: the
+// strike-through of a found word, the squares' borders) cover every device row and column
+// their logical ones cover, with no gap, also where the scale rounds to 1.
+TEST(PlatformScale, NeighbouringLinesAndNestedOutlinesLeaveNoGap) {
+    for (const double scale : {0.75, 1.08, 1.25, 1.49, 1.5, 2.0, 2.4}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        drawFrame(scale, 100, 100, [] {
+            ClearBackground(BLACK);
+            for (int j = 0; j < 4; ++j) {
+                DrawLine(10, 20 + j, 50, 20 + j, WHITE);  // rows 20 to 23
+                DrawLine(70 + j, 10, 70 + j, 50, WHITE);  // columns 70 to 73
+            }
+            for (int j = 1; j <= 3; ++j) {
+                DrawRectangleLines(10, 40, 40 - j, 40 - j, WHITE);  // right sides 46 to 48
+            }
+        });
+        auto expectWhite = [&](int x, int y, const char* where) {
+            EXPECT_TRUE(isColour(pixelAt(x, y), WHITE)) << where << " at (" << x << ", " << y << ")";
+        };
+        for (int y = device(scale, 20); y < device(scale, 24); ++y) {
+            expectWhite(device(scale, 30), y, "horizontal lines");
+        }
+        for (int x = device(scale, 70); x < device(scale, 74); ++x) {
+            expectWhite(x, device(scale, 30), "vertical lines");
+        }
+        for (int x = device(scale, 46); x < device(scale, 49); ++x) {
+            expectWhite(x, device(scale, 60), "right sides of the outlines");
+        }
+        for (int y = device(scale, 76); y < device(scale, 79); ++y) {
+            expectWhite(device(scale, 30), y, "bottom sides of the outlines");
+        }
+        // A line ends with the device pixels of its last logical column.
+        expectWhite(device(scale, 51) - 1, device(scale, 20), "the lines' last column");
+        EXPECT_TRUE(isColour(pixelAt(device(scale, 20), device(scale, 20) - 1), BLACK));
+        EXPECT_TRUE(isColour(pixelAt(device(scale, 45) - 1, device(scale, 60)), BLACK));
+    }
+}
+
 // Text of size S at scale s is the text of size round(S * s) at the scaled position, while
 // MeasureText stays logical.
 TEST(PlatformScale, TextIsRasterisedAtTheScaledSize) {
