@@ -36,8 +36,9 @@ int strokeWidth(double scale);
 // neighbouring logical rows meet without a gap at every scale.
 int penSpan(double scale, int offset, std::int64_t logical);
 
-// The size text of logical size `fontSize` is rasterised at: round(size * scale) with the
-// logical size held to MIN_FONT_SIZE..MAX_FONT_SIZE first; at least 1.
+// The size text of logical size `fontSize` is rasterised at: size * scale rounded down, with
+// the logical size held to MIN_FONT_SIZE..MAX_FONT_SIZE first; at least 1. Never larger than
+// the scaled size, so a line of text stays inside the device rows of its logical line.
 int scaledFontSize(int fontSize, double scale);
 
 // The largest scale at which a logical width x height window fits `areaWidth` x `areaHeight`

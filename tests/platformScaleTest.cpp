@@ -152,7 +152,7 @@ TEST(PlatformScale, NeighbouringLinesAndNestedOutlinesLeaveNoGap) {
     }
 }
 
-// Text of size S at scale s is the text of size round(S * s) at the scaled position, while
+// Text of size S at scale s is the text of size S * s (whole at these scales) at the scaled position, while
 // MeasureText stays logical.
 TEST(PlatformScale, TextIsRasterisedAtTheScaledSize) {
     const int logicalWidth = MeasureText("Hg\nLine", 20);
