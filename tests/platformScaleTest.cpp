@@ -152,8 +152,8 @@ TEST(PlatformScale, NeighbouringLinesAndNestedOutlinesLeaveNoGap) {
     }
 }
 
-// Text of size S at scale s is the text of size S * s (whole at these scales) at the scaled position, while
-// MeasureText stays logical.
+// Text of size S at scale s is the text of size S * s (whole at these scales) at the scaled
+// position, while MeasureText stays logical.
 TEST(PlatformScale, TextIsRasterisedAtTheScaledSize) {
     const int logicalWidth = MeasureText("Hg\nLine", 20);
     for (const double scale : SCALES) {
