@@ -13,13 +13,10 @@
 Usage: bench/browserBench.py [WEB_DIR [SCALE]]   (default: build/web, at 1 device pixel per
 CSS pixel; 2 is a high-density screen)
 """
-import functools
 import gzip
-import http.server
 import os
 import statistics
 import sys
-import threading
 import time
 
 from selenium import webdriver
@@ -27,6 +24,9 @@ from selenium.webdriver.chrome.service import Service
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WEB_DIR = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "web")
+SITE_DIR = os.path.join(WEB_DIR, "site")
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import webServer  # noqa: E402
 SCALE = float(sys.argv[2]) if len(sys.argv) > 2 else 1.0
 LOADS = 7
 SECONDS = 4.0
@@ -71,16 +71,8 @@ requestAnimationFrame(move);
 """
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 def serve():
-    handler = functools.partial(QuietHandler, directory=WEB_DIR)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+    return webServer.serve(SITE_DIR)
 
 
 def browser():
@@ -118,8 +110,8 @@ def cpuAndFrames(driver, seconds):
 
 
 def main():
-    js = os.path.join(WEB_DIR, "glyphgrid.js")
-    wasm = os.path.join(WEB_DIR, "glyphgrid.wasm")
+    js = os.path.join(SITE_DIR, "glyphgrid.js")
+    wasm = os.path.join(SITE_DIR, "glyphgrid.wasm")
     sizes = {}
     for path in (js, wasm):
         with open(path, "rb") as file:

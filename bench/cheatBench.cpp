@@ -12,7 +12,7 @@
 #include "benchWords.h"
 #include "game.h"
 #include "graphicalGame+Cheats.h"
-#include "platformTest.h"
+#include "testing/testInterface.h"
 
 namespace {
 

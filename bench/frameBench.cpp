@@ -17,7 +17,7 @@
 #include "benchWords.h"
 #include "game.h"
 #include "graphicalGame+Cheats.h"
-#include "platformTest.h"
+#include "testing/testInterface.h"
 #include "xWindow.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "benchWords.h"
 #include "game.h"
 #include "graphicalGame+Cheats.h"
-#include "platformPacing.h"
-#include "platformTest.h"
+#include "core/pacing.h"
+#include "testing/testInterface.h"
 #include "xWindow.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "game.h"
 #include "graphicalGame+Cheats.h"
 #include "gridHelpers.h"
-#include "platformTest.h"
+#include "testing/testInterface.h"
 #include "xWindow.h"
 
 namespace {

@@ -9,14 +9,14 @@ Environment: GLYPHGRID_WEB_DIR (the built page), GLYPHGRID_BROWSER_FRAME (browse
 GLYPHGRID_SOURCE_DIR, GLYPHGRID_SHOT_DIR (where a failed case leaves its screenshot).
 """
 import base64
-import functools
-import http.server
 import os
 import subprocess
+import sys
 import tempfile
-import threading
 import time
 import unittest
+import urllib.error
+import urllib.request
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -28,9 +28,11 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-WEB_DIR = os.environ["GLYPHGRID_WEB_DIR"]
+SITE_DIR = os.path.join(os.environ["GLYPHGRID_WEB_DIR"], "site")
 FRAME_TOOL = os.environ["GLYPHGRID_BROWSER_FRAME"]
 EXAMPLES_DIR = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "examples")
+sys.path.insert(0, os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "tools"))
+import webServer  # noqa: E402  (tools/ is found through the source folder)
 SHOT_DIR = os.environ.get("GLYPHGRID_SHOT_DIR", tempfile.gettempdir())
 
 PINNED_SECONDS = 1767225600
@@ -47,16 +49,9 @@ CHEAT_FILL = (0, 30, 80)
 CHEAT_CODE = "zeqa"
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 def setUpModule():
     global server
-    handler = functools.partial(QuietHandler, directory=WEB_DIR)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server = webServer.serve(SITE_DIR)
 
 
 def tearDownModule():
@@ -79,6 +74,10 @@ def expectedGame(wordFile, scale=1):
     width, height = map(int, size.split())
     rows, words = run.stdout.split("\n\n", 1)
     return rows.split("\n"), words.split(), (width, height, pixels)
+
+
+def addressOf(server):
+    return "http://127.0.0.1:%d/glyphgrid.html" % server.server_address[1]
 
 
 def squaresOf(grid, word):
@@ -105,7 +104,8 @@ def fillProbe(square):
     return col * SQUARE + 4, GRID_TOP + row * SQUARE + 4
 
 
-class BrowserPage(unittest.TestCase):
+class PageTest(unittest.TestCase):
+    """A fresh headless Chromium on the page, and the helpers that play it."""
     scale = 1  # the screen's device pixels per CSS pixel; then the canvas's per logical pixel
     windowSize = "1000,1200"  # room for the whole game at its own size
 
@@ -118,9 +118,14 @@ class BrowserPage(unittest.TestCase):
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.driver.set_page_load_timeout(STEP_TIMEOUT)
         self.driver.set_script_timeout(STEP_TIMEOUT)
+        # The pinned clock, and a record of what the page's security policy refused.
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-            "source": "Date.now = () => %d;" % (PINNED_SECONDS * 1000)})
-        self.address = "http://127.0.0.1:%d/glyphgrid.html" % server.server_address[1]
+            "source": "Date.now = () => %d;"
+                      "window.refused = [];"
+                      "document.addEventListener('securitypolicyviolation', (event) =>"
+                      "    window.refused.push(event.violatedDirective + ' ' + event.blockedURI));"
+                      % (PINNED_SECONDS * 1000)})
+        self.address = addressOf(server)
 
     def tearDown(self):
         result = self._outcome.result
@@ -162,6 +167,33 @@ class BrowserPage(unittest.TestCase):
             return self.pixel(*probe) == DARKBLUE
 
         self.waitFor(isGridShown, "the grid at %s" % (probe,))
+        self.assertEqual(self.driver.execute_script("return window.refused;"), [])
+
+    def boxOf(self, elementId):
+        """The element's box in the view: left, top, right, bottom."""
+        return self.driver.execute_script(
+            "const box = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return [box.left, box.top, box.right, box.bottom];", elementId)
+
+    def assertInView(self, elementId):
+        self.assertTrue(self.driver.find_element(By.ID, elementId).is_displayed(), elementId)
+        left, top, right, bottom = self.boxOf(elementId)
+        width, height = self.driver.execute_script(
+            "return [window.innerWidth, window.innerHeight];")
+        self.assertTrue(0 <= left and right <= width and 0 <= top and bottom <= height,
+                        "%s at %s, outside the view of %d x %d" % (
+                            elementId, (left, top, right, bottom), width, height))
+
+    def tap(self, elementId):
+        """A finger's tap on the middle of the element."""
+        left, top, right, bottom = self.boxOf(elementId)
+        actions = ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH,
+                                                                "finger"), duration=0)
+        actions.pointer_action.move_to_location(round((left + right) / 2),
+                                                round((top + bottom) / 2))
+        actions.pointer_action.pointer_down()
+        actions.pointer_action.pointer_up()
+        actions.perform()
 
     def canvasPixels(self):
         """The canvas's width, height and RGBA bytes."""
@@ -227,7 +259,67 @@ class BrowserPage(unittest.TestCase):
             "the game to end with status %d" % status)
         self.assertTrue(self.driver.find_element(By.ID, "again").is_displayed())
 
+
+
+class SiteFolder(unittest.TestCase):
+    """What the web build leaves for a static server, and how tools/webServer.py serves it."""
+
+    def test_the_site_holds_the_page_alone_served_with_its_media_types(self):
+        files = sorted(os.path.relpath(os.path.join(folder, name), SITE_DIR)
+                       for folder, _, names in os.walk(SITE_DIR) for name in names)
+        lists = sorted("lists/" + name for name in os.listdir(EXAMPLES_DIR)
+                       if name.endswith(".txt"))
+        self.assertEqual(files, sorted([
+            "glyphgrid.html", "glyphgrid-page.js", "glyphgrid.css", "glyphgrid.js",
+            "glyphgrid.wasm", "glyphgrid.webmanifest", "service-worker.js",
+            "icons/glyphgrid-192.png", "icons/glyphgrid-512.png"] + lists))
+        base = addressOf(server).rsplit("/", 1)[0]
+        for name, mediaType in (("glyphgrid.wasm", "application/wasm"),
+                                ("glyphgrid.js", "text/javascript; charset=utf-8"),
+                                ("glyphgrid.webmanifest", "application/manifest+json"),
+                                ("icons/glyphgrid-512.png", "image/png"),
+                                ("", "text/html; charset=utf-8")):  # the root gives the page
+            with self.subTest(name=name), urllib.request.urlopen(base + "/" + name) as answer:
+                self.assertEqual(answer.headers["Content-Type"], mediaType)
+        for name in ("lists/", "CMakeCache.txt", "../CMakeCache.txt"):
+            with self.subTest(name=name), self.assertRaises(urllib.error.HTTPError) as caught:
+                urllib.request.urlopen(base + "/" + name)
+            self.assertEqual(caught.exception.code, 404)
+
+
+class BrowserPage(PageTest):
+    """The page in a desktop's view."""
+
     # ---- Cases -------------------------------------------------------------------------
+
+    def test_the_page_is_installable_and_plays_offline_after_one_visit(self):
+        ownServer = webServer.serve(SITE_DIR)
+        self.addCleanup(ownServer.server_close)
+        self.driver.get(addressOf(ownServer) + "?list=animals")
+        self.waitForGame()
+        # The worker takes the first visit's page once it has cached the site.
+        self.waitFor(lambda: self.driver.execute_script(
+            "return navigator.serviceWorker.controller !== null;"), "the service worker")
+        errors = self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+        self.assertEqual(errors["installabilityErrors"], [])
+        ownServer.shutdown()
+        self.driver.refresh()
+        self.waitForGame()
+        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
+        squares = squaresOf(grid, words[0])
+        self.drag(squares)
+        self.waitForPixel(fillProbe(squares[-1]), GREEN, words[0] + "'s square")
+
+    def test_the_page_plays_under_its_security_policy_which_refuses_inline_script(self):
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()  # and nothing refused on the way
+        self.driver.execute_script(
+            "const script = document.createElement('script');"
+            "script.textContent = 'window.inlineRan = true;';"
+            "document.body.appendChild(script);")
+        self.waitFor(lambda: self.driver.execute_script("return window.refused.length;") > 0,
+                     "the inline script to be refused")
+        self.assertIsNone(self.driver.execute_script("return window.inlineRan;"))
 
     def test_first_frame_of_a_named_list_equals_the_recording_device(self):
         grid, words, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
@@ -331,6 +423,7 @@ class NarrowPage(BrowserPage):
             "const canvas = document.getElementById('game');"
             "return [canvas.width, canvas.getBoundingClientRect().width * devicePixelRatio];")
         self.assertLessEqual(abs(canvasWidth - shownWidth), 1)
+        self.assertInView("game")
         grid, words, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"),
                                           repr(self.scale))
         self.assertCanvasShows(frame)
@@ -348,6 +441,28 @@ class NarrowPage(BrowserPage):
             self.waitForPixel(fillProbe(square), GREEN, words[0] + "'s square, redrawn")
         other = [s for s in squaresOf(grid, words[1]) if s not in squares]
         self.assertEqual(self.pixel(*fillProbe(other[0])), DARKBLUE)
+
+
+class PhonePage(PageTest):
+    """A phone's view, played with a finger: the game fits the view, and New game ends it."""
+    scale = 3
+    windowSize = "390,700"
+
+    def test_new_game_during_a_game_ends_it_and_offers_the_lists(self):
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        self.assertInView("game")
+        self.assertInView("again")
+        self.tap("again")
+        self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
+                     "the choice of a list")
+        # The game ended through its own loop, as after Escape.
+        self.assertEqual(self.driver.execute_script(
+            "return document.getElementById('game').dataset.exitStatus;"), "0")
+        self.assertFalse(self.driver.find_element(By.ID, "again").is_displayed())
+        self.tap("playList")
+        self.waitForGame()
+        self.assertInView("again")
 
 
 if __name__ == "__main__":

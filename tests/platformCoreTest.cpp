@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platformDevice.h"
-#include "platformPacing.h"
-#include "platformTest.h"
+#include "core/device.h"
+#include "core/pacing.h"
+#include "testing/testInterface.h"
 #include "raylib.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platformTest.h"
+#include "testing/testInterface.h"
 #include "raylib.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platformDevice.h"
-#include "platformTest.h"
+#include "core/device.h"
+#include "testing/testInterface.h"
 #include "raylib.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platformPacing.h"
+#include "core/pacing.h"
 
 namespace {
 int refusedSleeps = 0;

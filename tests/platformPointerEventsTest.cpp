@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphicalGameTest.h"
-#include "platformTest.h"
+#include "testing/testInterface.h"
 #include "raylib.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platformScale.h"
-#include "platformTest.h"
+#include "core/scale.h"
+#include "testing/testInterface.h"
 #include "raylib.h"
 
 namespace {

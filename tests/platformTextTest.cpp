@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platformTest.h"
-#include "platformText.h"
+#include "testing/testInterface.h"
+#include "core/text.h"
 #include "raylib.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platformPacing.h"
-#include "platformTest.h"
+#include "core/pacing.h"
+#include "testing/testInterface.h"
 #include "raylib.h"
 
 #include <sys/wait.h>

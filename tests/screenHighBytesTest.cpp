@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphicalGame+Cheats.h"
-#include "platformTest.h"
+#include "testing/testInterface.h"
 
 namespace {
 

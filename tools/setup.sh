@@ -19,7 +19,7 @@ screenshotPackages=(
   xvfb xfonts-base xdotool x11-utils imagemagick
 )
 webPackages=(
-  emscripten python3
+  emscripten python3 librsvg2-bin
 )
 testPackages=(
   chromium chromium-driver python3-selenium

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the game for the browser into build/web (glyphgrid.html, glyphgrid.js, glyphgrid.wasm
-# and the example lists) with Debian's emscripten, installing what is missing first. With
-# --serve it then serves that directory on 127.0.0.1 and prints the address.
+# Builds the game for the browser with Debian's emscripten into build/web, installing what is
+# missing first, and leaves the site in build/web/site: the page, glyphgrid.js, glyphgrid.wasm,
+# the example lists, the manifest, its icons and the service worker. With --serve it then serves
+# that folder alone on 127.0.0.1 (tools/webServer.py) and prints the address.
 #
 #   tools/web.sh [--serve [PORT]]     (PORT: 8000 unless given)
 #
@@ -31,13 +32,10 @@ buildDir=${GLYPHGRID_WEB_DIR:-$root/build/web}
 emcmake cmake -S "$root" -B "$buildDir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DGLYPHGRID_TESTS=OFF -DGLYPHGRID_HARDENING=OFF -DGLYPHGRID_WERROR="${GLYPHGRID_WERROR:-OFF}" \
   >/dev/null
-cmake --build "$buildDir" --target glyphgrid
+cmake --build "$buildDir" --target glyphgrid-site
 
 if ! $isServing; then
-  echo "Built $buildDir/glyphgrid.html"
+  echo "Built $buildDir/site/glyphgrid.html"
   exit 0
 fi
-cd "$buildDir"
-# The server prints its own address line ("Serving HTTP on 127.0.0.1 port ...").
-echo "Open http://127.0.0.1:$port/glyphgrid.html (Ctrl+C stops the server)"
-exec python3 -m http.server --bind 127.0.0.1 "$port"
+exec python3 "$root/tools/webServer.py" "$buildDir/site" "$port"

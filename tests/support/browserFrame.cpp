@@ -15,8 +15,8 @@
 
 #include "gameGridFile.h"
 #include "graphicalGame+Cheats.h"
-#include "platformScale.h"
-#include "platformTest.h"
+#include "core/scale.h"
+#include "testing/testInterface.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
-#include "platformTest.h"
+#include "testing/testInterface.h"
 
 namespace screenTest {
 

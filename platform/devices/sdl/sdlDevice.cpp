@@ -1,5 +1,4 @@
-// The SDL device: a real window through SDL2, its events fed into the core, and the core's
-// framebuffer shown through the window surface.
+// The SDL device: a real desktop window through SDL2, its events fed into the core.
 #include <SDL.h>
 // NOTE: SDL_syswm.h brings in Xlib, whose macros (None, Bool, Status) would clash with names
 // in the headers below, so it comes last.
@@ -14,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platformDesktop.h"
-#include "platformDevice.h"
-#include "platformPacing.h"
-#include "platformScale.h"
-#include "platformText.h"
+#include "devices/sdl/desktop.h"
+#include "core/device.h"
+#include "core/pacing.h"
+#include "core/scale.h"
+#include "core/text.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>

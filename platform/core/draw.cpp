@@ -1,6 +1,5 @@
-// Pixel routines of the platform: rectangles, outlines, lines and alpha masks drawn into a
-// 32-bit framebuffer, each clipped to a rectangle.
-#include "platformDraw.h"
+// Pixel routines: rectangles, outlines, lines and alpha masks, each clipped to a rectangle.
+#include "core/draw.h"
 
 #include <algorithm>
 #include <cstdint>

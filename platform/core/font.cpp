@@ -1,5 +1,4 @@
-// The TrueType font of all text, built into the binary from the file that CMake names in
-// GLYPHGRID_FONT_FILE, so nothing is read at run time.
+// The TrueType font of all text, built into the binary so that nothing is read at run time.
 #ifndef GLYPHGRID_FONT_FILE
 #error "GLYPHGRID_FONT_FILE must name the font file"
 #endif

@@ -1,5 +1,4 @@
-// The part of the raylib 5.5 C API that Glyphgrid calls, with raylib's names, types, colour
-// values and C linkage, so the game builds unchanged against a real raylib 5.5.
+// The part of raylib 5.5's C API that the game calls, with raylib's names, types and values.
 #ifndef GLYPHGRID_RAYLIB_H
 #define GLYPHGRID_RAYLIB_H
 

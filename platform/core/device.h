@@ -1,11 +1,10 @@
-// Inside the platform: what each device provides to the core, and the core functions through
-// which a device feeds in input.
+// Inside the platform: what a device provides to the core and how it feeds input in.
 #pragma once
 
 #include <string_view>
 
-#include "platformDraw.h"
-#include "platformTest.h"
+#include "core/draw.h"
+#include "testing/testInterface.h"
 
 namespace platform {
 
@@ -62,8 +61,8 @@ double scale();
 // ---- The window device ------------------------------------------------------------------
 
 // The device of a real window, which the core uses for DeviceKind::Sdl: the SDL device on the
-// desktop (platformSdl.cpp), the browser's canvas in the WebAssembly build
-// (platformBrowser.cpp). Each build links exactly one of the two.
+// desktop (devices/sdl/sdlDevice.cpp), the browser's canvas in the WebAssembly build
+// (devices/browser/browserDevice.cpp). Each build links exactly one of the two.
 namespace windowDevice {
 bool openWindow(int width, int height, const char* title, Framebuffer* frame);
 void closeWindow();

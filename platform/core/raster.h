@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platformCalls.h"
-#include "platformDraw.h"
-#include "platformScale.h"
+#include "core/calls.h"
+#include "core/draw.h"
+#include "core/scale.h"
 
 namespace platform {
 

@@ -1,6 +1,4 @@
-// The browser device (WebAssembly build): the core's framebuffer shown on the page's canvas,
-// the canvas's pointer events and the page's key events fed into the core, and frame pacing
-// that waits on the browser.
+// The browser device: frames shown on the page's canvas, its pointer and key events fed in.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -9,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platformDevice.h"
-#include "platformScale.h"
+#include "core/device.h"
+#include "core/scale.h"
 
 namespace platform {
 namespace {
@@ -58,8 +56,9 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
     if (!context) {
         return 0;
     }
-    canvas.style.width = 'min(' + width + 'px, 100%, calc((100vh - 1rem) * ' + width + ' / ' +
-                         height + '))';
+    // The page may keep part of the view's height for itself (--reserved-height).
+    canvas.style.width = 'min(' + width + 'px, 100%, calc((100dvh - var(--reserved-height, ' +
+                         '1rem)) * ' + width + ' / ' + height + '))';
     canvas.style.aspectRatio = width + ' / ' + height;
     document.title = UTF8ToString(title);
     const state = {context: context, queue: [], listeners: [], wake: null};
@@ -132,7 +131,13 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
     for (const listener of state.listeners) {
         listener[0].addEventListener(listener[1], listener[2]);
     }
+    // The page ends the game as Escape does; an end it asked for before the canvas opened
+    // comes at once.
+    state['end'] = () => queueEvent(3, 0, 0);
     Module['glyphgridCanvas'] = state;
+    if (Module['endRequested']) {
+        state['end']();
+    }
     return 1;
 });
 

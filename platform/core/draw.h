@@ -1,5 +1,4 @@
-// Pixel routines of the platform: rectangles, outlines, lines and alpha masks drawn into a
-// 32-bit framebuffer, each clipped to a rectangle.
+// Pixel routines: rectangles, outlines, lines and alpha masks, each clipped to a rectangle.
 #pragma once
 
 #include <cstdint>

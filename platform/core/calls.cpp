@@ -1,5 +1,5 @@
 // The draw-call log of a frame, with one definition of a call and of two calls being the same.
-#include "platformCalls.h"
+#include "core/calls.h"
 
 namespace platform {
 

@@ -1,6 +1,4 @@
-// The device-independent core of the platform: the raylib window, frame, drawing, input and
-// collision calls over the device chosen for the window; frames go through the draw-call log,
-// the changed area and the rasteriser.
+// The device-independent core: raylib's window, frame, drawing, input and collision calls.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "platformCalls.h"
-#include "platformChanges.h"
-#include "platformDevice.h"
-#include "platformPacing.h"
-#include "platformRaster.h"
-#include "platformScale.h"
-#include "platformText.h"
+#include "core/calls.h"
+#include "core/changes.h"
+#include "core/device.h"
+#include "core/pacing.h"
+#include "core/raster.h"
+#include "core/scale.h"
+#include "core/text.h"
 #include "raylib.h"
 
 namespace platform {

@@ -1,5 +1,5 @@
 // What the X desktop tells a window before it is shown: the desktop's scale and the frame.
-#include "platformDesktop.h"
+#include "devices/sdl/desktop.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platformScale.h"
+#include "core/scale.h"
 
 namespace platform::desktop {
 namespace {

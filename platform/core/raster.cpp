@@ -1,12 +1,12 @@
 // The rasteriser: draws a frame's calls into the framebuffer, band by band.
-#include "platformRaster.h"
+#include "core/raster.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "platformChanges.h"
-#include "platformText.h"
+#include "core/changes.h"
+#include "core/text.h"
 
 namespace platform {
 namespace {

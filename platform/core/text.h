@@ -1,11 +1,10 @@
-// Text of the platform: UTF-8 decoding, the embedded font, glyph masks cached per
-// (code point, size), and the layout that DrawText and MeasureText share.
+// Text: UTF-8 decoding, glyph masks cached per code point and size, and the text layout.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
-#include "platformDraw.h"
+#include "core/draw.h"
 
 namespace platform {
 

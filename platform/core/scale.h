@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platformDraw.h"
+#include "core/draw.h"
 #include "raylib.h"
 
 namespace platform {

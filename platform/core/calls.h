@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platformTest.h"
+#include "testing/testInterface.h"
 #include "raylib.h"
 
 namespace platform {

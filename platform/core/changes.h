@@ -1,9 +1,9 @@
 // The changed area: the pixels in which a frame's draw calls may differ from those shown.
 #pragma once
 
-#include "platformCalls.h"
-#include "platformDraw.h"
-#include "platformScale.h"
+#include "core/calls.h"
+#include "core/draw.h"
+#include "core/scale.h"
 
 namespace platform {
 

@@ -1,14 +1,13 @@
-// The recording device, for tests and benchmarks: scripted input frames in; the log of draw
-// calls and the framebuffer out; no window and a virtual clock.
+// The recording device: scripted input frames in, draw calls and pixels out, a virtual clock.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platformDevice.h"
-#include "platformScale.h"
-#include "platformTest.h"
+#include "core/device.h"
+#include "core/scale.h"
+#include "testing/testInterface.h"
 
 namespace platform {
 namespace {

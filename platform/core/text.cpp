@@ -1,6 +1,5 @@
-// Text of the platform: UTF-8 decoding, the embedded font, glyph masks cached per
-// (code point, size), and the layout that DrawText and MeasureText share.
-#include "platformText.h"
+// Text: UTF-8 decoding, glyph masks cached per code point and size, and the text layout.
+#include "core/text.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +27,7 @@ void freeGlyphMemory(void* block, void* arena);
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
-// The embedded TrueType file (platformFont.cpp).
+// The embedded TrueType file (core/font.cpp).
 extern "C" const unsigned char glyphgridFontStart[];
 extern "C" const unsigned char glyphgridFontEnd[];
 

@@ -1,5 +1,4 @@
-// Test interface of the platform layer: chooses the device, scripts the recording device's
-// input frame by frame and reads back what it recorded.
+// Test interface of the platform: picks the device, scripts the recording device, reads back.
 #pragma once
 
 #include <functional>

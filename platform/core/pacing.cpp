@@ -1,5 +1,5 @@
 // Frame pacing for SetTargetFPS: when a frame may end, and a monotonic clock to wait on.
-#include "platformPacing.h"
+#include "core/pacing.h"
 
 #include <cerrno>
 #include <cmath>

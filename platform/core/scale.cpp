@@ -1,5 +1,5 @@
 // The scale of the shown window: logical to device pixels and back, and the scale that fits.
-#include "platformScale.h"
+#include "core/scale.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platformText.h"
+#include "core/text.h"
 
 namespace platform {
 namespace {

@@ -1,12 +1,12 @@
 // The changed area: the pixels in which a frame's draw calls may differ from those shown.
-#include "platformChanges.h"
+#include "core/changes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 
-#include "platformText.h"
+#include "core/text.h"
 
 namespace platform {
 namespace {
