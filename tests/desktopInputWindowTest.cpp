@@ -197,13 +197,16 @@ protected:
         return std::string(SHOT_DIR) + "/" + name;
     }
 
-    // Starts the game on the bundled list with the pinned time() and `changes`; with
+    // Starts the game on the bundled list with the pinned time() and `changes`, through
+    // `launcher` (a command that runs its last two arguments) when one is given; with
     // `isXWindow` waits for its X window and gives it the focus.
-    void startGame(std::vector<EnvChange> changes = {}, bool isXWindow = true) {
+    void startGame(std::vector<EnvChange> changes = {}, bool isXWindow = true,
+                   std::vector<std::string> launcher = {}) {
         changes.push_back({"LD_PRELOAD", preloadForPinnedTime()});
         changes.push_back({"GLYPHGRID_PINNED_TIME", PINNED_TIME});
         errPath_ = scratchPath("stderr.txt");
-        gamePid_ = spawnProcess({GAME_PROGRAM, bundledList()}, changes, "/dev/null", errPath_);
+        launcher.insert(launcher.end(), {GAME_PROGRAM, bundledList()});
+        gamePid_ = spawnProcess(launcher, changes, "/dev/null", errPath_);
         ASSERT_GT(gamePid_, 0) << "could not start " << GAME_PROGRAM;
         if (!isXWindow) {
             return;
@@ -419,6 +422,41 @@ TEST_F(DesktopGame, OpensAsAWaylandClientAndShowsTheGrid) {
     kill(gamePid_, SIGTERM);
     EXPECT_EQ(waitForExit(gamePid_, STEP_DEADLINE), -SIGTERM);
     gamePid_ = -1;
+}
+
+// A compositor that goes away under a running game ends it as a lost X server does: with the
+// window message and status 1, not as a player's quit.
+TEST_F(DesktopGame, AKilledCompositorEndsTheGameWithTheWindowMessage) {
+    const char* westonPid = std::getenv("GLYPHGRID_XVFB_WESTON_PID");
+    ASSERT_NE(westonPid, nullptr) << "run with GLYPHGRID_XVFB_WESTON";
+    ASSERT_NO_FATAL_FAILURE(startGame({{"SDL_VIDEODRIVER", "wayland"}}, false));
+    const int ms = static_cast<int>(std::chrono::milliseconds(STEP_DEADLINE).count());
+    const Window output = xwindow::waitForTopWindow(display_, "Weston Compositor - screen0", ms);
+    ASSERT_NE(output, 0UL) << "weston's output window is not there";
+    ASSERT_TRUE(waitForScreen("grid in weston", [](const Shot& shot) -> std::string {
+        const int blue = countPixels(shot, 0, 0, shot.width, shot.height, DARKBLUE_RGB);
+        return blue > SIDE * SIDE * 800 ? "" : "only " + std::to_string(blue) + " dark blue pixels";
+    }, output));
+    ASSERT_EQ(kill(static_cast<pid_t>(std::stol(westonPid)), SIGKILL), 0);
+    ASSERT_TRUE(expectExit(1));
+    const std::string errors = readFile(errPath_);
+    EXPECT_NE(errors.find("Could not open the game window ...\n"), std::string::npos) << errors;
+}
+
+// Started with standard input, output and error closed, the game finds them open on
+// /dev/null, so that the display's connection cannot take one of their numbers.
+TEST_F(DesktopGame, StandardStreamsClosedAtStartAreOpenedOnDevNull) {
+    ASSERT_NO_FATAL_FAILURE(
+        startGame({}, true, {"/bin/sh", "-c", "exec \"$0\" \"$1\" <&- >&- 2>&-"}));
+    for (const int descriptor : {0, 1, 2}) {
+        SCOPED_TRACE(descriptor);
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(
+            "/proc/" + std::to_string(gamePid_) + "/fd/" + std::to_string(descriptor), error);
+        EXPECT_EQ(target.string(), "/dev/null") << error.message();
+    }
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    EXPECT_TRUE(expectExit(0));
 }
 
 // Idle, the game sleeps until input comes, and then answers it at once.

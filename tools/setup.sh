@@ -13,7 +13,7 @@ set -euo pipefail
 playPackages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libstb-dev fonts-dejavu-core
-  libx11-dev
+  libx11-dev libwayland-dev
 )
 screenshotPackages=(
   xvfb xfonts-base xdotool x11-utils imagemagick
