@@ -218,6 +218,33 @@ protected:
         ASSERT_TRUE(waitForScreen("first frame", gridMismatch));
     }
 
+    // Without a window manager: waits for the game's window (its own, unframed) and its first
+    // frame, leaving the focus where it is.
+    void waitForUnmanagedWindow() {
+        const int ms = static_cast<int>(std::chrono::milliseconds(STEP_DEADLINE).count());
+        window_ = xwindow::waitForTopWindow(display_, "Glyphgrid", ms, gamePid_);
+        ASSERT_NE(window_, 0UL) << "no viewable window titled \"Glyphgrid\" within the deadline";
+        ASSERT_TRUE(waitForScreen("first frame", gridMismatch));
+    }
+
+    // Sends the game's window a left button event at (x, y) of its own, as the X server would
+    // deliver it, wherever the pointer is.
+    void sendLeftButton(bool isPress, Point at) {
+        XEvent event{};
+        event.xbutton.type = isPress ? ButtonPress : ButtonRelease;
+        event.xbutton.display = display_;
+        event.xbutton.window = window_;
+        event.xbutton.root = DefaultRootWindow(display_);
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = at.x;
+        event.xbutton.y = at.y;
+        event.xbutton.state = isPress ? 0 : Button1Mask;
+        event.xbutton.button = Button1;
+        event.xbutton.same_screen = True;
+        XSendEvent(display_, window_, True, isPress ? ButtonPressMask : ButtonReleaseMask, &event);
+        XSync(display_, False);
+    }
+
     std::string windowId() const { return std::to_string(window_); }
 
     ::testing::AssertionResult xdotool(const std::vector<std::string>& args) {
@@ -337,6 +364,43 @@ TEST_F(DesktopGame, MinimisedDuringADragLeavesNoLine) {
     }));
     ASSERT_TRUE(dragQuickly("next drag", dog));
     ASSERT_TRUE(dragQuickly("the drag after", cat));
+}
+
+// The same without a window manager, the window mapped again with the pointer outside it: it
+// gets neither the focus nor the pointer, and still the release missed while it was hidden
+// ends the line as soon as it shows.
+TEST_F(DesktopGame, ShownAgainWithoutFocusItDropsTheLine) {
+    ASSERT_NO_FATAL_FAILURE(startGame({}, false));
+    ASSERT_NO_FATAL_FAILURE(waitForUnmanagedWindow());
+    const Point start = squareCentre(5, 5);
+    ASSERT_TRUE(xdotool(moveTo(start)));
+    ASSERT_TRUE(xdotool({"mousedown", "1"}));
+    ASSERT_TRUE(xdotool(moveTo({start.x + 60, start.y + 5})));
+    ASSERT_TRUE(waitForScreen("line while dragging", [](const Shot& shot) { return lineMismatch(shot, true); }));
+    ASSERT_TRUE(xdotool({"windowunmap", "--sync", windowId()}));
+    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(xdotool({"mousemove", "0", "0"}));
+    ASSERT_TRUE(xdotool({"windowmap", "--sync", windowId()}));
+    ASSERT_TRUE(waitForScreen("shown again", [](const Shot& shot) {
+        const std::string wrong = gridMismatch(shot);
+        return wrong.empty() ? lineMismatch(shot, false) : wrong;
+    }));
+}
+
+// A press is placed where its own event says, not where the pointer last moved: X's press at
+// the first letter of CAT, with the pointer resting on another square, and the release at its
+// last letter find the word.
+TEST_F(DesktopGame, APressStartsTheLineWhereItsEventSays) {
+    Placement cat;
+    ASSERT_TRUE(locateWord("CAT", &cat));
+    ASSERT_NO_FATAL_FAILURE(startGame({}, false));
+    ASSERT_NO_FATAL_FAILURE(waitForUnmanagedWindow());
+    const Point away = squareCentre((cat.row + 10) % SIDE, (cat.column + 10) % SIDE);
+    ASSERT_TRUE(xdotool(moveTo(away)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sendLeftButton(true, firstLetter(cat));
+    sendLeftButton(false, lastLetter(cat));
+    EXPECT_TRUE(waitForScreen("CAT found", [&cat](const Shot& shot) { return foundMismatch(shot, cat); }));
 }
 
 // xdotool's press, moves and release back to back: the line starts where the button went
