@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -275,7 +276,7 @@ WinMessage createWinMessage(std::uint32_t windowSize) {
 constexpr const char* CHEAT_CODE = "zeqa";
 constexpr Color CHEAT_FILL = {0, 30, 80, 255};  // unfound squares of located words
 
-// 1 while the cheat mode is on. Lives for the whole process, across games.
+// 1 while the cheat mode is on. Lives for the whole process; each game starts with it off.
 int isCheatActive = 0;
 // Entry i is 1 when square i belongs to an occurrence of a listed word located at the latest
 // switch-on. Room for the largest grid; only the first side x side entries are used.
@@ -318,24 +319,31 @@ void findAllWords(CharSquarePanel squarePanel, SearchWordPanel wordPanel) {
     }
 }
 
+// The low bytes of the last four characters typed, oldest first.
+char typedCode[5] = {};
+
+// Turns the mode off and forgets what was typed, so a new game starts without either.
+void resetCheats() {
+    isCheatActive = 0;
+    std::memset(typedCode, 0, sizeof(typedCode));
+}
+
 // Feeds the characters typed since the last frame into the code and toggles the mode on
 // every completed code.
 void handleCheatInput(CharSquarePanel squarePanel, SearchWordPanel wordPanel) {
-    // The low bytes of the last four characters typed, oldest first.
-    static char typed[5] = {};
     for (int c = GetCharPressed(); c > 0; c = GetCharPressed()) {
-        typed[0] = typed[1];
-        typed[1] = typed[2];
-        typed[2] = typed[3];
-        typed[3] = static_cast<char>(c & 0xFF);
-        typed[4] = '\0';
-        if (std::strcmp(typed, CHEAT_CODE) == 0) {
+        typedCode[0] = typedCode[1];
+        typedCode[1] = typedCode[2];
+        typedCode[2] = typedCode[3];
+        typedCode[3] = static_cast<char>(c & 0xFF);
+        typedCode[4] = '\0';
+        if (std::strcmp(typedCode, CHEAT_CODE) == 0) {
             isCheatActive = isCheatActive == 0 ? 1 : 0;
             if (isCheatActive != 0) {
                 findAllWords(squarePanel, wordPanel);
             }
             // A 0 byte in front keeps the code's last letters from matching again.
-            typed[0] = '\0';
+            typedCode[0] = '\0';
         }
     }
 }
@@ -623,18 +631,50 @@ void drawAll(CharSquarePanel squarePanel, MouseSelection selection, KeyboardSele
 
 // ---- Frame loop ------------------------------------------------------------------------------
 
-// Opens the window and runs the game until the player closes it. Gives 1 after a game, 0 when
-// the window could not be opened; no frame is drawn then.
-int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPanel wordPanel,
-             HelperMessage banner, WinMessage message, float width, float height) {
-    InitWindow(toPixel(width), toPixel(height), WINDOW_TITLE);
-    if (!IsWindowReady()) {
-        CloseWindow();
-        return 0;
+// 1 when a Control key is held in this frame or was let go in it.
+int isControlHeld() {
+    const int isLeftHeld = IsKeyDown(KEY_LEFT_CONTROL) || IsKeyReleased(KEY_LEFT_CONTROL);
+    const int isRightHeld = IsKeyDown(KEY_RIGHT_CONTROL) || IsKeyReleased(KEY_RIGHT_CONTROL);
+    return isLeftHeld || isRightHeld ? 1 : 0;
+}
+
+// 1 when this frame's input asks for a new puzzle: N pressed with a Control key held.
+// NOTE: A quick Ctrl+N may reach the frames with Control's release in the same frame as N's
+// press (each key's changes come one a frame), so a Control let go in that frame still counts.
+int isNewPuzzleAsked() {
+    return IsKeyPressed(KEY_N) && isControlHeld() != 0 ? 1 : 0;
+}
+
+// Writes `line` (when not null) as a line of standard output, at once, for whoever reads it
+// while the game goes on.
+void announce(const char* line) {
+    if (line != nullptr) {
+        std::printf("%s\n", line);
+        std::fflush(stdout);
     }
-    SetTargetFPS(TARGET_FPS);
+}
+
+// Opens the window, unless an earlier game left it open, and runs the game until the player
+// closes it or asks for a new puzzle; `puzzleLine` is announced after the first frame. Gives
+// GAME_CLOSED or GAME_NEW_PUZZLE (the window then stays open), or GAME_NO_WINDOW when the
+// window could not be opened; no frame is drawn then.
+int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPanel wordPanel,
+             HelperMessage banner, WinMessage message, float width, float height,
+             const char* puzzleLine) {
+    if (!IsWindowReady()) {
+        InitWindow(toPixel(width), toPixel(height), WINDOW_TITLE);
+        if (!IsWindowReady()) {
+            CloseWindow();
+            return GAME_NO_WINDOW;
+        }
+        SetTargetFPS(TARGET_FPS);
+    }
+#ifndef GLYPHGRID_PLAIN
+    resetCheats();
+#endif
     KeyboardSelection keys{};
     keys.axis = AXIS_OPEN;
+    int isFirstFrame = 1;
     while (!WindowShouldClose()) {
         // Input and the updates it causes come first, so a word found by this frame's
         // release is drawn found, and the win shown, in this same frame.
@@ -645,16 +685,26 @@ int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPa
 #endif
         const int isAllFound = allWordsFound(wordPanel);
         drawAll(squarePanel, selection, keys, wordPanel, banner, message, isAllFound);
+        if (isFirstFrame != 0) {
+            announce(puzzleLine);
+            isFirstFrame = 0;
+        }
+        // NOTE: Asked after drawing, from the input that EndDrawing has just read: the next
+        // game's first frame then reads input anew before it asks again, so one press of N
+        // starts one game.
+        if (isNewPuzzleAsked() != 0) {
+            return GAME_NEW_PUZZLE;
+        }
     }
     CloseWindow();
-    return 1;
+    return GAME_CLOSED;
 }
 
 }  // namespace
 
 int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
               const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
-              std::uint32_t windowSize) {
+              std::uint32_t windowSize, const char* puzzleLine) {
     assert(n <= GRID_CAPACITY && wordCount <= MAX_WORDS);
     const HelperMessage banner = createHelperMessage(windowSize);
     CharSquarePanel squarePanel = createCharSquarePanel(grid, n, windowSize);
@@ -670,9 +720,9 @@ int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
     const float width = squarePanel.bounds.width;
     const float height =
         (banner.bounds.height + squarePanel.bounds.height) + wordPanel.bounds.height;
-    const int isWindowOpened =
-        gameLoop(selection, squarePanel, wordPanel, banner, message, width, height);
+    const int end =
+        gameLoop(selection, squarePanel, wordPanel, banner, message, width, height, puzzleLine);
     freeCharSquarePanel(&squarePanel);
     freeSearchWordPanel(&wordPanel);
-    return isWindowOpened;
+    return end;
 }

@@ -1,9 +1,11 @@
-// The program entry: reads the word list named on the command line, builds the letter grid and
-// starts the game, or writes one message to standard error and ends with status 1. "--help" and
-// "--version" answer on standard output instead.
+// The program entry: reads the word list named on the command line, builds the letter grid of
+// the puzzle asked for (or of the current second) and starts the game, or writes one message to
+// standard error and ends with status 1. "--help" and "--version" answer on standard output
+// instead.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include <sys/stat.h>
 
@@ -11,6 +13,8 @@
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
 #include "input.h"
+#include "placement.h"
+#include "puzzleNumber.h"
 
 namespace {
 
@@ -32,16 +36,27 @@ bool isDirectory(std::FILE* file) {
 }
 
 constexpr const char* HELP_TEXT =
-    "Usage: %s WORD-FILE\n"
+    "Usage: %s [--puzzle N] WORD-FILE\n"
     "Find the hidden words in a grid of letters.\n"
     "\n"
     "Reads up to 100 words from WORD-FILE (separated by blanks, commas, semicolons, tabs or\n"
     "line ends), hides them in a 20 x 20 grid of letters and opens the game window. Drag a\n"
     "line with the left mouse button from the first to the last letter of a word to find it;\n"
-    "Escape ends the game.\n"
+    "Ctrl+N starts a new puzzle of the same words, Escape ends the game.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+    "Each puzzle has a number, written on standard output as \"Puzzle N\" when its window\n"
+    "shows: the same words and number give the same grid again, here and in the browser.\n"
+    "\n"
+    "  --puzzle N, --puzzle=N  play puzzle N of WORD-FILE (0 to 4294967295); without it,\n"
+    "                          the puzzle of the current second\n"
+    "  --help                  show this help and exit\n"
+    "  --version               show the version and exit\n";
+
+constexpr const char* PUZZLE_OPTION = "--puzzle";
+constexpr const char* PUZZLE_MISSING_MESSAGE =
+    "The option --puzzle needs a puzzle number, 0 to 4294967295\n";
+constexpr const char* PUZZLE_INVALID_MESSAGE =
+    "Not a puzzle number: '%s' (a puzzle number is a whole number from 0 to 4294967295)\n";
 
 // Answers "--help" and "--version" on standard output; false for any other argument, which
 // names a word file ("./--help" opens a file of that name).
@@ -56,17 +71,66 @@ bool answersOption(const char* argument, const char* name) {
     return true;
 }
 
+// The puzzle asked for on the command line: "--puzzle N" or "--puzzle=N" in front of the word
+// file. `next` is the index of the argument after the option (1 without it); `number` is N's
+// text, null when the option is not given or has no value.
+struct PuzzleOption {
+    bool isGiven = false;
+    const char* number = nullptr;
+    int next = 1;
+};
+
+PuzzleOption readPuzzleOption(int argc, char* argv[]) {
+    PuzzleOption option;
+    if (argc < 2) {
+        return option;
+    }
+    const char* argument = argv[1];
+    const std::size_t length = std::strlen(PUZZLE_OPTION);
+    if (std::strcmp(argument, PUZZLE_OPTION) == 0) {
+        option.isGiven = true;
+        option.number = argc > 2 ? argv[2] : nullptr;
+        option.next = argc > 2 ? 3 : 2;
+    } else if (std::strncmp(argument, PUZZLE_OPTION, length) == 0 && argument[length] == '=') {
+        option.isGiven = true;
+        option.number = argument + length + 1;
+        option.next = 2;
+    }
+    return option;
+}
+
+// The puzzle number of the next game: the current second, as a first start without the option
+// has it, or the second after `latest` (the latest number this run took) when the clock has
+// not passed it yet, so that every game of the run is a grid of its own.
+std::uint32_t nextPuzzleNumber(std::uint32_t latest) {
+    const auto now = static_cast<std::uint32_t>(std::time(nullptr));
+    return now > latest ? now : latest + 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     // With an empty argument vector there is no name to show.
     const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : PROGRAM_NAME;
-    if (argc != 2) {
+    const PuzzleOption option = readPuzzleOption(argc, argv);
+    // Without the option the puzzle is the current second's, as the generator's own seeding
+    // would have it.
+    const auto startSecond = static_cast<std::uint32_t>(std::time(nullptr));
+    std::uint32_t puzzleNumber = startSecond;
+    if (option.isGiven && option.number == nullptr) {
+        std::fprintf(stderr, PUZZLE_MISSING_MESSAGE);
+        return 1;
+    }
+    if (option.isGiven && !parsePuzzleNumber(option.number, &puzzleNumber)) {
+        std::fprintf(stderr, PUZZLE_INVALID_MESSAGE, option.number);
+        return 1;
+    }
+    if (argc != option.next + 1) {
         std::fprintf(stderr, "Usage: %s <path to file with search words>\n", name);
         return 1;
     }
-    const char* path = argv[1];
-    if (answersOption(path, name)) {
+    const char* path = argv[option.next];
+    if (!option.isGiven && answersOption(path, name)) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     std::FILE* file = std::fopen(path, "r");
@@ -79,21 +143,38 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    // Both arrays live until the game has ended; readWords and createGlyphgrid write every
+    // Both arrays live until the game has ended; readWords and buildGlyphgrid write every
     // part of them that is read later.
     LetterGrid grid;
     WordList words;
     const std::uint32_t count = readWords(file, words, MAX_WORDS);
     std::fclose(file);
 
-    const std::uint32_t placed = createGlyphgrid(grid, GRID_SIZE, words, count);
-    if (placed != count) {
-        std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
-        return 1;
+    // A number given for a later second than now is not one the clock would give in this run,
+    // so it does not hold the next games' numbers back.
+    std::uint32_t latest = puzzleNumber <= startSecond ? puzzleNumber : 0;
+    // One game a round; the game asks for the next one (Ctrl+N) with its window kept open.
+    for (;;) {
+        seedGlyphgrid(puzzleNumber);
+        // A list that fits is always placed; only a word longer than the side, or a list the
+        // search cannot place within its bound, leaves words out.
+        const std::uint32_t placed = buildGlyphgrid(grid, GRID_SIZE, words, count);
+        if (placed != count) {
+            std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
+                         static_cast<int>(count));
+            return 1;
+        }
+        char puzzleLine[32];
+        std::snprintf(puzzleLine, sizeof puzzleLine, "Puzzle %u", puzzleNumber);
+        const int end = startGame(grid, GRID_SIZE, words, count, WINDOW_SIZE, puzzleLine);
+        if (end == GAME_NO_WINDOW) {
+            std::fprintf(stderr, "Could not open the game window ...\n");
+            return 1;
+        }
+        if (end != GAME_NEW_PUZZLE) {
+            return 0;
+        }
+        puzzleNumber = nextPuzzleNumber(latest);
+        latest = puzzleNumber;
     }
-    if (!startGame(grid, GRID_SIZE, words, count, WINDOW_SIZE)) {
-        std::fprintf(stderr, "Could not open the game window ...\n");
-        return 1;
-    }
-    return 0;
 }

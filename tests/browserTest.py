@@ -23,6 +23,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions import interaction
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_actions import PointerActions
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -59,12 +60,12 @@ def tearDownModule():
     server.server_close()
 
 
-def expectedGame(wordFile, scale=1):
+def expectedGame(wordFile, scale=1, puzzle=PINNED_SECONDS):
     """The grid rows, the words and the first frame (width, height, RGB bytes) that the page
-    must show at `scale`."""
+    must show at `scale` for `puzzle`: the desktop's grid of that second."""
     with tempfile.TemporaryDirectory() as directory:
         framePath = os.path.join(directory, "frame.ppm")
-        run = subprocess.run([FRAME_TOOL, wordFile, str(PINNED_SECONDS), framePath, str(scale)],
+        run = subprocess.run([FRAME_TOOL, wordFile, str(puzzle), framePath, str(scale)],
                              capture_output=True, text=True, timeout=STEP_TIMEOUT, check=True)
         with open(framePath, "rb") as frame:
             ppm = frame.read()
@@ -110,22 +111,33 @@ class PageTest(unittest.TestCase):
     windowSize = "1000,1200"  # room for the whole game at its own size
 
     def setUp(self):
+        self.driver = self.startBrowser(PINNED_SECONDS)
+        self.address = addressOf(server)
+
+    def startBrowser(self, pinnedSeconds):
+        """A fresh headless Chromium whose clock shows `pinnedSeconds`."""
         options = webdriver.ChromeOptions()
         for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
                          "--disable-dev-shm-usage", "--window-size=" + self.windowSize,
                          "--force-device-scale-factor=%g" % self.scale):
             options.add_argument(argument)
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        self.driver.set_page_load_timeout(STEP_TIMEOUT)
-        self.driver.set_script_timeout(STEP_TIMEOUT)
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        driver.set_page_load_timeout(STEP_TIMEOUT)
+        driver.set_script_timeout(STEP_TIMEOUT)
         # The pinned clock, and a record of what the page's security policy refused.
-        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
             "source": "Date.now = () => %d;"
                       "window.refused = [];"
                       "document.addEventListener('securitypolicyviolation', (event) =>"
                       "    window.refused.push(event.violatedDirective + ' ' + event.blockedURI));"
-                      % (PINNED_SECONDS * 1000)})
-        self.address = addressOf(server)
+                      % (pinnedSeconds * 1000)})
+        return driver
+
+    def reopenInFreshBrowser(self, address, pinnedSeconds):
+        """Closes this browser and opens `address` in a fresh one at another second."""
+        self.driver.quit()
+        self.driver = self.startBrowser(pinnedSeconds)
+        self.driver.get(address)
 
     def tearDown(self):
         result = self._outcome.result
@@ -219,28 +231,48 @@ class PageTest(unittest.TestCase):
                 len(wrong), width * height, first % width, first // width,
                 tuple(rgba[4 * first:4 * first + 3]), tuple(rgb[3 * first:3 * first + 3])))
 
-    def drag(self, squares, kind=interaction.POINTER_MOUSE):
-        """Presses on the first square's centre, moves to the last one's and releases there,
-        with a mouse, a finger or a pen, the steps many frames apart."""
-        box = self.driver.execute_script(
-            "const box = document.getElementById('game').getBoundingClientRect();"
-            "return [box.left, box.top, box.width / arguments[0]];", WIDTH)
+    def onPage(self, point):
+        """The view's coordinates of the game's logical point (x, y)."""
+        left, top, right, _ = self.boxOf("game")
+        size = (right - left) / WIDTH
+        return round(left + point[0] * size), round(top + point[1] * size)
 
-        def onPage(square):
-            x, y = centreOf(square)
-            return round(box[0] + x * box[2]), round(box[1] + y * box[2])
-
+    def drag(self, squares, kind=interaction.POINTER_MOUSE, end=None):
+        """Presses on the first square's centre, moves to the last one's (or to the logical
+        point `end`) and releases there, with a mouse, a finger or a pen, the steps many frames
+        apart."""
+        end = self.onPage(end if end else centreOf(squares[-1]))
         # NOTE: chromedriver does not carry a finger that is down over to the next perform, so
         # the whole drag is one perform, paced by pauses rather than by what the canvas shows.
         actions = ActionBuilder(self.driver, mouse=PointerInput(kind, kind), duration=0)
         pointer = actions.pointer_action
-        pointer.move_to_location(*onPage(squares[0]))
+        pointer.move_to_location(*self.onPage(centreOf(squares[0])))
         pointer.pause(STEPS_APART)
         pointer.pointer_down()
         pointer.pause(STEPS_APART)
-        pointer.move_to_location(*onPage(squares[-1]))
+        pointer.move_to_location(*end)
         pointer.pause(STEPS_APART)
         pointer.pointer_up()
+        actions.perform()
+
+    def touchTogether(self, steps):
+        """Two fingers in one perform: each step is what the first and the second finger do
+        (("down", square), ("move", square), ("up",) or None), a pause apart."""
+        actions = ActionBuilder(self.driver, duration=0)
+        fingers = [PointerActions(actions.add_pointer_input(interaction.POINTER_TOUCH, name),
+                                  duration=0) for name in ("first", "second")]
+        for step in steps:
+            for finger, action in zip(fingers, step):
+                if action is None:
+                    finger.pause(0)
+                elif action[0] == "up":
+                    finger.pointer_up()
+                else:
+                    finger.move_to_location(*self.onPage(centreOf(action[1])))
+                    if action[0] == "down":
+                        finger.pointer_down()
+            for finger in fingers:
+                finger.pause(STEPS_APART)
         actions.perform()
 
     def typeKeys(self, keys):
@@ -252,6 +284,13 @@ class PageTest(unittest.TestCase):
         with file:
             file.write(text)
         return file.name
+
+    def shownPuzzle(self):
+        """The puzzle number and link that the page shows, once the game has named it."""
+        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text != "",
+                     "the puzzle number")
+        return (self.driver.find_element(By.ID, "puzzle-number").text,
+                self.driver.find_element(By.ID, "puzzle-link").get_attribute("href"))
 
     def waitForEnd(self, status):
         self.waitFor(lambda: self.driver.execute_script(
@@ -327,6 +366,53 @@ class BrowserPage(PageTest):
         self.waitForGame()
         self.assertCanvasShows(frame)
 
+    def test_a_puzzle_link_shows_the_desktops_grid_and_its_link_reopens_it(self):
+        puzzle = 1734791234
+        _, _, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale, puzzle)
+        self.driver.get(self.address + "?list=animals&puzzle=%d" % puzzle)
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+        number, link = self.shownPuzzle()
+        self.assertEqual(number, "Puzzle %d" % puzzle)
+        self.assertEqual(link, self.address + "?list=animals&puzzle=%d" % puzzle)
+        self.reopenInFreshBrowser(link, PINNED_SECONDS + 1000)
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+
+    def test_a_pasted_lists_link_carries_its_words_and_reopens_its_puzzle(self):
+        text = "Otter, badger;lynx\n\n  emu\t"
+        _, words, frame = expectedGame(self.wordFile(text), self.scale)
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "words").send_keys(text)
+        self.driver.find_element(By.ID, "playWords").click()
+        self.waitForGame()
+        number, link = self.shownPuzzle()
+        self.assertEqual(number, "Puzzle %d" % PINNED_SECONDS)
+        self.assertTrue(link.startswith(self.address + "?puzzle=%d#w1:" % PINNED_SECONDS), link)
+        self.reopenInFreshBrowser(link, PINNED_SECONDS + 1000)
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+        self.assertEqual(self.shownPuzzle(), (number, link))
+
+    def test_a_link_that_cannot_be_read_says_so(self):
+        for query, message in (
+                ("?puzzle=5#w1:AAAA", "This puzzle link cannot be read: its words are damaged"),
+                ("?puzzle=5#w1:not*base64", "This puzzle link cannot be read: its words are"),
+                ("?puzzle=5#w9:AAAA", "This puzzle link cannot be read: its words are in a form"),
+                ("?puzzle=5", "This puzzle link cannot be read: it names puzzle 5 but no word"),
+                ("?list=animals&puzzle=-5", "Not a puzzle number: '-5'")):
+            with self.subTest(query=query):
+                # A new page each time: a change of the fragment alone would not load one.
+                self.driver.get("about:blank")
+                self.driver.get(self.address + query)
+                self.waitFor(lambda: self.driver.find_element(By.ID, "messages").text != "",
+                             "a message")
+                self.assertTrue(self.driver.find_element(By.ID, "messages").text
+                                .startswith(message),
+                                self.driver.find_element(By.ID, "messages").text)
+                self.waitFor(lambda: not self.driver.find_element(By.ID, "game").is_displayed(),
+                             "no game")
+
     def test_drags_by_mouse_touch_and_pen_find_words_and_the_cheat_code_shades_the_rest(self):
         grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
         self.driver.get(self.address + "?list=animals")
@@ -347,7 +433,7 @@ class BrowserPage(PageTest):
             self.waitForPixel(fillProbe(square), CHEAT_FILL, words[len(kinds)] + "'s square")
         self.assertEqual(self.pixel(*fillProbe(next(iter(found)))), GREEN)
 
-    def test_a_pasted_one_word_list_is_won_and_escape_offers_a_new_game(self):
+    def test_a_pasted_one_word_list_is_won_and_new_game_plays_its_next_puzzle(self):
         text = "otter\n"
         grid, words, frame = expectedGame(self.wordFile(text), self.scale)
         self.driver.get(self.address)
@@ -359,7 +445,15 @@ class BrowserPage(PageTest):
         self.waitForPixel(WIN_PROBE, GREEN, "the win box")
         self.typeKeys(Keys.ESCAPE)
         self.waitForEnd(0)
+        # New game: the next puzzle of the same words, numbered by the clock's second, or the
+        # one after it when that second was played already.
         self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
+                     "Puzzle %d" % (PINNED_SECONDS + 1), "the next puzzle")
+        self.waitForGame()
+        self.assertCanvasShows(expectedGame(self.wordFile(text), self.scale,
+                                            PINNED_SECONDS + 1)[2])
+        self.driver.find_element(By.ID, "choose").click()
         self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
                      "the choice of a list")
 
@@ -375,13 +469,75 @@ class BrowserPage(PageTest):
         # The first arrow shows the cursor on the top-left square.
         keys = [Keys.ARROW_RIGHT] + [Keys.ARROW_RIGHT] * col + [Keys.ARROW_DOWN] * row
         keys += [Keys.ENTER]
-        keys += [Keys.ARROW_RIGHT] * (lastCol - col) + [Keys.ARROW_DOWN] * (lastRow - row)
-        keys += [Keys.ENTER]
         # NOTE: keys sent back to back were lost here; a few frames apart, each one counts.
         for key in keys:
             self.typeKeys(key)
             time.sleep(KEYS_APART)
+        # The line is drawn with one arrow held: its press moves one square, and the
+        # browser's repeats (made here, as chromedriver sends none) the others.
+        key, name = ((Keys.ARROW_RIGHT, "ArrowRight") if lastCol > col
+                     else (Keys.ARROW_DOWN, "ArrowDown"))
+        ActionChains(self.driver, duration=0).key_down(key).perform()
+        for _ in range(len(squares) - 2):
+            time.sleep(KEYS_APART)
+            self.driver.execute_script(
+                "window.dispatchEvent(new KeyboardEvent('keydown',"
+                "    {key: arguments[0], code: arguments[0], repeat: true}));", name)
+        time.sleep(KEYS_APART)
+        ActionChains(self.driver, duration=0).key_up(key).perform()
+        time.sleep(KEYS_APART)
+        self.typeKeys(Keys.ENTER)
         self.waitForPixel(WIN_PROBE, GREEN, "the win box")
+
+    def test_a_line_released_outside_the_canvas_ends_there(self):
+        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        first, second = squaresOf(grid, words[0]), squaresOf(grid, words[1])
+        # Released to the right of the canvas, still in the view: the line finds nothing.
+        self.drag(first, end=(WIDTH + 60, centreOf(first[0])[1]))
+        self.drag(second)
+        for square in second:
+            self.waitForPixel(fillProbe(square), GREEN, words[1] + "'s square")
+        self.assertNotEqual(self.pixel(*fillProbe(first[-1])), GREEN)
+
+    def test_a_second_finger_draws_nothing_while_the_first_draws_its_line(self):
+        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        first = squaresOf(grid, words[0])
+        second = [s for s in squaresOf(grid, words[1]) if s not in first]
+        self.touchTogether([
+            (("down", first[0]), None),
+            (None, ("down", second[0])),
+            (None, ("move", second[-1])),
+            (("move", first[-1]), None),
+            (None, ("up",)),
+            (("up",), None),
+        ])
+        for square in first:
+            self.waitForPixel(fillProbe(square), GREEN, words[0] + "'s square")
+        self.assertEqual(self.pixel(*fillProbe(second[-1])), DARKBLUE)
+
+    def test_a_density_change_at_the_same_size_redraws_at_the_new_resolution(self):
+        grid, words, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), 2)
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        width, height = self.driver.execute_script(
+            "return [window.innerWidth, window.innerHeight];")
+        # As a move to a denser screen does: no resize, the density alone changes.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 2, "mobile": False})
+        # NOTE: Chromium evaluates its media queries again after an emulated density change
+        # only once another media value changes; a media feature the page ignores is one.
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        self.waitFor(lambda: self.driver.execute_script(
+            "return document.getElementById('game').width;") == 2 * WIDTH,
+            "the canvas at twice the density")
+        self.scale = 2
+        self.waitForPixel(fillProbe((0, 0)), DARKBLUE, "the grid redrawn")
+        self.assertCanvasShows(frame)
 
     def test_an_opened_file_starts_its_game(self):
         path = self.wordFile("Glyph grid\nbrowser; canvas, pixel\n")
@@ -413,7 +569,7 @@ class NarrowPage(BrowserPage):
     fit, and drawn at the screen's own resolution, at a scale that is not a whole number; and
     drawn anew when the view grows."""
     scale = 2
-    windowSize = "600,900"
+    windowSize = "600,1300"  # the width, not the height, limits the canvas
 
     def test_a_shrunk_canvas_is_drawn_at_the_screens_resolution_and_follows_the_view(self):
         self.driver.get(self.address + "?list=animals")
@@ -444,16 +600,24 @@ class NarrowPage(BrowserPage):
 
 
 class PhonePage(PageTest):
-    """A phone's view, played with a finger: the game fits the view, and New game ends it."""
+    """A phone's view, played with a finger: the game and its bar fit the view; New game plays
+    the next puzzle, Other words ends the game."""
     scale = 3
     windowSize = "390,700"
 
-    def test_new_game_during_a_game_ends_it_and_offers_the_lists(self):
+    def test_new_game_during_a_game_plays_the_next_puzzle_and_other_words_offers_the_lists(self):
         self.driver.get(self.address + "?list=animals")
         self.waitForGame()
         self.assertInView("game")
         self.assertInView("again")
+        self.assertInView("puzzle-link")
+        self.assertEqual(self.shownPuzzle()[0], "Puzzle %d" % PINNED_SECONDS)
         self.tap("again")
+        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
+                     "Puzzle %d" % (PINNED_SECONDS + 1), "the next puzzle")
+        self.waitForGame()
+        self.assertInView("choose")
+        self.tap("choose")
         self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
                      "the choice of a list")
         # The game ended through its own loop, as after Escape.

@@ -133,18 +133,20 @@ RunResult runToEnd(const std::vector<std::string>& argv,
 
 // The environment that pins time(). ASan's runtime has to be the first library loaded, so in
 // the sanitizer build it stands before the pinning library.
-std::vector<EnvChange> pinnedClock() {
+std::vector<EnvChange> pinnedClock(const char* seconds = PINNED_TIME) {
     std::string preload = PINNED_TIME_LIBRARY;
     if (std::strlen(ASAN_LIBRARY) > 0) {
         preload = std::string(ASAN_LIBRARY) + ":" + preload;
     }
-    return {{"LD_PRELOAD", preload}, {"GLYPHGRID_PINNED_TIME", PINNED_TIME}};
+    return {{"LD_PRELOAD", preload}, {"GLYPHGRID_PINNED_TIME", seconds}};
 }
 
 // ---- The expected game -----------------------------------------------------------------------
 
-std::optional<Game> expectedGame(const std::string& wordFile, std::string& problem) {
-    const RunResult run = runToEnd({GRID_TOOL, wordFile}, pinnedClock());
+// The game of `wordFile` at second `seconds`, which is also its puzzle number.
+std::optional<Game> expectedGame(const std::string& wordFile, std::string& problem,
+                                 const char* seconds = PINNED_TIME) {
+    const RunResult run = runToEnd({GRID_TOOL, wordFile}, pinnedClock(seconds));
     if (run.status != 0) {
         problem = "gameWindowGrid failed: " + run.errors;
         return std::nullopt;
@@ -543,24 +545,51 @@ protected:
         return std::string(info->test_suite_name()) + "." + info->name() + "." + step;
     }
 
-    // Starts `program` on `wordFile` and waits for its window. Fails the test when the grid
-    // tool, the program or the window does not come up.
-    void startGame(const std::string& program, const std::string& wordFile) {
+    // Starts `program` on `wordFile`, after the options `options`, and waits for its window;
+    // the game shown is to be puzzle `puzzle`. Fails the test when the grid tool, the program
+    // or the window does not come up.
+    void startGame(const std::string& program, const std::string& wordFile,
+                   const std::vector<std::string>& options = {},
+                   const char* puzzle = PINNED_TIME) {
         ASSERT_TRUE(screen_.isOpen()) << "no X display; run this under withXvfb.sh";
-        std::string problem;
-        const std::optional<Game> game = expectedGame(wordFile, problem);
-        ASSERT_TRUE(game) << problem;
-        game_ = *game;
-        located_ = locatedSquares(game_);
-        state_.isFoundWord.assign(game_.words.size(), false);
+        ASSERT_NO_FATAL_FAILURE(expectPuzzle(wordFile, puzzle));
         errPath_ = scratchPath(stepName("stderr.txt"));
-        gamePid_ = spawnProcess({program, wordFile}, pinnedClock(), "/dev/null", errPath_);
+        outPath_ = scratchPath(stepName("stdout.txt"));
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(wordFile);
+        gamePid_ = spawnProcess(argv, pinnedClock(), outPath_, errPath_);
         ASSERT_GT(gamePid_, 0) << "could not start " << program;
         window_ = screen_.findWindow("Glyphgrid", STEP_DEADLINE);
         ASSERT_NE(window_, 0UL) << "no viewable window titled \"Glyphgrid\" within the deadline";
         // Without a window manager nothing gives the window the keyboard focus, as a click
         // would on a desktop.
         ASSERT_TRUE(xdotool({"windowfocus", std::to_string(window_)}));
+    }
+
+    // From now on the window is to show puzzle `puzzle` of `wordFile`, nothing found yet.
+    void expectPuzzle(const std::string& wordFile, const char* puzzle) {
+        std::string problem;
+        const std::optional<Game> game = expectedGame(wordFile, problem, puzzle);
+        ASSERT_TRUE(game) << problem;
+        game_ = *game;
+        located_ = locatedSquares(game_);
+        state_ = ScreenState{};
+        state_.isFoundWord.assign(game_.words.size(), false);
+    }
+
+    // Waits until the game has written `expected` on standard output.
+    ::testing::AssertionResult waitForOutput(const std::string& expected) {
+        const auto deadline = Clock::now() + STEP_DEADLINE;
+        while (readFile(outPath_) != expected) {
+            if (Clock::now() > deadline) {
+                return ::testing::AssertionFailure() << "standard output is \""
+                                                     << readFile(outPath_) << "\", not \""
+                                                     << expected << "\"";
+            }
+            std::this_thread::sleep_for(POLL_PAUSE);
+        }
+        return ::testing::AssertionSuccess();
     }
 
     ::testing::AssertionResult xdotool(const std::vector<std::string>& args) {
@@ -796,6 +825,7 @@ protected:
     Window window_ = 0;
     pid_t gamePid_ = -1;
     std::string errPath_;
+    std::string outPath_;
 };
 
 std::string bundledList() { return std::string(EXAMPLES_DIR) + "/animals.txt"; }
@@ -858,6 +888,54 @@ TEST_F(GameWindow, PlaysAWholeGameWithTheCheatCode) {
 TEST_F(GameWindow, PlainProgramIgnoresTheCheatCode) {
     ASSERT_NO_FATAL_FAILURE(startGame(PLAIN_PROGRAM, bundledList()));
     playWholeGame(true);
+}
+
+// ---- Puzzle numbers ----
+
+// --puzzle N shows puzzle N's grid at any second, and the game names it on standard output.
+TEST_F(GameWindow, PuzzleOptionShowsThatPuzzleWhateverTheClock) {
+    constexpr const char* PUZZLE = "1734791234";
+    ASSERT_STRNE(PUZZLE, PINNED_TIME);
+    ASSERT_NO_FATAL_FAILURE(startGame(GAME_PROGRAM, bundledList(), {"--puzzle", PUZZLE}, PUZZLE));
+    ASSERT_TRUE(waitForState("first frame of the puzzle"));
+    EXPECT_TRUE(waitForOutput(std::string("Puzzle ") + PUZZLE + "\n"));
+    ASSERT_NO_FATAL_FAILURE(findByKeys(0, false, "Return"));
+    ASSERT_TRUE(pressEscapeAndExpectExit());
+}
+
+// Ctrl+N shows the next puzzle in the same window at once, nothing found and the cheat mode
+// off; a word is then found in it. With the clock pinned, the next puzzle is the second after.
+TEST_F(GameWindow, ControlNStartsANewPuzzleInTheSameWindow) {
+    const std::string second = std::to_string(std::stoll(PINNED_TIME) + 1);
+    for (const char* program : {GAME_PROGRAM, PLAIN_PROGRAM}) {
+        SCOPED_TRACE(program);
+        const bool isPlain = program == PLAIN_PROGRAM;
+        ASSERT_NO_FATAL_FAILURE(startGame(program, bundledList()));
+        ASSERT_TRUE(waitForState("first frame"));
+        ASSERT_TRUE(waitForOutput(std::string("Puzzle ") + PINNED_TIME + "\n"));
+        ASSERT_NO_FATAL_FAILURE(findByKeys(0, false, "Return"));
+        ASSERT_TRUE(typeCode(isPlain, true, "code typed"));
+        const Window firstWindow = window_;
+        const auto firstSize = screen_.sizeOf(window_);
+
+        const std::vector<std::string> firstGrid = game_.grid;
+        ASSERT_TRUE(xdotool({"key", "ctrl+n"}));
+        ASSERT_NO_FATAL_FAILURE(expectPuzzle(bundledList(), second.c_str()));
+        ASSERT_NE(game_.grid, firstGrid);
+        ASSERT_TRUE(waitForState("the new puzzle"));
+        EXPECT_TRUE(waitForOutput(std::string("Puzzle ") + PINNED_TIME + "\nPuzzle " + second + "\n"));
+        EXPECT_EQ(screen_.findWindow("Glyphgrid", STEP_DEADLINE), firstWindow);
+        EXPECT_EQ(screen_.sizeOf(window_), firstSize);
+        const Occurrence place = occurrencesOf(game_, game_.words[1]).front();
+        ASSERT_TRUE(drag("finding " + game_.words[1] + " in the new puzzle", place.squares.front(),
+                         place.squares.back()));
+        for (const int square : place.squares) {
+            state_.isFoundSquare[square] = true;
+        }
+        state_.isFoundWord[1] = true;
+        ASSERT_TRUE(waitForState("a word found in the new puzzle"));
+        ASSERT_TRUE(pressEscapeAndExpectExit());
+    }
 }
 
 // ---- Keyboard play ----

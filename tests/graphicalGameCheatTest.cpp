@@ -1,8 +1,8 @@
 // Tests the cheat mode of the game screen by running startGame on the recording device.
 //
-// The cheat state lasts for the whole process, across games. Every script here starts by
-// typing four neutral characters, so that characters left over from an earlier test cannot
-// complete the code, checks that the mode is off at its start, and leaves the mode off.
+// The cheat state is process-wide; each game starts with the mode off and nothing of the code
+// typed. Every script here still starts by typing four neutral characters, checks that the
+// mode is off at its start, and leaves the mode off.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -130,6 +130,21 @@ TEST(CheatMode, LocatesUpToTheLastRowAndColumnOfTheLargestGrid) {
     EXPECT_EQ(squaresMarked(0, 'c', side),
               (Squares{{97, 99}, {98, 99}, {99, 97}, {99, 98}, {99, 99}}));
     EXPECT_TRUE(squaresMarked(1, 'c', side).empty());
+}
+
+TEST(CheatMode, NewPuzzleStartsWithTheModeOffAndNothingTyped) {
+    ScriptedFrame controlN;
+    controlN.keysDown = {KEY_LEFT_CONTROL, KEY_N};
+    // On in the first game, with "ze" typed towards another switch; then Ctrl+N.
+    ASSERT_EQ(runGame({CHEAT_GRID, CHEAT_WORDS},
+                      {flush(), typing(U"zeqaze"), controlN, typing(U"qa"), idle()}),
+              GAME_NEW_PUZZLE);
+    EXPECT_EQ(fillsOf(1), CHEAT_GRID_LOCATED);
+    EXPECT_EQ(continueGame({CHEAT_GRID, CHEAT_WORDS}), GAME_CLOSED);
+    // "qa" does not complete the code begun in the earlier game.
+    for (int frame = 2; frame <= lastFrame(); ++frame) {
+        EXPECT_EQ(fillsOf(frame), ALL_BLUE) << "frame " << frame;
+    }
 }
 
 }  // namespace

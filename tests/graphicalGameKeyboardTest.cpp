@@ -340,4 +340,61 @@ TEST(KeyboardPlay, WithoutArrowsEveryFrameIsAsBefore) {
     }
 }
 
+// ---- A new puzzle ----------------------------------------------------------------------------
+
+ScriptedFrame holding(std::vector<int> raylibKeys) {
+    ScriptedFrame frame;
+    frame.keysDown = std::move(raylibKeys);
+    return frame;
+}
+
+TEST(NewPuzzle, ControlNEndsTheGameWithTheWindowOpen) {
+    struct Case {
+        const char* name;
+        std::vector<int> keysBefore;  // held in the frame before
+        std::vector<int> keysDown;
+        int end;
+    };
+    const Case cases[] = {
+        {"left Control and N", {}, {KEY_LEFT_CONTROL, KEY_N}, GAME_NEW_PUZZLE},
+        {"right Control and N", {KEY_RIGHT_CONTROL}, {KEY_RIGHT_CONTROL, KEY_N}, GAME_NEW_PUZZLE},
+        // A quick Ctrl+N can come as Control's release in the frame of N's press.
+        {"Control let go as N goes down", {KEY_LEFT_CONTROL}, {KEY_N}, GAME_NEW_PUZZLE},
+        {"N alone", {}, {KEY_N}, GAME_CLOSED},
+        {"Control alone", {}, {KEY_LEFT_CONTROL}, GAME_CLOSED},
+        {"N held on from before Control", {KEY_N}, {KEY_LEFT_CONTROL, KEY_N}, GAME_CLOSED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runGame({keyGrid(), KEY_WORDS},
+                          {idle(), holding(c.keysBefore), holding(c.keysDown), idle()}),
+                  c.end);
+        EXPECT_EQ(platform::recordedWindow().wasClosed, c.end == GAME_CLOSED);
+        // The game ends after the frame before the keys', without drawing the old grid again.
+        EXPECT_EQ(platform::recordedFrameCount(), c.end == GAME_NEW_PUZZLE ? 2 : 4);
+    }
+}
+
+TEST(NewPuzzle, NextGameStartsInTheSameWindowWithNothingFound) {
+    // CAT found in the first game, then Ctrl+N held for two frames: one new game.
+    const Script first = drag(centre(0, 0), centre(0, 2)) +
+                         Script{holding({KEY_LEFT_CONTROL, KEY_N}), holding({KEY_LEFT_CONTROL, KEY_N})};
+    ASSERT_EQ(runGame({keyGrid(), KEY_WORDS}, first + drag(centre(1, 0), centre(1, 2)) +
+                                                  Script{idle()}),
+              GAME_NEW_PUZZLE);
+    ASSERT_EQ(platform::recordedFrameCount(), 3);
+    EXPECT_EQ(fillsOf(2)[0], "ggg.................");
+    const Game second = {gridOf({"", "DOG"}), {"DOG", "CAT"}};
+    EXPECT_EQ(continueGame(second), GAME_CLOSED);
+    EXPECT_TRUE(platform::recordedWindow().wasClosed);
+    EXPECT_EQ(platform::recordedWindow().title, "Glyphgrid");
+    // The second game's first frame: its own grid and list, nothing found.
+    EXPECT_EQ(fillsOf(3), gridOf({}));
+    EXPECT_EQ(struckOf(3), (std::vector<bool>{false, false}));
+    EXPECT_TRUE(containsRun(linesOf(3), {"text \"D\" 10 104 30 c8c8c8ff"}));
+    // A word found in it.
+    EXPECT_EQ(fillsOf(7)[1], "ggg.................");
+    EXPECT_EQ(struckOf(7), (std::vector<bool>{true, false}));
+}
+
 }  // namespace

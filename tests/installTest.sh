@@ -14,21 +14,27 @@ cmake --install "$buildDir" --prefix "$prefix" >/dev/null
 
 status=0
 fail() { echo "$*"; status=1; }
-for file in bin/glyphgrid bin/glyphgrid-plain share/man/man6/glyphgrid.6.gz \
+for file in bin/glyphgrid bin/glyphgrid-plain bin/glyphgrid-sheet share/man/man6/glyphgrid.6.gz \
+            share/man/man6/glyphgrid-sheet.6.gz \
             share/man/man6/glyphgrid-plain.6.gz share/glyphgrid/animals.txt \
             share/glyphgrid/fruits.txt share/applications/glyphgrid.desktop \
             share/metainfo/org.glyphgrid.glyphgrid.metainfo.xml \
             share/icons/hicolor/scalable/apps/glyphgrid.svg share/doc/glyphgrid/copyright; do
   [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
-for program in glyphgrid glyphgrid-plain; do
+for program in glyphgrid glyphgrid-plain glyphgrid-sheet; do
   [ -x "$prefix/bin/$program" ] || fail "not executable: bin/$program"
 done
 zcat "$prefix/share/man/man6/glyphgrid-plain.6.gz" | cmp -s - "$sourceDir/docs/glyphgrid.6" ||
   fail "glyphgrid-plain's manual page is not glyphgrid's"
 
-warnings=$(groff -man -ww -z "$sourceDir/docs/glyphgrid.6" 2>&1)
+warnings=$(groff -man -ww -z "$sourceDir/docs/glyphgrid.6" "$sourceDir/docs/glyphgrid-sheet.6" 2>&1)
 [ -z "$warnings" ] || fail "manual page warnings: $warnings"
+
+# The installed sheet program draws the installed list.
+"$prefix/bin/glyphgrid-sheet" --puzzle 1 --output "$prefix/sheet.pdf" \
+  "$prefix/share/glyphgrid/animals.txt" >/dev/null || fail "the installed glyphgrid-sheet failed"
+[ -s "$prefix/sheet.pdf" ] || fail "the installed glyphgrid-sheet wrote no sheet"
 
 # The entry's command, without a display: the game reads and places its words, then reports
 # that no window could open; a file it cannot open is named in the message as it was given.

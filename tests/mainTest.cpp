@@ -6,8 +6,13 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <sstream>
@@ -16,7 +21,9 @@
 #include <vector>
 
 #include "childProcess.h"
+#include "game.h"
 #include "gridHelpers.h"
+#include "placement.h"
 
 namespace {
 
@@ -145,14 +152,15 @@ TEST_P(EntryTest, WrongArgumentCountGivesUsage) {
 
 TEST_P(EntryTest, HelpAndVersionAnswerOnStandardOutput) {
     const EntryRun entry(GetParam());
-    const std::string help = "Usage: " + entry.program() + " WORD-FILE\n";
+    const std::string help = "Usage: " + entry.program() + " [--puzzle N] WORD-FILE\n";
+    const char* helpEnd = "  --version               show the version and exit\n";
     struct Case {
         const char* argument;
         std::string outputStart;
         const char* outputEnd;
     };
     const Case cases[] = {
-        {"--help", help, "  --version  show the version and exit\n"},
+        {"--help", help, helpEnd},
         {"--version", "glyphgrid 1.0.0\n", "glyphgrid 1.0.0\n"},
     };
     for (const Case& c : cases) {
@@ -242,6 +250,84 @@ TEST_P(EntryTest, UnplacedWordGivesPlacementMessage) {
     EXPECT_FALSE(entry.startGameCall().isCalled);
 }
 
+// Whether `errors` is the entry's placement message for some number placed below `count`.
+bool isPlacementMessage(const Entry& entry, const std::string& errors, int count) {
+    for (int placed = 0; placed < count; ++placed) {
+        char message[200];
+        std::snprintf(message, sizeof message, entry.placementFormat, placed, count);
+        if (errors == message) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The rows the double was given, as a grid.
+void gridOf(const StartGameCall& call, LetterGrid& grid) {
+    for (std::uint32_t row = 0; row < call.rows.size() && row < GRID_CAPACITY; ++row) {
+        const std::size_t length = std::min<std::size_t>(call.rows[row].size(), GRID_CAPACITY);
+        std::memcpy(grid[row], call.rows[row].data(), length);
+    }
+}
+
+std::string sourceFile(const std::string& relativePath) {
+    const char* sourceDir = std::getenv("GLYPHGRID_SOURCE_DIR");
+    return (std::filesystem::path(sourceDir != nullptr ? sourceDir : ".") / relativePath).string();
+}
+
+// Lists and puzzles (seconds) whose first build by the generator leaves words out: the game
+// starts with every word in the grid all the same, and with the same grid for the same puzzle.
+TEST_P(EntryTest, ListsTheFirstBuildFailsStartTheGame) {
+    const EntryRun entry(GetParam());
+    const std::pair<const char*, const char*> cases[] = {
+        {"tests/lists/animals30.txt", "1766300001"},
+        {"tests/lists/common60.txt", "1766300000"},
+        {"tests/lists/threeLetters100.txt", "1766300000"},
+    };
+    for (const auto& [path, puzzle] : cases) {
+        SCOPED_TRACE(path);
+        const std::vector<std::string> arguments = {"--puzzle", puzzle, sourceFile(path)};
+        const ChildResult result = entry.run(arguments);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        const StartGameCall call = entry.startGameCall();
+        ASSERT_TRUE(call.isCalled);
+        ASSERT_EQ(call.rows.size(), 20u);
+        LetterGrid grid{};
+        gridOf(call, grid);
+        EXPECT_EQ(countCells(grid, 20, isCapital), 400);
+        for (const std::string& word : call.words) {
+            EXPECT_GE(occurrences(grid, 20, word), 1) << word;
+        }
+        ASSERT_EQ(entry.run(arguments).status, 0);
+        EXPECT_EQ(entry.startGameCall().rows, call.rows);
+    }
+}
+
+// 25 words of 20 random letters never all fit: the search gives up within its bound.
+TEST_P(EntryTest, UnplaceableListEndsWithThePlacementMessage) {
+    const EntryRun entry(GetParam());
+    std::mt19937 random(25);
+    std::string text;
+    for (int word = 0; word < 25; ++word) {
+        for (int letter = 0; letter < 20; ++letter) {
+            text += static_cast<char>('A' + random() % 26);
+        }
+        text += '\n';
+    }
+    const std::string words = entry.dir().write("words.txt", text);
+    const auto start = std::chrono::steady_clock::now();
+    const ChildResult result = entry.run({words});
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(isPlacementMessage(GetParam(), result.errors, 25)) << result.errors;
+    EXPECT_FALSE(entry.startGameCall().isCalled);
+    // A generous ceiling, for a loaded machine and the sanitizer build: without its bound the
+    // search would run for days.
+    EXPECT_LT(seconds, 30.0);
+}
+
 TEST_P(EntryTest, PlacedWordsStartTheGame) {
     const EntryRun entry(GetParam());
     const std::string words = entry.dir().write("words.txt", "Cat, dog;\r\nemu\n");
@@ -294,6 +380,148 @@ TEST_P(EntryTest, WindowThatCannotOpenGivesItsMessage) {
 }
 
 
+// ---- Puzzle numbers -------------------------------------------------------------------------
+
+// The rows of the grid that the generator builds for CAT, DOG and EMU with `seed`.
+std::vector<std::string> gridOfPuzzle(std::uint32_t seed) {
+    WordList words = {"CAT", "DOG", "EMU"};
+    LetterGrid grid;
+    seedGlyphgrid(seed);
+    buildGlyphgrid(grid, GRID_SIZE, words, 3);
+    std::vector<std::string> rows;
+    for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
+        rows.emplace_back(grid[row], GRID_SIZE);
+    }
+    return rows;
+}
+
+// Each game the double was asked to start: its "Puzzle N" line and its rows.
+struct PuzzleGame {
+    std::string puzzleLine;
+    std::vector<std::string> rows;
+};
+
+std::vector<PuzzleGame> puzzleGamesOf(const std::string& log) {
+    std::vector<PuzzleGame> games;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("puzzleLine ")) {
+            games.push_back({line.substr(11), {}});
+        } else if (line.starts_with("row ") && !games.empty()) {
+            games.back().rows.push_back(line.substr(4));
+        }
+    }
+    return games;
+}
+
+std::uint32_t numberOf(const std::string& puzzleLine) {
+    return static_cast<std::uint32_t>(std::stoul(puzzleLine.substr(std::strlen("Puzzle "))));
+}
+
+TEST_P(EntryTest, PuzzleOptionPlaysThatPuzzle) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat dog emu\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::uint32_t number;
+    };
+    const Case cases[] = {
+        {{"--puzzle", "0", words}, 0},
+        {{"--puzzle=0", words}, 0},
+        {{"--puzzle", "1734791234", words}, 1734791234},
+        {{"--puzzle=4294967295", words}, 4294967295u},
+        {{"--puzzle", "007", words}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+        const ChildResult result = entry.run(c.arguments);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        const StartGameCall call = entry.startGameCall();
+        ASSERT_TRUE(call.isCalled);
+        EXPECT_EQ(call.values.at("puzzleLine"), "Puzzle " + std::to_string(c.number));
+        EXPECT_EQ(call.rows, gridOfPuzzle(c.number));
+    }
+}
+
+TEST_P(EntryTest, PuzzleOptionRefusesWhatIsNoPuzzleNumber) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat\n");
+    const std::string range = "(a puzzle number is a whole number from 0 to 4294967295)\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {{"--puzzle", "-1", words}, "Not a puzzle number: '-1' " + range},
+        {{"--puzzle=", words}, "Not a puzzle number: '' " + range},
+        {{"--puzzle", "", words}, "Not a puzzle number: '' " + range},
+        {{"--puzzle", "+5", words}, "Not a puzzle number: '+5' " + range},
+        {{"--puzzle", " 5", words}, "Not a puzzle number: ' 5' " + range},
+        {{"--puzzle", "12a", words}, "Not a puzzle number: '12a' " + range},
+        {{"--puzzle", "0x10", words}, "Not a puzzle number: '0x10' " + range},
+        {{"--puzzle", "4294967296", words}, "Not a puzzle number: '4294967296' " + range},
+        {{"--puzzle=99999999999999999999", words},
+         "Not a puzzle number: '99999999999999999999' " + range},
+        {{"--puzzle", words}, "Not a puzzle number: '" + words + "' " + range},
+        {{"--puzzle"}, "The option --puzzle needs a puzzle number, 0 to 4294967295\n"},
+        {{"--puzzle", "5"}, usage(entry.program())},
+        {{"--puzzle=5", words, words}, usage(entry.program())},
+        {{words, "--puzzle=5"}, usage(entry.program())},
+        {{"--puzzle=5", "--help"}, openFailure("--help")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const ChildResult result = entry.run(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(result.output, "");
+        EXPECT_FALSE(entry.startGameCall().isCalled);
+    }
+}
+
+TEST_P(EntryTest, WithoutTheOptionThePuzzleIsTheCurrentSecond) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat dog emu\n");
+    const auto before = static_cast<std::uint32_t>(std::time(nullptr));
+    ASSERT_EQ(entry.run({words}).status, 0);
+    const auto after = static_cast<std::uint32_t>(std::time(nullptr));
+    const std::vector<PuzzleGame> games = puzzleGamesOf(readFile(entry.dir().path() / "startGame.log"));
+    ASSERT_EQ(games.size(), 1u);
+    const std::uint32_t number = numberOf(games[0].puzzleLine);
+    EXPECT_GE(number, before);
+    EXPECT_LE(number, after);
+    EXPECT_EQ(games[0].rows, gridOfPuzzle(number));
+}
+
+TEST_P(EntryTest, NewPuzzleIsAGridOfItsOwn) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat dog emu\n");
+    const auto before = static_cast<std::uint32_t>(std::time(nullptr));
+    // Three new puzzles asked for in quick succession, most of them within one second.
+    const ChildResult result = entry.run({"--puzzle=5", words}, {"GLYPHGRID_NEW_PUZZLES=3"});
+    const auto after = static_cast<std::uint32_t>(std::time(nullptr));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    const std::vector<PuzzleGame> games = puzzleGamesOf(readFile(entry.dir().path() / "startGame.log"));
+    ASSERT_EQ(games.size(), 4u);
+    EXPECT_EQ(games[0].puzzleLine, "Puzzle 5");
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        SCOPED_TRACE(games[i].puzzleLine);
+        const std::uint32_t number = numberOf(games[i].puzzleLine);
+        EXPECT_EQ(games[i].rows, gridOfPuzzle(number));
+        if (i > 0) {
+            // The current second, or the one after the last game's when that was taken.
+            EXPECT_GT(number, previous);
+            EXPECT_GE(number, before);
+            EXPECT_LE(number, after + static_cast<std::uint32_t>(i));
+        }
+        previous = number;
+    }
+}
+
 // ---- Hostile files --------------------------------------------------------------------------
 
 TEST_P(EntryTest, FilesWithoutWordsStartTheGameEmpty) {
@@ -331,13 +559,7 @@ TEST_P(EntryTest, BinaryDataEndsWithThePlacementMessage) {
     // Its first 100 words are mostly longer than the grid's side.
     const ChildResult result = entry.run({entry.dir().write("words.bin", bytes)});
     EXPECT_EQ(result.status, 1);
-    bool isPlacementMessage = false;
-    for (int placed = 0; placed < 100; ++placed) {
-        char message[200];
-        std::snprintf(message, sizeof message, GetParam().placementFormat, placed, 100);
-        isPlacementMessage = isPlacementMessage || result.errors == message;
-    }
-    EXPECT_TRUE(isPlacementMessage) << result.errors;
+    EXPECT_TRUE(isPlacementMessage(GetParam(), result.errors, 100)) << result.errors;
     EXPECT_FALSE(entry.startGameCall().isCalled);
 }
 

@@ -25,6 +25,7 @@ contents)
   expected=(
     "-rwxr-xr-x root/root ./usr/games/glyphgrid"
     "-rwxr-xr-x root/root ./usr/games/glyphgrid-plain"
+    "-rwxr-xr-x root/root ./usr/games/glyphgrid-sheet"
     "-rw-r--r-- root/root ./usr/share/applications/glyphgrid.desktop"
     "-rw-r--r-- root/root ./usr/share/doc/glyphgrid/changelog.gz"
     "-rw-r--r-- root/root ./usr/share/doc/glyphgrid/copyright"
@@ -36,6 +37,7 @@ contents)
     "-rw-r--r-- root/root ./usr/share/icons/hicolor/64x64/apps/glyphgrid.png"
     "-rw-r--r-- root/root ./usr/share/icons/hicolor/scalable/apps/glyphgrid.svg"
     "lrwxrwxrwx root/root ./usr/share/man/man6/glyphgrid-plain.6.gz -> glyphgrid.6.gz"
+    "-rw-r--r-- root/root ./usr/share/man/man6/glyphgrid-sheet.6.gz"
     "-rw-r--r-- root/root ./usr/share/man/man6/glyphgrid.6.gz"
     "-rw-r--r-- root/root ./usr/share/metainfo/org.glyphgrid.glyphgrid.metainfo.xml"
   )
@@ -60,13 +62,19 @@ contents)
   [ "$(field Architecture)" = amd64 ] || fail "Architecture: $(field Architecture)"
   [ "$(field Section)" = games ] || fail "Section: $(field Section)"
   # Worked out from the programs by dpkg-shlibdeps, with versions.
-  for library in libc6 libsdl2-2.0-0 libstdc++6; do
+  for library in libc6 libsdl2-2.0-0 libstdc++6 libcairo2; do
     grep -Eq "(^|, )${library//+/\\+} \(>= [^)]+\)" <<<"$(field Depends)" ||
       fail "Depends lacks $library: $(field Depends)"
   done
-  # Glyphs are rasterised by the programs themselves (stb_truetype, built in).
-  ! grep -Eq "libsdl2-ttf|libfreetype|libharfbuzz" <<<"$(field Depends)" ||
+  # The game rasterises its glyphs itself (stb_truetype, built in); only the sheet's cairo uses
+  # FreeType.
+  ! grep -Eq "libsdl2-ttf|libharfbuzz" <<<"$(field Depends)" ||
     fail "Depends names a font library: $(field Depends)"
+  for program in glyphgrid glyphgrid-plain; do
+    fontLibraries=$(objdump -p "$root/usr/games/$program" | grep -E 'NEEDED +lib(freetype|harfbuzz|SDL2_ttf|cairo)' || true)
+    [ -z "$fontLibraries" ] || fail "$program links a font library: $fontLibraries"
+  done
+  "$root/usr/games/glyphgrid-sheet" --version | grep -qx "glyphgrid-sheet 1.0.0" || fail "--version of the packaged sheet program"
   "$root/usr/games/glyphgrid" --version | grep -qx "glyphgrid 1.0.0" || fail "--version of the packaged program"
   exit $status
   ;;
@@ -80,7 +88,8 @@ lintian)
 
 hardening)
   # Control-flow protection is left out: no Debian 12 binary has it.
-  hardening-check --nocfprotection "$root/usr/games/glyphgrid" "$root/usr/games/glyphgrid-plain"
+  hardening-check --nocfprotection "$root/usr/games/glyphgrid" "$root/usr/games/glyphgrid-plain" \
+    "$root/usr/games/glyphgrid-sheet"
   ;;
 
 desktopEntry)

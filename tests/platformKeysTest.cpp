@@ -80,6 +80,25 @@ TEST(PlatformKeys, PressesAndRepeatsFollowTheScript) {
     }
 }
 
+// A key is down from the frame that shows its press to the frame before the one that shows its
+// release, which sees it released; a tap between two frames is down for one frame.
+TEST(PlatformKeys, KeyIsDownWhileHeldAndReleasedInTheFrameAfter) {
+    platform::useRecordingDevice({down({KEY_LEFT_CONTROL}), down({KEY_LEFT_CONTROL, KEY_N}), {},
+                                  tapped({KEY_LEFT_CONTROL}), {}});
+    InitWindow(64, 48, "Keys");
+    std::string seen;
+    while (!WindowShouldClose()) {
+        seen += IsKeyDown(KEY_LEFT_CONTROL) ? "D" : "-";
+        seen += IsKeyDown(KEY_N) ? "N" : " ";
+        seen += IsKeyReleased(KEY_LEFT_CONTROL) ? "U" : " ";
+        BeginDrawing();
+        ClearBackground(BLACK);
+        EndDrawing();
+    }
+    CloseWindow();
+    EXPECT_EQ(seen, "D  DN - UD  - U");
+}
+
 TEST(PlatformKeys, ValuesOutOfRangeAreNeverPressed) {
     for (const int key : {-1, 0, platform::KEY_COUNT, 100000}) {
         SCOPED_TRACE(key);

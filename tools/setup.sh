@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one use of Glyphgrid needs, skipping those already there.
-# Safe to run again. Usage: tools/setup.sh [play|screenshot|web|test|bench|package]... (default: play)
+# Safe to run again. Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|package]... (default: play)
 #   play        build and play the game
+#   sheet       build glyphgrid-sheet, the printable puzzle sheets (includes play)
 #   screenshot  take a screenshot of a game under a private X server (includes play)
 #   web         build the game for the browser with emscripten (includes play)
 #   test        build and run every test, the browser's too (includes all of the above and package)
 #   bench       build and run the benchmarks (includes play)
-#   package     build the Debian package and check it (includes play)
+#   package     build the Debian package and check it (includes play and sheet)
 set -euo pipefail
 
 # Each use's packages, beyond those of the uses it includes.
@@ -14,6 +15,9 @@ playPackages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libstb-dev fonts-dejavu-core
   libx11-dev libwayland-dev
+)
+sheetPackages=(
+  libcairo2-dev libfreetype-dev
 )
 screenshotPackages=(
   xvfb xfonts-base xdotool x11-utils imagemagick
@@ -26,7 +30,7 @@ testPackages=(
   libx11-dev libxtst-dev
   googletest libgtest-dev libgmock-dev
   clang libclang-rt-14-dev valgrind
-  util-linux groff-base
+  util-linux groff-base poppler-utils
   openbox x11-xserver-utils x11-xkb-utils weston libgl1-mesa-dri libegl-mesa0
 )
 benchPackages=(
@@ -44,13 +48,14 @@ packages=("${playPackages[@]}")
 for use in "$@"; do
   case "$use" in
   play) ;;
+  sheet) packages+=("${sheetPackages[@]}") ;;
   screenshot) packages+=("${screenshotPackages[@]}") ;;
   web) packages+=("${webPackages[@]}") ;;
-  test) packages+=("${screenshotPackages[@]}" "${webPackages[@]}" "${testPackages[@]}" "${packagePackages[@]}") ;;
+  test) packages+=("${sheetPackages[@]}" "${screenshotPackages[@]}" "${webPackages[@]}" "${testPackages[@]}" "${packagePackages[@]}") ;;
   bench) packages+=("${benchPackages[@]}") ;;
-  package) packages+=("${packagePackages[@]}") ;;
+  package) packages+=("${sheetPackages[@]}" "${packagePackages[@]}") ;;
   *)
-    echo "Usage: tools/setup.sh [play|screenshot|web|test|bench|package]..." >&2
+    echo "Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|package]..." >&2
     exit 2
     ;;
   esac

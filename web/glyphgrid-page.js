@@ -1,5 +1,6 @@
-// The page around the game: starts a game on the chosen words and offers the next one. Each
-// game is a fresh module instance whose main runs once on the word file.
+// The page around the game: starts a game on the chosen words, names its puzzle with a link
+// that reopens it, and offers the next one. Each game is a fresh module instance whose main runs
+// once on the word file.
 'use strict';
 const WORD_FILE = '/words.txt';
 const page = {
@@ -7,15 +8,144 @@ const page = {
   messages: document.getElementById('messages'),
   bar: document.getElementById('bar'),
   again: document.getElementById('again'),
+  choose: document.getElementById('choose'),
+  puzzleNumber: document.getElementById('puzzle-number'),
+  puzzleLink: document.getElementById('puzzle-link'),
   canvas: document.getElementById('game'),
   list: document.getElementById('list'),
   status: 'choosing',  // then 'playing', then 'ended'
   game: null,  // the running game's module
-  isNextWaiting: false,  // New game was asked for while a game ran
+  next: null,  // what to start once the running game has ended: 'puzzle' or 'choice'
+  words: null,  // the words being played: {bytes, list} for a bundled list, {bytes, packed}
+  puzzle: null,  // the running puzzle's number, once the game has named it
+  latest: 0,  // the latest puzzle number played that was not a later second than its start
 };
+
+// ---- Words in a link ------------------------------------------------------------------------
+
+// A link to a list of one's own carries the words in its fragment: "#w1:" and then the words
+// as the game reads them, one a line, deflated and in base64url. The 1 is the format's version.
+const WORDS_FRAGMENT = 'w1:';
+const DELIMITERS = [32, 44, 59, 9, 13, 10];  // blank , ; tab CR LF
+const MAX_WORDS = 100;
+const MAX_WORD_BYTES = 99;
+const PIECE_BYTES = 1023;  // the reader takes a line in pieces of at most this many bytes
+
+// The words that the game's reader takes from `bytes`, as byte arrays: lines in pieces of at
+// most 1023 bytes, a piece's text ending at its first 0 byte, each word cut to 99 bytes, and
+// the first 100 words only.
+function wordsAsRead(bytes) {
+  const words = [];
+  let start = 0;
+  while (start < bytes.length && words.length < MAX_WORDS) {
+    let end = start;
+    let textEnd = -1;
+    while (end < bytes.length && end - start < PIECE_BYTES) {
+      const byte = bytes[end++];
+      if (byte === 0 && textEnd < 0) {
+        textEnd = end - 1;
+      }
+      if (byte === 10) {
+        break;
+      }
+    }
+    textEnd = textEnd < 0 ? end : textEnd;
+    let i = start;
+    while (i < textEnd && words.length < MAX_WORDS) {
+      while (i < textEnd && DELIMITERS.includes(bytes[i])) {
+        ++i;
+      }
+      const wordStart = i;
+      while (i < textEnd && !DELIMITERS.includes(bytes[i])) {
+        ++i;
+      }
+      if (i > wordStart) {
+        words.push(bytes.subarray(wordStart, Math.min(i, wordStart + MAX_WORD_BYTES)));
+      }
+    }
+    start = end;
+  }
+  return words;
+}
+
+async function throughStream(bytes, stream) {
+  const output = new Blob([bytes]).stream().pipeThrough(stream);
+  return new Uint8Array(await new Response(output).arrayBuffer());
+}
+
+function toBase64Url(bytes) {
+  let text = '';
+  for (let i = 0; i < bytes.length; i += 32768) {
+    text += String.fromCharCode.apply(null, bytes.subarray(i, i + 32768));
+  }
+  return btoa(text).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+// The bytes of base64url `text`; throws when it is not base64url.
+function fromBase64Url(text) {
+  if (!/^[A-Za-z0-9_-]*$/.test(text)) {
+    throw new Error('not base64url');
+  }
+  const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+  return Uint8Array.from(binary, (character) => character.charCodeAt(0));
+}
+
+// The fragment's text (without '#') that carries the words of `bytes` as the game reads them.
+async function packWords(bytes) {
+  const lines = [];
+  for (const word of wordsAsRead(bytes)) {
+    lines.push(word, new Uint8Array([10]));
+  }
+  const joined = new Uint8Array(await new Blob(lines).arrayBuffer());
+  return WORDS_FRAGMENT + toBase64Url(await throughStream(joined, new CompressionStream('deflate-raw')));
+}
+
+// The word file that a link's fragment carries; throws with a message for the player when it
+// cannot be read.
+async function unpackWords(fragment) {
+  if (!fragment.startsWith(WORDS_FRAGMENT)) {
+    throw new Error('This puzzle link cannot be read: its words are in a form this page does ' +
+                    'not know.');
+  }
+  try {
+    const packed = fromBase64Url(fragment.slice(WORDS_FRAGMENT.length));
+    return await throughStream(packed, new DecompressionStream('deflate-raw'));
+  } catch (error) {
+    throw new Error('This puzzle link cannot be read: its words are damaged (' +
+                    'it may have been cut short when it was copied).');
+  }
+}
+
+// The address that reopens puzzle `number` of the words being played.
+function linkTo(number) {
+  const query = new URLSearchParams();
+  if (page.words.list !== undefined) {
+    query.set('list', page.words.list);
+  }
+  query.set('puzzle', number);
+  const fragment = page.words.packed !== undefined ? '#' + page.words.packed : '';
+  return location.origin + location.pathname + '?' + query.toString() + fragment;
+}
+
+// ---- Games ----------------------------------------------------------------------------------
 
 function showMessage(text) {
   page.messages.textContent += text + '\n';
+}
+
+// The game's standard output: its "Puzzle N" line names the puzzle; anything else is shown.
+function showOutput(text) {
+  const named = /^Puzzle (\d+)$/.exec(text);
+  if (named === null) {
+    showMessage(text);
+    return;
+  }
+  page.puzzle = Number(named[1]);
+  if (page.puzzle <= Math.floor(Date.now() / 1000)) {
+    page.latest = Math.max(page.latest, page.puzzle);
+  }
+  page.puzzleNumber.textContent = 'Puzzle ' + named[1];
+  page.puzzleLink.href = linkTo(named[1]);
 }
 
 function showChoice() {
@@ -26,32 +156,48 @@ function showChoice() {
   page.start.hidden = false;
 }
 
-// What New game starts once no game runs: the choice of a list.
-function startNextGame() {
-  showChoice();
+// The number of the next puzzle: the current second, as the game takes without one, or the
+// second after the latest puzzle played when the clock has not passed it yet, as the desktop
+// game numbers its new puzzles.
+function nextPuzzle() {
+  const now = Math.floor(Date.now() / 1000);
+  return now > page.latest ? now : page.latest + 1;
+}
+
+// What New game starts once no game runs: a new puzzle of the same words after a game that
+// ran, the choice of a list after one that ended with a message.
+function startNext(next) {
+  const isPlayable = page.words !== null && page.canvas.dataset.exitStatus === '0';
+  if (next === 'puzzle' && isPlayable) {
+    play(page.words, nextPuzzle());
+  } else {
+    showChoice();
+  }
 }
 
 function gameEnded(status) {
   page.status = 'ended';
   page.game = null;
   page.canvas.dataset.exitStatus = status;
-  if (page.isNextWaiting) {
-    page.isNextWaiting = false;
-    startNextGame();
+  if (page.next !== null) {
+    const next = page.next;
+    page.next = null;
+    startNext(next);
     return;
   }
   page.canvas.hidden = status !== 0;
   page.again.focus();
 }
 
-// New game: ends the running game, if there is one, and then starts the next. The game ends
-// as after Escape, through its own loop; a game still loading ends as soon as its window opens.
-function newGame() {
+// New game (next 'puzzle') or Other words (next 'choice'): ends the running game, if there is
+// one, and then starts the next. The game ends as after Escape, through its own loop; a game
+// still loading ends as soon as its window opens.
+function endGameFor(next) {
   if (page.status !== 'playing') {
-    startNextGame();
+    startNext(next);
     return;
   }
-  page.isNextWaiting = true;
+  page.next = next;
   page.game.endRequested = true;
   const canvas = page.game.glyphgridCanvas;
   if (canvas) {
@@ -59,11 +205,18 @@ function newGame() {
   }
 }
 
-// Runs the game's main on `bytes`, the word file's contents, written to the module's files.
-function play(bytes) {
+// Runs the game's main on `words.bytes`, the word file's contents, written to the module's
+// files: puzzle `puzzle` of them, or the current second's when it is undefined. `puzzle` may
+// be text from a link: the game itself refuses what is no puzzle number.
+function play(words, puzzle) {
   if (page.status === 'playing') {
     return;
   }
+  const bytes = words.bytes;
+  page.words = words;
+  page.puzzle = null;
+  page.puzzleNumber.textContent = '';
+  page.puzzleLink.removeAttribute('href');
   page.status = 'playing';
   page.messages.textContent = '';
   page.start.hidden = true;
@@ -73,9 +226,9 @@ function play(bytes) {
   // The module is this object, filled in by the module's script.
   page.game = {
     canvas: page.canvas,
-    arguments: [WORD_FILE],
+    arguments: puzzle === undefined ? [WORD_FILE] : ['--puzzle', String(puzzle), WORD_FILE],
     preRun: [(module) => module.FS.writeFile(WORD_FILE, bytes)],
-    print: showMessage,
+    print: showOutput,
     printErr: showMessage,
     onExit: gameEnded,
   };
@@ -85,13 +238,18 @@ function play(bytes) {
   });
 }
 
-async function playList(name) {
+async function playList(name, puzzle) {
   const response = await fetch('lists/' + encodeURIComponent(name) + '.txt');
   if (!response.ok) {
     showMessage('The word list ' + name + ' could not be loaded.');
     return;
   }
-  play(new Uint8Array(await response.arrayBuffer()));
+  play({bytes: new Uint8Array(await response.arrayBuffer()), list: name}, puzzle);
+}
+
+// Plays words of one's own (opened or pasted), packed for the puzzle's link first.
+async function playOwnWords(bytes, puzzle) {
+  play({bytes: bytes, packed: await packWords(bytes)}, puzzle);
 }
 
 document.getElementById('playList').addEventListener('click', () => playList(page.list.value));
@@ -99,13 +257,14 @@ document.getElementById('file').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   event.target.value = '';
   if (file) {
-    play(new Uint8Array(await file.arrayBuffer()));
+    playOwnWords(new Uint8Array(await file.arrayBuffer()));
   }
 });
 document.getElementById('playWords').addEventListener('click', () => {
-  play(new TextEncoder().encode(document.getElementById('words').value));
+  playOwnWords(new TextEncoder().encode(document.getElementById('words').value));
 });
-page.again.addEventListener('click', newGame);
+page.again.addEventListener('click', () => endGameFor('puzzle'));
+page.choose.addEventListener('click', () => endGameFor('choice'));
 
 // The service worker keeps the site for playing offline.
 if ('serviceWorker' in navigator) {
@@ -114,14 +273,31 @@ if ('serviceWorker' in navigator) {
   });
 }
 
-// ?list=NAME starts a bundled list at once.
-const named = new URLSearchParams(location.search).get('list');
-if (named !== null) {
-  const isBundled = Array.from(page.list.options).some((option) => option.value === named);
-  if (isBundled) {
-    page.list.value = named;
-    playList(named);
-  } else {
-    showMessage('There is no word list called ' + named + '.');
+// ?list=NAME starts a bundled list at once, ?list=NAME&puzzle=N its puzzle N, and
+// ?puzzle=N#w1:... puzzle N of the words that the fragment carries.
+async function startFromAddress() {
+  const query = new URLSearchParams(location.search);
+  const named = query.get('list');
+  const puzzle = query.has('puzzle') ? query.get('puzzle') : undefined;
+  const fragment = location.hash.slice(1);
+  if (named !== null) {
+    const isBundled = Array.from(page.list.options).some((option) => option.value === named);
+    if (isBundled) {
+      page.list.value = named;
+      playList(named, puzzle);
+    } else {
+      showMessage('There is no word list called ' + named + '.');
+    }
+  } else if (fragment !== '') {
+    try {
+      const bytes = await unpackWords(fragment);
+      play({bytes: bytes, packed: fragment}, puzzle);
+    } catch (error) {
+      showMessage(error.message);
+    }
+  } else if (puzzle !== undefined) {
+    showMessage('This puzzle link cannot be read: it names puzzle ' + puzzle +
+                ' but no word list.');
   }
 }
+startFromAddress();

@@ -610,6 +610,16 @@ bool IsKeyPressedRepeat(int key) {
     return state != nullptr && state->isRepeated;
 }
 
+bool IsKeyDown(int key) {
+    const platform::KeyState* state = platform::keyState(key);
+    return state != nullptr && state->isDown;
+}
+
+bool IsKeyReleased(int key) {
+    const platform::KeyState* state = platform::keyState(key);
+    return state != nullptr && !state->isDown && state->wasDown;
+}
+
 // ---- Collision --------------------------------------------------------------------------
 
 bool CheckCollisionCircleLine(Vector2 center, float radius, Vector2 p1, Vector2 p2) {

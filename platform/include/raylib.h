@@ -47,6 +47,7 @@ typedef enum {
 // The keys that the game and the platform read, with raylib's values.
 typedef enum {
     KEY_NULL = 0,
+    KEY_N = 78,
     KEY_ESCAPE = 256,
     KEY_ENTER = 257,
     KEY_BACKSPACE = 259,
@@ -55,6 +56,8 @@ typedef enum {
     KEY_DOWN = 264,
     KEY_UP = 265,
     KEY_KP_ENTER = 335,
+    KEY_LEFT_CONTROL = 341,
+    KEY_RIGHT_CONTROL = 345,
 } KeyboardKey;
 
 #ifdef __cplusplus
@@ -89,6 +92,8 @@ Vector2 GetMousePosition(void);          // Pointer position in window pixels
 int GetCharPressed(void);                // Next typed character as a code point; 0 when none
 bool IsKeyPressed(int key);              // Went down in this frame
 bool IsKeyPressedRepeat(int key);        // Held, and repeated by the system in this frame
+bool IsKeyDown(int key);                 // Held in this frame
+bool IsKeyReleased(int key);             // Went up in this frame
 
 // ---- Collision ----------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // Shows what the browser build's first frame of a game must be: runs the real reader,
-// generator and screen on the recording device with time() pinned, and with the browser's C
-// library's rand standing in for this system's through link seams (-Wl,--wrap=rand,srand,time),
-// so the grid is the one the page builds in the same second.
+// generator and screen on the recording device with time() pinned through a link seam
+// (-Wl,--wrap=time) and this system's own rand, so the grid is the one the desktop builds in
+// that second, which the page must build too.
 //
 // Usage: browserFrame WORDFILE SECONDS FRAME.ppm [SCALE]
 // Writes the first frame, at SCALE device pixels per logical pixel (1 unless given), as a
@@ -21,9 +21,6 @@
 namespace {
 
 std::time_t pinnedSeconds = 0;
-// NOTE: emscripten's C library keeps musl's rand, a 64-bit linear congruential generator
-// whose srand(s) starts it at s - 1; glibc's rand gives other numbers for the same seed.
-std::uint64_t browserSeed = 0;
 
 bool writeFrame(const char* path, double scale) {
     std::FILE* out = std::fopen(path, "wb");
@@ -50,15 +47,6 @@ extern "C" std::time_t __wrap_time(std::time_t* result) {
         *result = pinnedSeconds;
     }
     return pinnedSeconds;
-}
-
-extern "C" void __wrap_srand(unsigned seed) {
-    browserSeed = seed - 1;
-}
-
-extern "C" int __wrap_rand() {
-    browserSeed = 6364136223846793005ULL * browserSeed + 1;
-    return static_cast<int>(browserSeed >> 33);
 }
 
 int main(int argc, char** argv) {

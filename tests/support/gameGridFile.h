@@ -1,13 +1,13 @@
 // The grid and words that the game builds from a word file, for the tools that show a test
-// what a game will be: the same reader and generator as the game, and the grid tool's output.
+// what a game will be: the same reader and placement as the game, and the grid tool's output.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
-#include "game.h"
 #include "glyphgrid.h"
 #include "input.h"
+#include "placement.h"
 
 // Reads `path` and builds the grid as the game does; gives the number of words, or -1 (with a
 // message naming `tool` on standard error) when the file cannot be read or a word found no
@@ -20,7 +20,7 @@ inline int buildGameGrid(const char* tool, const char* path, LetterGrid& grid, W
     }
     const std::uint32_t count = readWords(file, words, MAX_WORDS);
     std::fclose(file);
-    const std::uint32_t placed = createGlyphgrid(grid, GRID_SIZE, words, count);
+    const std::uint32_t placed = buildGlyphgrid(grid, GRID_SIZE, words, count);
     if (placed != count) {
         std::fprintf(stderr, "%s: placed %u of %u words\n", tool, placed, count);
         return -1;

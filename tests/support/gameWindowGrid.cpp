@@ -1,5 +1,5 @@
 // Prints the grid and the words that the game would build from a word file at this second:
-// the same reader and generator as the game, seeded the same way, so a run under the same
+// the same reader and placement as the game, seeded the same way, so a run under the same
 // pinned clock as the game shows the game's grid.
 //
 // Output: the n rows of the grid, one line each, then an empty line, then the words as

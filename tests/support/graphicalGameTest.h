@@ -58,11 +58,9 @@ inline void place(Rows& grid, int row, int col, const std::string& word, bool is
     }
 }
 
-// Runs startGame on the recording device, frame k of `script` being the input of frame k;
-// the game ends when the script is used up. Returns startGame's result. At another `scale` the
-// window shows the game scaled, and the script's positions are in its device pixels.
-inline int runGame(const Game& game, Script script, bool canOpenWindow = true,
-                   double scale = 1.0) {
+// Runs startGame with `game` on the device as an earlier game left it: in its window, when
+// that game kept it open, with the rest of its script.
+inline int continueGame(const Game& game) {
     // Cells and rows the game must not read hold '#'.
     static LetterGrid grid;
     static WordList words;
@@ -74,10 +72,18 @@ inline int runGame(const Game& game, Script script, bool canOpenWindow = true,
     for (std::size_t i = 0; i < game.words.size(); ++i) {
         std::memcpy(words[i], game.words[i].c_str(), game.words[i].size() + 1);
     }
-    platform::useRecordingDevice(std::move(script), canOpenWindow);
-    platform::setRecordingScale(scale);
     return startGame(grid, static_cast<std::uint32_t>(game.rows.size()), words,
                      static_cast<std::uint32_t>(game.words.size()), game.windowSize);
+}
+
+// Runs startGame on the recording device, frame k of `script` being the input of frame k;
+// the game ends when the script is used up. Returns startGame's result. At another `scale` the
+// window shows the game scaled, and the script's positions are in its device pixels.
+inline int runGame(const Game& game, Script script, bool canOpenWindow = true,
+                   double scale = 1.0) {
+    platform::useRecordingDevice(std::move(script), canOpenWindow);
+    platform::setRecordingScale(scale);
+    return continueGame(game);
 }
 
 // A grid for the cheat mode with the words CAT, EMU, DOG and Q: CAT twice along rows and once

@@ -1,6 +1,7 @@
 // Test double of the game screen for the entry's tests: records what startGame was given in
-// the file named by GLYPHGRID_START_GAME_LOG and returns GLYPHGRID_START_GAME_RESULT (1 when
-// unset), without opening a window.
+// the file named by GLYPHGRID_START_GAME_LOG (the first call of the process writes it anew,
+// later calls add to it) and returns GLYPHGRID_START_GAME_RESULT (1 when unset), without
+// opening a window. GLYPHGRID_NEW_PUZZLES=K makes the first K calls ask for a new puzzle.
 #include "graphicalGame+Cheats.h"
 
 #include <dirent.h>
@@ -38,10 +39,13 @@ void writeOpenFiles(std::FILE* log) {
 
 int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
               const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
-              std::uint32_t windowSize) {
+              std::uint32_t windowSize, const char* puzzleLine) {
+    static int calls = 0;
+    ++calls;
     if (const char* path = std::getenv("GLYPHGRID_START_GAME_LOG")) {
-        if (std::FILE* log = std::fopen(path, "w")) {
-            std::fprintf(log, "n %u\nwordCount %u\nwindowSize %u\n", n, wordCount, windowSize);
+        if (std::FILE* log = std::fopen(path, calls == 1 ? "w" : "a")) {
+            std::fprintf(log, "n %u\nwordCount %u\nwindowSize %u\npuzzleLine %s\n", n, wordCount,
+                         windowSize, puzzleLine != nullptr ? puzzleLine : "(none)");
             for (std::uint32_t i = 0; i < wordCount; ++i) {
                 std::fprintf(log, "word %s\n", words[i]);
             }
@@ -51,6 +55,10 @@ int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
             writeOpenFiles(log);
             std::fclose(log);
         }
+    }
+    const char* newPuzzles = std::getenv("GLYPHGRID_NEW_PUZZLES");
+    if (newPuzzles != nullptr && calls <= std::atoi(newPuzzles)) {
+        return GAME_NEW_PUZZLE;
     }
     const char* result = std::getenv("GLYPHGRID_START_GAME_RESULT");
     return result != nullptr ? std::atoi(result) : 1;

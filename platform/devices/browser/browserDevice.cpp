@@ -61,7 +61,8 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
                          '1rem)) * ' + width + ' / ' + height + '))';
     canvas.style.aspectRatio = width + ' / ' + height;
     document.title = UTF8ToString(title);
-    const state = {context: context, queue: [], listeners: [], wake: null};
+    const state = {context: context, queue: [], listeners: [], wake: null,
+                   stopWatchingDensity: null};
     // Queues one event and wakes a game that waits for one.
     const queueEvent = (kind, first, second) => {
         state.queue.push(kind, first, second);
@@ -80,27 +81,64 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
     // NOTE: the browser numbers the buttons 0 left, 1 middle, 2 right; raylib has left 0,
     // right 1 and middle 2. A touch or a pen's tip is button 0.
     const raylibButton = (button) => button === 0 ? 0 : button === 1 ? 2 : button === 2 ? 1 : -1;
-    const onPointer = (isDown) => (event) => {
+    // Only the pointer that began a gesture draws (the first finger of several), and it draws
+    // until it is lifted or cancelled, wherever that happens: the canvas captures it.
+    const drawing = {pointer: null, button: -1};
+    const isDrawing = (event) => drawing.pointer === event.pointerId;
+    const onDown = (event) => {
         event.preventDefault();
-        queueMove(event);
         const button = raylibButton(event.button);
-        if (button >= 0) {
-            queueEvent(1, button, isDown ? 1 : 0);
+        if (drawing.pointer !== null || button < 0) {
+            return;
         }
-        if (isDown) {
-            // Moves and the release outside the canvas still reach it.
-            canvas.setPointerCapture(event.pointerId);
+        drawing.pointer = event.pointerId;
+        drawing.button = button;
+        queueMove(event);
+        queueEvent(1, button, 1);
+        canvas.setPointerCapture(event.pointerId);
+    };
+    // A release, a cancel (which names no button) or a capture lost without either ends the
+    // line with the button that began it; only a release tells where, the others end it at
+    // the last move.
+    const onEnd = (event) => {
+        event.preventDefault();
+        if (!isDrawing(event)) {
+            return;
+        }
+        drawing.pointer = null;
+        if (event.type === 'pointerup') {
+            queueMove(event);
+        }
+        queueEvent(1, drawing.button, 0);
+    };
+    const onMove = (event) => {
+        if (drawing.pointer === null || isDrawing(event)) {
+            queueMove(event);
         }
     };
+    // A change of the screen's density at the same size (the browser's zoom, another screen)
+    // fires no resize: a media query on the present density tells of it.
+    const watchDensity = () => {
+        const query = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+        const onChange = () => {
+            query.removeEventListener('change', onChange);
+            watchDensity();
+            queueEvent(4, 0, 0);
+        };
+        query.addEventListener('change', onChange);
+        state.stopWatchingDensity = () => query.removeEventListener('change', onChange);
+    };
+    watchDensity();
     // The index of the key in the device's NAMED_KEYS, or -1.
     const namedKey = (event) => event.code === 'NumpadEnter' ? 7 : [
         'Escape', 'Enter', 'Backspace', 'ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp',
     ].indexOf(event.key);
     state.listeners = [
-        [canvas, 'pointerdown', onPointer(true)],
-        [canvas, 'pointerup', onPointer(false)],
-        [canvas, 'pointercancel', onPointer(false)],
-        [canvas, 'pointermove', queueMove],
+        [canvas, 'pointerdown', onDown],
+        [canvas, 'pointerup', onEnd],
+        [canvas, 'pointercancel', onEnd],
+        [canvas, 'lostpointercapture', onEnd],
+        [canvas, 'pointermove', onMove],
         [canvas, 'contextmenu', (event) => event.preventDefault()],
         [window, 'resize', () => queueEvent(4, 0, 0)],
         [window, 'keyup', (event) => {
@@ -147,6 +185,7 @@ EM_JS(void, closeCanvas, (void), {
         for (const listener of state.listeners) {
             listener[0].removeEventListener(listener[1], listener[2]);
         }
+        state.stopWatchingDensity();
         delete Module['glyphgridCanvas'];
     }
 });

@@ -163,6 +163,12 @@ int raylibKey(SDL_Keycode key) {
         return KEY_DOWN;
     case SDLK_UP:
         return KEY_UP;
+    case SDLK_n:
+        return KEY_N;
+    case SDLK_LCTRL:
+        return KEY_LEFT_CONTROL;
+    case SDLK_RCTRL:
+        return KEY_RIGHT_CONTROL;
     default:
         return KEY_NULL;
     }

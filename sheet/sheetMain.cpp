@@ -1,0 +1,228 @@
+// The sheet program's entry: reads the word list and the options, builds the grid of the puzzle
+// number as the game does and writes it as a printable PDF, or writes one message to standard
+// error and ends with status 1, leaving no file behind.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "game.h"
+#include "glyphgrid.h"
+#include "input.h"
+#include "puzzleNumber.h"
+#include "sheetPdf.h"
+
+namespace {
+
+constexpr const char* PROGRAM_NAME = "glyphgrid-sheet";  // stands in for a missing argv[0]
+// The game's own placement message (UTF-8: the o with diaeresis is the two bytes C3 B6).
+constexpr const char* PLACEMENT_MESSAGE = "konnte nicht alle W\xC3\xB6rter platzieren %d von %d \n";
+constexpr const char* USAGE =
+    "Usage: %s [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n";
+
+constexpr const char* HELP_TEXT =
+    "Writes a printable word-search sheet with its answer key as a PDF.\n"
+    "\n"
+    "Reads up to 100 words from WORD-FILE and builds the 20 x 20 grid that the game shows for\n"
+    "the puzzle number: page 1 holds the grid and the words to find, the last page the answer\n"
+    "key. Without --output it writes NAME-NUMBER.pdf in the current folder, NAME being\n"
+    "WORD-FILE's name without its extension.\n"
+    "\n"
+    "  --puzzle N, --puzzle=N  the puzzle number, 0 to 4294967295; without it, the puzzle of\n"
+    "                          the current second\n"
+    "  --paper a4|letter       the paper size (default: a4)\n"
+    "  --output FILE           the PDF to write\n"
+    "  --help                  show this help and exit\n"
+    "  --version               show the version and exit\n";
+
+struct Options {
+    const char* wordFile = nullptr;
+    const char* output = nullptr;
+    std::uint32_t puzzleNumber = 0;
+    int hasPuzzleNumber = 0;
+    Paper paper = PAPER_A4;
+};
+
+// The value of option `option` ("--puzzle") at argv[*i], given as "--puzzle N" or "--puzzle=N":
+// 1 with *value set (and *i on the value's argument), 0 when argv[*i] is another argument, -1
+// when the option has no value.
+int takeValue(const char* option, int argc, char* argv[], int* i, const char** value) {
+    const char* argument = argv[*i];
+    const std::size_t length = std::strlen(option);
+    if (std::strncmp(argument, option, length) != 0) {
+        return 0;
+    }
+    if (argument[length] == '=') {
+        *value = argument + length + 1;
+        return 1;
+    }
+    if (argument[length] != '\0') {
+        return 0;
+    }
+    if (*i + 1 >= argc) {
+        return -1;
+    }
+    *value = argv[++*i];
+    return 1;
+}
+
+// Reads the arguments into *options. Gives 0 when they are complete and valid, 1 after a
+// message on standard error, 2 after --help or --version answered on standard output.
+int readOptions(int argc, char* argv[], const char* name, Options* options) {
+    for (int i = 1; i < argc; ++i) {
+        const char* value = nullptr;
+        int taken = 0;
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf(USAGE, name);
+            std::printf("%s", HELP_TEXT);
+            return 2;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("glyphgrid-sheet %s\n", GLYPHGRID_VERSION);
+            return 2;
+        } else if ((taken = takeValue("--puzzle", argc, argv, &i, &value)) != 0) {
+            if (taken < 0) {
+                std::fprintf(stderr, "The option --puzzle needs a puzzle number, 0 to %u\n",
+                             MAX_PUZZLE_NUMBER);
+                return 1;
+            }
+            if (!parsePuzzleNumber(value, &options->puzzleNumber)) {
+                std::fprintf(stderr,
+                             "Not a puzzle number: '%s' (a puzzle number is a whole number from "
+                             "0 to %u)\n",
+                             value, MAX_PUZZLE_NUMBER);
+                return 1;
+            }
+            options->hasPuzzleNumber = 1;
+        } else if ((taken = takeValue("--paper", argc, argv, &i, &value)) != 0) {
+            if (taken < 0 || (std::strcmp(value, "a4") != 0 && std::strcmp(value, "letter") != 0)) {
+                std::fprintf(stderr, "The option --paper needs a paper size, a4 or letter\n");
+                return 1;
+            }
+            options->paper = std::strcmp(value, "a4") == 0 ? PAPER_A4 : PAPER_LETTER;
+        } else if ((taken = takeValue("--output", argc, argv, &i, &value)) != 0) {
+            if (taken < 0 || value[0] == '\0') {
+                std::fprintf(stderr, "The option --output needs a file name\n");
+                return 1;
+            }
+            options->output = value;
+        } else if (std::strncmp(argv[i], "--", 2) == 0 || options->wordFile != nullptr) {
+            std::fprintf(stderr, USAGE, name);
+            return 1;
+        } else {
+            options->wordFile = argv[i];
+        }
+    }
+    if (options->wordFile == nullptr) {
+        std::fprintf(stderr, USAGE, name);
+        return 1;
+    }
+    return 0;
+}
+
+// NOTE: fopen opens a directory for reading without complaint; the game counts one as a file
+// that could not be opened, and so does the sheet.
+std::FILE* openWordFile(const char* path) {
+    std::FILE* file = std::fopen(path, "r");
+    struct stat status {};
+    if (file != nullptr && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    return file;
+}
+
+// Writes the sheet to a new file beside `path` and only then renames it to `path`, so that a
+// failure leaves no file and an existing one is replaced only by a complete sheet. Gives 1
+// when the sheet is in place.
+int writeSheetFile(const std::string& path, const SheetContent& sheet) {
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        return 0;
+    }
+    // mkstemp makes the file private; the sheet gets the mode of any new file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    int isWritten = fchmod(descriptor, 0666 & ~mask) == 0 ? 1 : 0;
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        close(descriptor);
+        isWritten = 0;
+    } else {
+        isWritten = writeSheetPdf(file, sheet) != 0 && isWritten != 0 ? 1 : 0;
+        isWritten = std::fclose(file) == 0 && isWritten != 0 ? 1 : 0;
+    }
+    if (isWritten == 0 || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        std::remove(temporary.c_str());
+        errno = error;
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : PROGRAM_NAME;
+    Options options;
+    const int optionsResult = readOptions(argc, argv, name, &options);
+    if (optionsResult == 2) {
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (optionsResult != 0) {
+        return 1;
+    }
+
+    std::FILE* file = openWordFile(options.wordFile);
+    if (file == nullptr) {
+        std::fprintf(stderr, "Could not open file %s for reading ...\n", options.wordFile);
+        return 1;
+    }
+    static LetterGrid grid;
+    static WordList words;
+    const std::uint32_t count = readWords(file, words, MAX_WORDS);
+    std::fclose(file);
+
+    // Without a number, the current second, which is what the game seeds itself with.
+    const std::uint32_t number = options.hasPuzzleNumber != 0
+                                     ? options.puzzleNumber
+                                     : static_cast<std::uint32_t>(std::time(nullptr));
+    seedGlyphgrid(number);
+    const std::uint32_t placed = createGlyphgrid(grid, GRID_SIZE, words, count);
+    if (placed != count) {
+        std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
+        return 1;
+    }
+
+    const std::filesystem::path wordPath(options.wordFile);
+    const std::string fileName = wordPath.filename().string();
+    const std::string output = options.output != nullptr
+                                   ? std::string(options.output)
+                                   : wordPath.stem().string() + "-" + std::to_string(number) + ".pdf";
+    const SheetContent sheet{grid,
+                             GRID_SIZE,
+                             words,
+                             count,
+                             wordPath.stem().string(),
+                             number,
+                             "Play it on a screen: glyphgrid --puzzle " + std::to_string(number) +
+                                 " " + fileName,
+                             options.paper};
+    if (writeSheetFile(output, sheet) == 0) {
+        std::fprintf(stderr, "Could not write %s: %s\n", output.c_str(), std::strerror(errno));
+        return 1;
+    }
+    std::printf("Wrote %s\n", output.c_str());
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}

@@ -1,0 +1,443 @@
+// Draws a puzzle sheet as a PDF: the puzzle with its word list, then the answer key.
+#include "sheetPdf.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <numbers>
+#include <cstring>
+#include <vector>
+
+#include "sheetAnswers.h"
+
+// The font's bytes, built into the program (platform/core/font.cpp).
+extern "C" const unsigned char glyphgridFontStart[];
+extern "C" const unsigned char glyphgridFontEnd[];
+
+namespace {
+
+// Sizes and distances in points.
+constexpr double MARGIN = 42.0;
+constexpr double TITLE_SIZE = 20.0;
+constexpr double INFO_SIZE = 11.0;
+constexpr double HEADING_SIZE = 12.0;
+constexpr double MAX_SQUARE_SIZE = 24.0;
+constexpr double LETTER_SHARE = 0.62;         // a letter's size, as a share of its square
+constexpr double CAP_HEIGHT = 0.729;          // the font's capital height, as a share of its size
+constexpr double WORD_SIZES[] = {11.0, 10.0, 9.0, 8.0};  // tried in turn; none smaller
+constexpr double CONTINUED_WORD_SIZE = 10.0;  // when the list goes on over further pages
+constexpr double LINE_SPACING = 1.35;         // a list line's height, as a share of its size
+constexpr double COLUMN_GAP = 16.0;
+constexpr double OUTLINE_WIDTH = 1.1;
+constexpr double OUTLINE_HALF_WIDTH = 0.40;   // of a square
+constexpr double FILL_GREY = 0.72;            // letters of the key that belong to no word
+// The key's outlines: a dark blue, which a black and white printer prints as a dark grey.
+constexpr double OUTLINE_RED = 0.0;
+constexpr double OUTLINE_GREEN = 0.32;
+constexpr double OUTLINE_BLUE = 0.67;
+
+// ---- Text --------------------------------------------------------------------------------
+
+// NOTE: the same rules as the game's text: a sequence counts only in its shortest form, up to
+// U+10FFFF and without surrogates; any other byte stands alone. Gives the byte count, and the
+// code point or -1.
+std::size_t decodeUtf8(std::string_view text, long* codePoint) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    long value = 0;
+    long smallest = 0;
+    if (lead < 0x80) {
+        *codePoint = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, value = lead & 0x1F, smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, value = lead & 0x0F, smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, value = lead & 0x07, smallest = 0x10000;
+    }
+    if (length == 0 || text.size() < length) {
+        *codePoint = -1;
+        return 1;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            *codePoint = -1;
+            return 1;
+        }
+        value = (value << 6) | (byte(i) & 0x3F);
+    }
+    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        *codePoint = -1;
+        return 1;
+    }
+    *codePoint = value;
+    return length;
+}
+
+// `bytes` as displayText gives it, with every character that has no glyph in `face` as '?'.
+std::string drawableText(FT_Face face, std::string_view bytes) {
+    std::string text;
+    while (!bytes.empty()) {
+        long codePoint = 0;
+        const std::size_t length = decodeUtf8(bytes, &codePoint);
+        const int isDrawable = codePoint >= 0x20 && codePoint != 0x7F &&
+                               FT_Get_Char_Index(face, static_cast<FT_ULong>(codePoint)) != 0;
+        text.append(isDrawable ? bytes.substr(0, length) : std::string_view("?"));
+        bytes.remove_prefix(length);
+    }
+    return text;
+}
+
+// ---- Page layout -------------------------------------------------------------------------
+
+struct Layout {
+    double squareSize;
+    double gridLeft;
+    double gridTop;
+    double listTop;       // the first list line's top, page 1
+    double textLeft;
+    double textWidth;
+    double pageBottom;    // the lowest a list line may reach
+};
+
+Layout layoutFor(const SheetContent& sheet) {
+    Layout layout{};
+    layout.textLeft = MARGIN;
+    layout.textWidth = sheet.paper.width - 2 * MARGIN;
+    layout.squareSize = std::min(MAX_SQUARE_SIZE, layout.textWidth / std::max(sheet.side, 1u));
+    layout.gridLeft = (sheet.paper.width - sheet.side * layout.squareSize) / 2;
+    layout.gridTop = MARGIN + TITLE_SIZE + 2 * INFO_SIZE * LINE_SPACING + 14;
+    layout.listTop = layout.gridTop + sheet.side * layout.squareSize + 22 + HEADING_SIZE + 6;
+    layout.pageBottom = sheet.paper.height - MARGIN;
+    return layout;
+}
+
+// One column of the word list on a page: its words [first, first + count) and its left edge.
+struct Column {
+    std::uint32_t first;
+    std::uint32_t count;
+    double left;
+};
+
+// The columns that words from `first` on fill in a box `width` wide with `rows` lines a column,
+// in list order, as many as fit side by side. A word wider than the box gives none.
+std::vector<Column> flowColumns(const std::vector<double>& widths, std::uint32_t first,
+                                std::uint32_t rows, double left, double width) {
+    std::vector<Column> columns;
+    double x = 0;
+    while (first < widths.size() && rows > 0) {
+        const std::uint32_t count = std::min<std::uint32_t>(rows, widths.size() - first);
+        const double columnWidth =
+            *std::max_element(widths.begin() + first, widths.begin() + first + count);
+        if (x + columnWidth > width) {
+            break;
+        }
+        columns.push_back(Column{first, count, left + x});
+        x += columnWidth + COLUMN_GAP;
+        first += count;
+    }
+    return columns;
+}
+
+std::uint32_t rowsIn(double top, double bottom, double size) {
+    const double rows = (bottom - top) / (size * LINE_SPACING);
+    return rows > 0 ? static_cast<std::uint32_t>(rows) : 0;
+}
+
+std::uint32_t wordsIn(const std::vector<Column>& columns) {
+    return columns.empty() ? 0 : columns.back().first + columns.back().count - columns.front().first;
+}
+
+// ---- Drawing -----------------------------------------------------------------------------
+
+struct Pen {
+    cairo_t* cr;
+    FT_Face face;
+};
+
+void setSize(const Pen& pen, double size) {
+    cairo_set_font_size(pen.cr, size);
+}
+
+double textWidth(const Pen& pen, const std::string& text, double size) {
+    setSize(pen, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(pen.cr, text.c_str(), &extents);
+    return extents.x_advance;
+}
+
+void drawText(const Pen& pen, const std::string& text, double x, double baseline, double size) {
+    setSize(pen, size);
+    cairo_move_to(pen.cr, x, baseline);
+    cairo_show_text(pen.cr, text.c_str());
+}
+
+// The title and the puzzle number at the top of a page; `detail` goes on the second line.
+void drawHeader(const Pen& pen, const SheetContent& sheet, const std::string& title,
+                const std::string& detail) {
+    cairo_set_source_rgb(pen.cr, 0, 0, 0);
+    double baseline = MARGIN + TITLE_SIZE * CAP_HEIGHT;
+    drawText(pen, drawableText(pen.face, title), MARGIN, baseline, TITLE_SIZE);
+    baseline += INFO_SIZE * LINE_SPACING + 6;
+    drawText(pen, "Puzzle " + std::to_string(sheet.puzzleNumber), MARGIN, baseline, INFO_SIZE);
+    baseline += INFO_SIZE * LINE_SPACING;
+    drawText(pen, drawableText(pen.face, detail), MARGIN, baseline, INFO_SIZE);
+}
+
+// The square's letter as it is drawn: a byte that is not a printable ASCII character as '?',
+// as the game shows it.
+char squareLetter(const SheetContent& sheet, std::uint32_t square) {
+    const char letter = sheet.grid[square / sheet.side][square % sheet.side];
+    return letter > 0x20 && letter < 0x7F ? letter : '?';
+}
+
+// Places glyphs 0 to count - 1 (one a character of a line of single-byte characters) each in
+// the middle of its square of a row starting at `left`.
+void centreInSquares(cairo_t* cr, cairo_glyph_t* glyphs, int count, double left,
+                     double squareSize) {
+    for (int i = 0; i < count; ++i) {
+        cairo_text_extents_t extents;
+        cairo_glyph_extents(cr, &glyphs[i], 1, &extents);
+        glyphs[i].x = left + (i + 0.5) * squareSize - extents.x_advance / 2;
+    }
+}
+
+// The grid of page 1: each row one run of text, so that the rows read back in order.
+void drawGrid(const Pen& pen, const SheetContent& sheet, const Layout& layout) {
+    const double size = layout.squareSize * LETTER_SHARE;
+    setSize(pen, size);
+    cairo_set_source_rgb(pen.cr, 0, 0, 0);
+    cairo_scaled_font_t* font = cairo_get_scaled_font(pen.cr);
+    for (std::uint32_t row = 0; row < sheet.side; ++row) {
+        std::string text;
+        for (std::uint32_t column = 0; column < sheet.side; ++column) {
+            text.push_back(squareLetter(sheet, row * sheet.side + column));
+        }
+        const double baseline =
+            layout.gridTop + (row + 0.5) * layout.squareSize + size * CAP_HEIGHT / 2;
+        cairo_glyph_t* glyphs = nullptr;
+        int glyphCount = 0;
+        cairo_text_cluster_t* clusters = nullptr;
+        int clusterCount = 0;
+        cairo_text_cluster_flags_t flags{};
+        if (cairo_scaled_font_text_to_glyphs(font, layout.gridLeft, baseline, text.c_str(),
+                                             static_cast<int>(text.size()), &glyphs, &glyphCount,
+                                             &clusters, &clusterCount,
+                                             &flags) != CAIRO_STATUS_SUCCESS) {
+            continue;  // the surface's status reports it
+        }
+        centreInSquares(pen.cr, glyphs, glyphCount, layout.gridLeft, layout.squareSize);
+        cairo_show_text_glyphs(pen.cr, text.c_str(), static_cast<int>(text.size()), glyphs,
+                               glyphCount, clusters, clusterCount, flags);
+        cairo_glyph_free(glyphs);
+        cairo_text_cluster_free(clusters);
+    }
+}
+
+void drawGridFrame(const Pen& pen, const SheetContent& sheet, const Layout& layout) {
+    const double side = sheet.side * layout.squareSize;
+    cairo_set_source_rgb(pen.cr, 0, 0, 0);
+    cairo_set_line_width(pen.cr, 0.8);
+    cairo_rectangle(pen.cr, layout.gridLeft - 3, layout.gridTop - 3, side + 6, side + 6);
+    cairo_stroke(pen.cr);
+}
+
+void drawColumns(const Pen& pen, const std::vector<std::string>& texts,
+                 const std::vector<Column>& columns, double top, double size) {
+    cairo_set_source_rgb(pen.cr, 0, 0, 0);
+    for (const Column& column : columns) {
+        for (std::uint32_t i = 0; i < column.count; ++i) {
+            const double baseline = top + (i + 1) * size * LINE_SPACING - size * 0.35;
+            drawText(pen, texts[column.first + i], column.left, baseline, size);
+        }
+    }
+}
+
+// A rounded box around the squares from the centre of `first` to the centre of `last`.
+void outlineOccurrence(const Pen& pen, const SheetContent& sheet, const Layout& layout,
+                       const Occurrence& occurrence) {
+    const auto centre = [&](std::uint32_t square, double* x, double* y) {
+        *x = layout.gridLeft + (square % sheet.side + 0.5) * layout.squareSize;
+        *y = layout.gridTop + (square / sheet.side + 0.5) * layout.squareSize;
+    };
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    centre(occurrence.first, &x0, &y0);
+    centre(occurrence.last, &x1, &y1);
+    const double half = OUTLINE_HALF_WIDTH * layout.squareSize;
+    const double length = std::hypot(x1 - x0, y1 - y0);
+    cairo_save(pen.cr);
+    cairo_translate(pen.cr, x0, y0);
+    cairo_rotate(pen.cr, std::atan2(y1 - y0, x1 - x0));
+    // Ends of radius `half` on a straight middle of `length`.
+    cairo_new_path(pen.cr);
+    cairo_arc(pen.cr, length, 0, half, -std::numbers::pi / 2, std::numbers::pi / 2);
+    cairo_arc(pen.cr, 0, 0, half, std::numbers::pi / 2, 3 * std::numbers::pi / 2);
+    cairo_close_path(pen.cr);
+    cairo_restore(pen.cr);
+    cairo_set_line_width(pen.cr, OUTLINE_WIDTH);
+    cairo_set_source_rgb(pen.cr, OUTLINE_RED, OUTLINE_GREEN, OUTLINE_BLUE);
+    cairo_stroke(pen.cr);
+}
+
+void drawKey(const Pen& pen, const SheetContent& sheet, const Layout& layout) {
+    const std::vector<Occurrence> occurrences =
+        locateOccurrences(sheet.grid, sheet.side, sheet.words, sheet.wordCount);
+    std::vector<int> isWordSquare(sheet.side * sheet.side, 0);
+    for (const Occurrence& occurrence : occurrences) {
+        for (const std::uint32_t square : occurrence.squares) {
+            isWordSquare[square] = 1;
+        }
+    }
+    const double size = layout.squareSize * LETTER_SHARE;
+    for (std::uint32_t square = 0; square < sheet.side * sheet.side; ++square) {
+        const char text[2] = {squareLetter(sheet, square), '\0'};
+        const double grey = isWordSquare[square] != 0 ? 0.0 : FILL_GREY;
+        cairo_set_source_rgb(pen.cr, grey, grey, grey);
+        const double width = textWidth(pen, text, size);
+        drawText(pen, text,
+                 layout.gridLeft + (square % sheet.side + 0.5) * layout.squareSize - width / 2,
+                 layout.gridTop + (square / sheet.side + 0.5) * layout.squareSize +
+                     size * CAP_HEIGHT / 2,
+                 size);
+    }
+    for (const Occurrence& occurrence : occurrences) {
+        outlineOccurrence(pen, sheet, layout, occurrence);
+    }
+}
+
+void drawPages(const Pen& pen, const SheetContent& sheet) {
+    const Layout layout = layoutFor(sheet);
+    std::vector<std::string> texts;
+    for (std::uint32_t i = 0; i < sheet.wordCount; ++i) {
+        texts.push_back(drawableText(pen.face, sheet.words[i]));
+    }
+
+    // The largest size at which the whole list fits on page 1; else a middle size, over as
+    // many pages as it takes.
+    double size = CONTINUED_WORD_SIZE;
+    std::vector<double> widths;
+    for (const double candidate : WORD_SIZES) {
+        std::vector<double> candidateWidths;
+        for (const std::string& text : texts) {
+            candidateWidths.push_back(textWidth(pen, text, candidate));
+        }
+        const std::vector<Column> columns =
+            flowColumns(candidateWidths, 0, rowsIn(layout.listTop, layout.pageBottom, candidate),
+                        layout.textLeft, layout.textWidth);
+        if (wordsIn(columns) == texts.size()) {
+            size = candidate;
+            break;
+        }
+    }
+    // Every word fits across the page at the smallest size (99 characters of 0.6 em at 8 pt).
+    const auto widest = [&](double candidate) {
+        double width = 0;
+        for (const std::string& text : texts) {
+            width = std::max(width, textWidth(pen, text, candidate));
+        }
+        return width;
+    };
+    while (size > WORD_SIZES[std::size(WORD_SIZES) - 1] && widest(size) > layout.textWidth) {
+        size -= 1.0;
+    }
+    for (const std::string& text : texts) {
+        widths.push_back(textWidth(pen, text, size));
+    }
+
+    drawHeader(pen, sheet, sheet.title, sheet.playCommand);
+    drawGridFrame(pen, sheet, layout);
+    drawGrid(pen, sheet, layout);
+    cairo_set_source_rgb(pen.cr, 0, 0, 0);
+    drawText(pen, "Words to find", layout.textLeft, layout.listTop - 8, HEADING_SIZE);
+    std::uint32_t next = 0;
+    double top = layout.listTop;
+    for (;;) {
+        const std::vector<Column> columns = flowColumns(
+            widths, next, rowsIn(top, layout.pageBottom, size), layout.textLeft, layout.textWidth);
+        drawColumns(pen, texts, columns, top, size);
+        next += wordsIn(columns);
+        if (next >= texts.size() || columns.empty()) {
+            break;
+        }
+        cairo_show_page(pen.cr);
+        drawHeader(pen, sheet, sheet.title, "Words to find, continued");
+        top = MARGIN + TITLE_SIZE + 2 * INFO_SIZE * LINE_SPACING + 20;
+    }
+    cairo_show_page(pen.cr);
+
+    drawHeader(pen, sheet, sheet.title, "Answer key");
+    drawGridFrame(pen, sheet, layout);
+    drawKey(pen, sheet, layout);
+    cairo_show_page(pen.cr);
+}
+
+cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
+    return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length
+               ? CAIRO_STATUS_SUCCESS
+               : CAIRO_STATUS_WRITE_ERROR;
+}
+
+const cairo_user_data_key_t FACE_KEY{};
+
+}  // namespace
+
+std::string displayText(std::string_view bytes) {
+    std::string text;
+    while (!bytes.empty()) {
+        long codePoint = 0;
+        const std::size_t length = decodeUtf8(bytes, &codePoint);
+        text.append(codePoint < 0 ? std::string_view("?") : bytes.substr(0, length));
+        bytes.remove_prefix(length);
+    }
+    return text;
+}
+
+int writeSheetPdf(std::FILE* file, const SheetContent& sheet) {
+    // The FreeType library lives for the process; cairo may keep a face until it exits.
+    static FT_Library library = nullptr;
+    if (library == nullptr && FT_Init_FreeType(&library) != 0) {
+        return 0;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, glyphgridFontStart,
+                           static_cast<FT_Long>(glyphgridFontEnd - glyphgridFontStart), 0,
+                           &face) != 0) {
+        return 0;
+    }
+    cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+    // The FreeType face goes when cairo lets go of the font face.
+    if (cairo_font_face_set_user_data(fontFace, &FACE_KEY, face, [](void* data) {
+            FT_Done_Face(static_cast<FT_Face>(data));
+        }) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(fontFace);
+        FT_Done_Face(face);
+        return 0;
+    }
+
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+        writeToFile, file, sheet.paper.width, sheet.paper.height);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
+                                   displayText(sheet.title).c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR,
+                                   "glyphgrid-sheet " GLYPHGRID_VERSION);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_font_face(cr, fontFace);
+    drawPages(Pen{cr, face}, sheet);
+    const int isDrawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS ? 1 : 0;
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const int isWritten = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS ? 1 : 0;
+    cairo_surface_destroy(surface);
+    cairo_font_face_destroy(fontFace);
+    return isDrawn != 0 && isWritten != 0 && std::fflush(file) == 0 && std::ferror(file) == 0
+               ? 1
+               : 0;
+}

@@ -1,0 +1,365 @@
+// The sheet program run as a child process, its PDF read back with poppler's tools: the paper,
+// the embedded font, page 1's grid against the generator's own for the same number, the word
+// list, the answer key's letters, the default file name, and failures that leave no file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "childProcess.h"
+#include "game.h"
+#include "input.h"
+#include "sheetAnswers.h"
+
+namespace {
+
+const std::string SHEET = GLYPHGRID_SHEET_PROGRAM;
+
+// The lines of a tool's text, without the form feed that ends each page and without empty lines.
+std::vector<std::string> linesOf(std::string text) {
+    std::erase(text, '\f');
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line)) {
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+std::string withoutBlanks(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+// Standard output of a poppler tool that must succeed.
+std::string poppler(const std::vector<std::string>& argv) {
+    const ChildResult result = runChild(argv);
+    EXPECT_EQ(result.status, 0) << argv[0] << ": " << result.errors;
+    return result.output;
+}
+
+std::string pageText(const std::string& pdf, int page) {
+    const std::string number = std::to_string(page);
+    return poppler({"/usr/bin/pdftotext", "-raw", "-f", number, "-l", number, pdf, "-"});
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The grid and the words that the game builds from `path` for puzzle `number`.
+struct GameGrid {
+    LetterGrid grid{};
+    WordList words{};
+    std::uint32_t count = 0;
+
+    GameGrid(const std::string& path, std::uint32_t number) {
+        std::FILE* file = std::fopen(path.c_str(), "r");
+        count = readWords(file, words, MAX_WORDS);
+        std::fclose(file);
+        seedGlyphgrid(number);
+        EXPECT_EQ(createGlyphgrid(grid, GRID_SIZE, words, count), count);
+    }
+
+    // Row `row` as the sheet prints it: a byte that is no printable ASCII character as '?'.
+    std::string printedRow(std::uint32_t row) const {
+        std::string text;
+        for (std::uint32_t column = 0; column < GRID_SIZE; ++column) {
+            const char letter = grid[row][column];
+            text.push_back(letter > 0x20 && letter < 0x7F ? letter : '?');
+        }
+        return text;
+    }
+};
+
+// A word file in a fresh folder, and a sheet of it made there.
+struct SheetFixture {
+    TempDir folder;
+    std::string wordFile;
+    std::string pdf;
+
+    SheetFixture(const std::string& words, std::uint32_t number,
+                 const std::vector<std::string>& options = {}) {
+        wordFile = folder.write("words.txt", words);
+        pdf = (folder.path() / "sheet.pdf").string();
+        std::vector<std::string> argv{SHEET, "--puzzle", std::to_string(number), "--output", pdf};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(wordFile);
+        const ChildResult result = runChild(argv);
+        EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(result.output, "Wrote " + pdf + "\n");
+    }
+};
+
+const char* const TEN_WORDS =
+    "cat dog horse zebra eagle\notter badger lion tiger penguin\n";
+
+TEST(Sheet, EveryPageHasThePaperSize) {
+    const struct {
+        const char* option;
+        const char* size;
+    } papers[] = {{"a4", "595.276 x 841.89 pts (A4)"}, {"letter", "612 x 792 pts (letter)"}};
+    for (const auto& paper : papers) {
+        SCOPED_TRACE(paper.option);
+        const SheetFixture sheet(TEN_WORDS, 1, {"--paper", paper.option});
+        const std::string info =
+            poppler({"/usr/bin/pdfinfo", "-f", "1", "-l", "9", sheet.pdf});
+        EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
+        for (const char* page : {"Page    1 size:  ", "Page    2 size:  "}) {
+            EXPECT_NE(info.find(page + std::string(paper.size)), std::string::npos) << info;
+        }
+    }
+}
+
+TEST(Sheet, TheGamesFontIsEmbeddedAsASubsetWithItsTextMap) {
+    const SheetFixture sheet(TEN_WORDS, 1);
+    const std::vector<std::string> fonts =
+        linesOf(poppler({"/usr/bin/pdffonts", sheet.pdf}));
+    ASSERT_EQ(fonts.size(), 3u);  // two heading lines and the one font
+    EXPECT_TRUE(std::regex_search(
+        fonts[2], std::regex(R"(^[A-Z]{6}\+DejaVuSansMono-Bold +TrueType +\S+ +yes +yes +yes )")))
+        << fonts[2];
+}
+
+// Page 1's rows, in order, are the game's grid for the number, and after them the whole list.
+void expectPageOne(const std::string& words, std::uint32_t number,
+                   const std::vector<std::string>& shownWords) {
+    const SheetFixture sheet(words, number);
+    const GameGrid game(sheet.wordFile, number);
+    std::vector<std::string> lines;
+    for (const std::string& line : linesOf(pageText(sheet.pdf, 1))) {
+        lines.push_back(withoutBlanks(line));
+    }
+    const auto firstRow = std::find(lines.begin(), lines.end(), game.printedRow(0));
+    ASSERT_NE(firstRow, lines.end()) << pageText(sheet.pdf, 1);
+    ASSERT_GE(lines.end() - firstRow, GRID_SIZE + 1);
+    for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
+        EXPECT_EQ(firstRow[row], game.printedRow(row)) << "row " << row;
+    }
+    EXPECT_EQ(firstRow[GRID_SIZE], "Wordstofind");
+    // The list goes on over further pages, each after its two heading lines, up to the key.
+    std::vector<std::string> listed(firstRow + GRID_SIZE + 1, lines.end());
+    for (int page = 2; listed.size() < shownWords.size(); ++page) {
+        const std::vector<std::string> more = linesOf(pageText(sheet.pdf, page));
+        ASSERT_GT(more.size(), 3u) << "page " << page;
+        ASSERT_EQ(more[2], "Words to find, continued");
+        listed.insert(listed.end(), more.begin() + 3, more.end());
+    }
+    EXPECT_EQ(listed, shownWords);
+    EXPECT_EQ(game.count, shownWords.size());
+    EXPECT_NE(lines[1].find(std::to_string(number)), std::string::npos) << lines[1];
+}
+
+TEST(Sheet, PageOneShowsTheGamesGridAndTheWholeList) {
+    // A word longer than the game's list shows it, one with a valid UTF-8 letter and one with a
+    // byte that is not UTF-8 (printed as '?', in its square too).
+    expectPageOne("cat dog horse zebra\ncharacteristically caf\xC3\xA9 \xFFX\n", 1734791234,
+                  {"CAT", "DOG", "HORSE", "ZEBRA", "CHARACTERISTICALLY", "CAF\xC3\xA9", "?X"});
+}
+
+TEST(Sheet, AHundredWordsAreAllListed) {
+    std::string words;
+    std::vector<std::string> shown;
+    for (const char* word :
+         {"ox", "ai", "go", "up", "on", "in", "at", "it", "is", "be", "by", "do", "he", "me",
+          "my", "no", "of", "or", "so", "to", "we", "us", "am", "an", "as", "ah", "oh", "hi",
+          "lo", "yo", "ma", "pa", "ad", "ex", "id", "if", "ox", "em", "en", "er", "et", "fa",
+          "ha", "ho", "jo", "ka", "la", "li", "mi", "mu", "nu", "od", "oi", "om", "op", "ow",
+          "oy", "pe", "pi", "qi", "ant", "ape", "asp", "bat", "bee", "boa", "cat", "cod", "cow",
+          "cub", "dab", "doe", "dog", "eel", "elk", "emu", "ewe", "fly", "fox", "gnu", "hen",
+          "hog", "jay", "kid", "koi", "owl", "pig", "pug", "ram", "rat", "roe", "yak", "auk",
+          "cob", "pup", "nit", "kea", "moa", "ray", "kit"}) {
+        words += std::string(word) + "\n";
+        std::string capitals(word);
+        for (char& c : capitals) {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+        shown.push_back(capitals);
+    }
+    expectPageOne(words, 29, shown);
+}
+
+// The key's page rendered: a letter is black where an occurrence of a word covers its square
+// and grey everywhere else.
+TEST(Sheet, TheKeyDrawsTheLettersOfEveryOccurrenceInBlackAndTheFillInGrey) {
+    const std::uint32_t number = 1734791234;
+    const SheetFixture sheet("cat dog horse zebra eagle otter badger lion tiger penguin a\n",
+                             number);
+    const GameGrid game(sheet.wordFile, number);
+    std::vector<int> isWordSquare(GRID_SIZE * GRID_SIZE, 0);
+    for (const Occurrence& occurrence :
+         locateOccurrences(game.grid, GRID_SIZE, game.words, game.count)) {
+        for (const std::uint32_t square : occurrence.squares) {
+            isWordSquare[square] = 1;
+        }
+    }
+
+    // Each one-character word of the key's text is a square's letter, with its box in points.
+    const std::string boxes =
+        poppler({"/usr/bin/pdftotext", "-bbox", "-f", "2", "-l", "2", sheet.pdf, "-"});
+    const std::regex letterBox(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.)</word>)re");
+    struct Box {
+        double x0, y0, x1, y1;
+        char letter;
+    };
+    std::vector<Box> letters;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), letterBox);
+         it != std::sregex_iterator(); ++it) {
+        letters.push_back(Box{std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                              std::stod((*it)[4]), (*it)[5].str()[0]});
+    }
+    ASSERT_EQ(letters.size(), GRID_SIZE * GRID_SIZE);
+    // Drawn row by row, left to right.
+    for (std::uint32_t square = 0; square < GRID_SIZE * GRID_SIZE; ++square) {
+        ASSERT_EQ(letters[square].letter, game.grid[square / GRID_SIZE][square % GRID_SIZE]);
+    }
+
+    // 144 dots an inch: two pixels a point, in a binary PPM.
+    const std::string image = (std::filesystem::path(sheet.pdf).parent_path() / "key").string();
+    poppler({"/usr/bin/pdftoppm", "-r", "144", "-f", "2", "-l", "2", "-singlefile", sheet.pdf,
+             image});
+    const std::string ppm = readFile(image + ".ppm");
+    int width = 0, height = 0, maxValue = 0, headerLength = 0;
+    ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue,
+                          &headerLength), 3);
+    const auto* pixels = reinterpret_cast<const unsigned char*>(ppm.data() + headerLength + 1);
+    for (std::uint32_t square = 0; square < GRID_SIZE * GRID_SIZE; ++square) {
+        const Box& box = letters[square];
+        int blackPixels = 0;
+        for (int y = static_cast<int>(box.y0 * 2); y < static_cast<int>(box.y1 * 2); ++y) {
+            for (int x = static_cast<int>(box.x0 * 2); x < static_cast<int>(box.x1 * 2); ++x) {
+                const unsigned char* rgb = pixels + 3 * (static_cast<long>(y) * width + x);
+                blackPixels += rgb[0] < 80 && rgb[1] < 80 && rgb[2] < 80 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(blackPixels > 0, isWordSquare[square] != 0)
+            << "square " << square << " (" << box.letter << ")";
+    }
+}
+
+TEST(Sheet, WithoutAnOutputTheSheetIsNamedAfterTheWordFileAndTheNumber) {
+    TempDir folder;
+    folder.write("animals.list.txt", TEN_WORDS);
+    const std::string inFolder = "cd '" + folder.path().string() + "' && exec '" + SHEET + "' ";
+    ChildResult result = runChild({"/bin/sh", "-c", inFolder + "--puzzle=77 animals.list.txt"});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.output, "Wrote animals.list-77.pdf\n");
+    EXPECT_EQ(filesIn(folder.path()),
+              (std::vector<std::string>{"animals.list-77.pdf", "animals.list.txt"}));
+
+    // Without a number, the current second.
+    const std::time_t before = std::time(nullptr);
+    result = runChild({"/bin/sh", "-c", inFolder + "animals.list.txt"});
+    const std::time_t after = std::time(nullptr);
+    EXPECT_EQ(result.status, 0) << result.errors;
+    std::smatch number;
+    ASSERT_TRUE(std::regex_match(result.output, number,
+                                 std::regex(R"(Wrote animals\.list-(\d+)\.pdf\n)")))
+        << result.output;
+    EXPECT_GE(std::stoll(number[1]), before);
+    EXPECT_LE(std::stoll(number[1]), after);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / ("animals.list-" + number[1].str() + ".pdf")));
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "WORDS" stands for the word file, "DIR" for the folder
+    std::string words;
+    std::string message;                 // "WORDS" and "DIR" as above
+};
+
+const FailureCase failureCases[] = {
+    {"no word file", {}, TEN_WORDS,
+     "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
+    {"two word files", {"WORDS", "WORDS"}, TEN_WORDS,
+     "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
+    {"an unknown option", {"--size", "WORDS"}, TEN_WORDS,
+     "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
+    {"an option run on into another word", {"--puzzles", "WORDS"}, TEN_WORDS,
+     "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
+    {"a number missing", {"WORDS", "--puzzle"}, TEN_WORDS,
+     "The option --puzzle needs a puzzle number, 0 to 4294967295\n"},
+    {"an output missing", {"WORDS", "--output"}, TEN_WORDS,
+     "The option --output needs a file name\n"},
+    {"an empty output", {"--output=", "WORDS"}, TEN_WORDS,
+     "The option --output needs a file name\n"},
+    {"a missing word file", {"DIR/none.txt"}, TEN_WORDS,
+     "Could not open file DIR/none.txt for reading ...\n"},
+    {"a folder as the word file", {"DIR"}, TEN_WORDS, "Could not open file DIR for reading ...\n"},
+    {"a word that finds no place", {"WORDS"}, "abcdefghijklmnopqrstu\n",
+     "konnte nicht alle W\xC3\xB6rter platzieren 0 von 1 \n"},
+    {"a number too large", {"--puzzle", "4294967296", "WORDS"}, TEN_WORDS,
+     "Not a puzzle number: '4294967296' (a puzzle number is a whole number from 0 to "
+     "4294967295)\n"},
+    {"a number with a sign", {"--puzzle=+5", "WORDS"}, TEN_WORDS,
+     "Not a puzzle number: '+5' (a puzzle number is a whole number from 0 to 4294967295)\n"},
+    {"an unknown paper", {"--paper", "a5", "WORDS"}, TEN_WORDS,
+     "The option --paper needs a paper size, a4 or letter\n"},
+    {"an output in a missing folder", {"--output", "DIR/none/sheet.pdf", "WORDS"}, TEN_WORDS,
+     "Could not write DIR/none/sheet.pdf: No such file or directory\n"},
+    {"an output that is a folder", {"--output", "DIR/taken", "WORDS"}, TEN_WORDS,
+     "Could not write DIR/taken: Is a directory\n"},
+};
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+TEST(Sheet, AFailureEndsWithItsMessageAndLeavesNoFile) {
+    for (const FailureCase& c : failureCases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const std::string wordFile = folder.write("words.txt", c.words);
+        std::filesystem::create_directory(folder.path() / "taken");
+        const std::string dir = folder.path().string();
+        // Run in the folder, so that a default-named sheet would land there too.
+        std::string command = "cd '" + dir + "' && exec '" + SHEET + "'";
+        for (const std::string& argument : c.arguments) {
+            command += " '" + replaced(replaced(argument, "WORDS", wordFile), "DIR", dir) + "'";
+        }
+        const ChildResult result = runChild({"/bin/sh", "-c", command});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors,
+                  replaced(replaced(replaced(c.message, "WORDS", wordFile), "DIR", dir), "SHEET",
+                           SHEET));
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"taken", "words.txt"}));
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "taken"));
+    }
+}
+
+TEST(Sheet, AnExistingSheetIsReplacedOnlyByACompleteOne) {
+    TempDir folder;
+    const std::string old = folder.write("sheet.pdf", "the sheet before");
+    const std::string badWords = folder.write("bad.txt", "abcdefghijklmnopqrstu\n");
+    const std::string words = folder.write("words.txt", TEN_WORDS);
+    EXPECT_EQ(runChild({SHEET, "--output", old, badWords}).status, 1);
+    EXPECT_EQ(readFile(old), "the sheet before");
+
+    std::filesystem::permissions(old, std::filesystem::perms::owner_read);
+    const ChildResult result = runChild({SHEET, "--puzzle", "5", "--output", old, words});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(readFile(old).substr(0, 5), "%PDF-");
+    EXPECT_EQ(filesIn(folder.path()),
+              (std::vector<std::string>{"bad.txt", "sheet.pdf", "words.txt"}));
+}
+
+}  // namespace
