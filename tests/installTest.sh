@@ -53,6 +53,19 @@ expectEntry() {
   [ "$got" = "$expected" ] || fail "menu entry $*: expected '$expected', got '$got'"
 }
 expectEntry "Could not open the game window ..."
+# An action for each bundled list, each playing its list.
+actions=$(python3 "$sourceDir/tests/support/desktopExec.py" "$entry" --actions | tr '\n' ' ')
+expectedActions=$(for list in "$sourceDir"/examples/*.txt; do
+  printf 'play-%s ' "$(basename "$list" .txt)"; done)
+[ "$actions" = "$expectedActions" ] || fail "menu entry actions: '$actions', not '$expectedActions'"
+for list in "$sourceDir"/examples/*.txt; do
+  name=$(basename "$list" .txt)
+  command=$(python3 "$sourceDir/tests/support/desktopExec.py" "$entry" --action "play-$name" |
+    tr '\0' '|')
+  [ "$command" = "$prefix/bin/glyphgrid|$prefix/share/glyphgrid/$name.txt|" ] ||
+    fail "action play-$name runs '$command'"
+  expectEntry "Could not open the game window ..." --action "play-$name"
+done
 strange="$prefix/a word list, \$HOME's \"words\".txt"
 expectEntry "Could not open file $strange for reading ..." "$strange"
 printf 'cat\nabcdefghijklmnopqrstuvwxyz\n' > "$prefix/unplaceable.txt"
