@@ -84,9 +84,10 @@ struct InputEvent {
 };
 
 // Feeds one event. The core keeps button and key changes, repeats and typed characters in one
-// queue in the order fed, and hands the game one change (a button or key going down or up, or
-// a repeat) a frame, with the characters typed up to the next change, so that two changes
-// between two frames are seen in the order they came:
+// queue in the order fed, and hands the game at most one press (a button or key going down,
+// or a repeat) a frame, last, with the releases that came before it and the characters up to
+// the next change, no control changing twice; so presses between two frames are seen in the
+// order they came:
 // - a change that repeats the state fed last is ignored, as are buttons outside 0 to 2, keys
 //   outside 1 to KEY_COUNT - 1, a repeat of a key that is up and code points below 1;
 // - a frame shows the pointer where it was fed last, except that a press shows where the

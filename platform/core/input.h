@@ -12,7 +12,7 @@ namespace platform {
 constexpr int BUTTON_COUNT = 3;
 // Room for every event fed between two frames that the game would ever see: far more than a
 // player makes, and more than twice the buttons and keys together, so that a full queue
-// always has a pair to drop (see queueChange in input.cpp).
+// always has a pair, a character or a repeat to drop (see makeRoom in input.cpp).
 constexpr int INPUT_QUEUE_CAPACITY = 1024;
 static_assert(INPUT_QUEUE_CAPACITY > BUTTON_COUNT + KEY_COUNT);
 

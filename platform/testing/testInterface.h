@@ -16,7 +16,10 @@ struct ScriptedPointerEvent {
     bool isLeftDown = false;
 };
 
-// Input of one frame of the recording device, as the game sees it during that frame.
+// Input of one frame of the recording device, as the game sees it during that frame. The
+// device feeds it as events (the left button, then the characters, then the keys: releases,
+// taps, presses, repeats), and the core hands out one press a frame: a frame that presses two
+// keys, or a key and the button, shows the second press in the next frame.
 struct ScriptedFrame {
     Vector2 mouse{0.0f, 0.0f};      // pointer position, window (device) pixels
     bool isLeftDown = false;        // left button held in this frame
