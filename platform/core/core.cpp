@@ -1,12 +1,8 @@
 // The device-independent core: raylib's window, frame, drawing, input and collision calls.
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <string>
+#include <cstddef>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "core/calls.h"
 #include "core/changes.h"
