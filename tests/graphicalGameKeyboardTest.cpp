@@ -235,6 +235,31 @@ TEST(KeyboardPlay, DrawOrder) {
     EXPECT_EQ(lines.back(), lineBetween({0, 0}, {0, 1}).front());
 }
 
+// After the win the arrows still move the cursor, and on a square under the win box the box
+// hides it, at any scale: its frame is drawn before the box.
+TEST(KeyboardPlay, TheWinBoxCoversTheCursor) {
+    Script script = keys({KEY_RIGHT, KEY_ENTER, KEY_RIGHT, KEY_RIGHT, KEY_ENTER, KEY_LEFT,
+                          KEY_LEFT, KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER});
+    script = script + keys({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN});
+    for (int k = 0; k < 8; ++k) {
+        script = script + key(KEY_RIGHT);
+    }
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        runGame({keyGrid(), KEY_WORDS}, script, true, scale);
+        ASSERT_TRUE(showsWin(lastFrame()));
+        EXPECT_EQ(cursorOf(lastFrame()), (Square{9, 8}));
+        // The win box spans (185, 380) to (697, 450); the cursor's square (9, 8) lies inside.
+        int yellow = 0;
+        for (int y = static_cast<int>(380 * scale); y < static_cast<int>(450 * scale); ++y) {
+            for (int x = static_cast<int>(185 * scale); x < static_cast<int>(697 * scale); ++x) {
+                yellow += hex(platform::pixelAt(x, y)) == YELLOW_FRAME ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(yellow, 0);
+    }
+}
+
 // The frame is 3 pixels wide inside the outlines: on square (0, 0), row 5 of the square is
 // crossed by the left outline, the frame's two sides and the three right outlines.
 TEST(KeyboardPlay, CursorPixels) {

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks what lands where, that the manual page
 # formats without a warning, and that the installed menu entry starts the installed game: on the
-# bundled list without a file, on the file it is given otherwise.
+# bundled list without a file, on the file it is given otherwise. The prefix holds blanks,
+# quotes and a dollar sign, which the entry's command must keep as they are.
 set -euo pipefail
 buildDir=$1
 sourceDir=$2
 
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix="$scratch/my games \$HOME 'here'"
 cmake --install "$buildDir" --prefix "$prefix" >/dev/null
 
 status=0

@@ -3,17 +3,20 @@
 // NOTE: SDL_syswm.h brings in Xlib, whose macros (None, Bool, Status) would clash with names
 // in the headers below, so it comes last.
 
+#include <fcntl.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "devices/sdl/desktop.h"
+#include "devices/sdl/wayland.h"
 #include "core/device.h"
 #include "core/pacing.h"
 #include "core/scale.h"
@@ -34,6 +37,7 @@ struct SdlWindow {
     Framebuffer frame;
     bool isSurfaceLost = false;
     Display* x11Display = nullptr;  // SDL's connection when it draws through X11, else null
+    wl_display* waylandDisplay = nullptr;  // SDL's connection when it draws through Wayland
     double scale = 1.0;  // chosen when the window opened
 };
 
@@ -42,20 +46,54 @@ SdlWindow& sdl() {
     return state;
 }
 
-// Hints, set before SDL starts, that keep it from doing what this layer does not need.
-void setHints() {
+// Hints, set before SDL starts, that keep it from doing what this layer does not need. False
+// when the only display SDL could try is a compositor it would crash on.
+bool setHints() {
     // NOTE: raylib 5.5 draws on X11 under Linux, so X11 comes first; Wayland follows where a
     // Wayland session names its display. Without this list SDL falls back to an invisible
     // "offscreen" window when no display is reachable, and the game runs for ever. Wayland is
     // left out without WAYLAND_DISPLAY, since libwayland then writes an error of its own when
-    // XDG_RUNTIME_DIR is unset. SDL_VIDEODRIVER in the environment still wins over the hint.
+    // XDG_RUNTIME_DIR is unset. SDL_VIDEODRIVER in the environment still wins over the hint,
+    // so a compositor without a seat (see isCompositorWithoutSeat) that it names fails the
+    // window at once.
     const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
     const bool isWaylandNamed = waylandDisplay != nullptr && *waylandDisplay != '\0';
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, isWaylandNamed ? "x11,wayland" : "x11");
+    const char* chosenDrivers = std::getenv("SDL_VIDEODRIVER");
+    const bool isChosen = chosenDrivers != nullptr && *chosenDrivers != '\0';
+    const bool isWaylandTried =
+        isChosen ? std::string_view(chosenDrivers).find("wayland") != std::string_view::npos
+                 : isWaylandNamed;
+    const bool isSeatless = isWaylandTried && wayland::isCompositorWithoutSeat();
+    if (isSeatless && isChosen) {
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, isWaylandNamed && !isSeatless ? "x11,wayland" : "x11");
     // A SIGINT or SIGTERM ends the program as a signal does, not as a close request.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // raylib leaves the screen saver alone.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    return true;
+}
+
+// NOTE: A program started with standard input, output or error closed gives the next
+// descriptor it opens that number: the display's connection would take descriptor 2, and a
+// message to standard error would go into the display's stream. /dev/null takes their place,
+// lowest first, so each open gets the number that is missing.
+void openClosedStandardDescriptors() {
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
+            open("/dev/null", O_RDWR);
+        }
+    }
+}
+
+// NOTE: SDL's Wayland driver reports the loss of its compositor as a quit request, so the game
+// would end as if the player had closed it. Losing the X server ends the program in Xlib,
+// with status 1 and a message; losing the compositor ends it likewise, with the message the
+// program gives when it reaches no display (the same text as in main).
+[[noreturn]] void endForLostDisplay() {
+    std::fputs("Could not open the game window ...\n", stderr);
+    std::_Exit(1);
 }
 
 // NOTE: SDL's video start-up connects to the D-Bus session bus, which this layer never uses.
@@ -284,7 +322,10 @@ namespace sdlDevice {
 
 bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
     SdlWindow& state = sdl();
-    setHints();
+    openClosedStandardDescriptors();
+    if (!setHints()) {
+        return false;
+    }
     keepDbusFromAutolaunching();
     // The frame is drawn in memory; a plain window surface needs no renderer or OpenGL.
     // NOTE: With framebuffer acceleration off, Wayland and X screens of depth 30 give no window
@@ -304,8 +345,12 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
         if (state.window != nullptr && acquireSurface(state)) {
             SDL_SysWMinfo info;
             SDL_VERSION(&info.version);
-            if (SDL_GetWindowWMInfo(state.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-                state.x11Display = info.info.x11.display;
+            if (SDL_GetWindowWMInfo(state.window, &info) == SDL_TRUE) {
+                if (info.subsystem == SDL_SYSWM_X11) {
+                    state.x11Display = info.info.x11.display;
+                } else if (info.subsystem == SDL_SYSWM_WAYLAND) {
+                    state.waylandDisplay = info.info.wl.display;
+                }
             }
             SDL_SetEventFilter(keepX11KeysAndButtons, nullptr);
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -329,6 +374,7 @@ void closeWindow() {
     }
     state.window = nullptr;
     state.x11Display = nullptr;
+    state.waylandDisplay = nullptr;
     state.surface = nullptr;
     state.frame = Framebuffer{};
     state.ownPixels.clear();
@@ -341,6 +387,9 @@ void readInput() {
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
         case SDL_QUIT:
+            if (wayland::isConnectionLost(state.waylandDisplay)) {
+                endForLostDisplay();
+            }
             feedCloseRequest();
             break;
         case SDL_WINDOWEVENT:
