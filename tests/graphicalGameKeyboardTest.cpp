@@ -354,15 +354,19 @@ TEST(NewPuzzle, ControlNEndsTheGameWithTheWindowOpen) {
         std::vector<int> keysBefore;  // held in the frame before
         std::vector<int> keysDown;
         int end;
+        int frames;  // drawn before the game ended
     };
+    // The game ends after the frame before N's press, without drawing the old grid again.
     const Case cases[] = {
-        {"left Control and N", {}, {KEY_LEFT_CONTROL, KEY_N}, GAME_NEW_PUZZLE},
-        {"right Control and N", {KEY_RIGHT_CONTROL}, {KEY_RIGHT_CONTROL, KEY_N}, GAME_NEW_PUZZLE},
+        // Control goes down a frame ahead of N, which came after it.
+        {"left Control and N", {}, {KEY_LEFT_CONTROL, KEY_N}, GAME_NEW_PUZZLE, 3},
+        {"right Control and N", {KEY_RIGHT_CONTROL}, {KEY_RIGHT_CONTROL, KEY_N}, GAME_NEW_PUZZLE, 2},
         // A quick Ctrl+N can come as Control's release in the frame of N's press.
-        {"Control let go as N goes down", {KEY_LEFT_CONTROL}, {KEY_N}, GAME_NEW_PUZZLE},
-        {"N alone", {}, {KEY_N}, GAME_CLOSED},
-        {"Control alone", {}, {KEY_LEFT_CONTROL}, GAME_CLOSED},
-        {"N held on from before Control", {KEY_N}, {KEY_LEFT_CONTROL, KEY_N}, GAME_CLOSED},
+        {"Control let go as N goes down", {KEY_LEFT_CONTROL}, {KEY_N}, GAME_NEW_PUZZLE, 2},
+        {"N alone", {}, {KEY_N}, GAME_CLOSED, 4},
+        {"Control alone", {}, {KEY_LEFT_CONTROL}, GAME_CLOSED, 4},
+        {"N held on from before Control", {KEY_N}, {KEY_LEFT_CONTROL, KEY_N}, GAME_CLOSED, 4},
+        {"N, then Control, between two frames", {}, {KEY_N, KEY_LEFT_CONTROL}, GAME_CLOSED, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,8 +374,7 @@ TEST(NewPuzzle, ControlNEndsTheGameWithTheWindowOpen) {
                           {idle(), holding(c.keysBefore), holding(c.keysDown), idle()}),
                   c.end);
         EXPECT_EQ(platform::recordedWindow().wasClosed, c.end == GAME_CLOSED);
-        // The game ends after the frame before the keys', without drawing the old grid again.
-        EXPECT_EQ(platform::recordedFrameCount(), c.end == GAME_NEW_PUZZLE ? 2 : 4);
+        EXPECT_EQ(platform::recordedFrameCount(), c.frames);
     }
 }
 
@@ -382,16 +385,17 @@ TEST(NewPuzzle, NextGameStartsInTheSameWindowWithNothingFound) {
     ASSERT_EQ(runGame({keyGrid(), KEY_WORDS}, first + drag(centre(1, 0), centre(1, 2)) +
                                                   Script{idle()}),
               GAME_NEW_PUZZLE);
-    ASSERT_EQ(platform::recordedFrameCount(), 3);
-    EXPECT_EQ(fillsOf(2)[0], "ggg.................");
+    // Control goes down in frame 3, N in the next one, which ends the game.
+    ASSERT_EQ(platform::recordedFrameCount(), 4);
+    EXPECT_EQ(fillsOf(3)[0], "ggg.................");
     const Game second = {gridOf({"", "DOG"}), {"DOG", "CAT"}};
     EXPECT_EQ(continueGame(second), GAME_CLOSED);
     EXPECT_TRUE(platform::recordedWindow().wasClosed);
     EXPECT_EQ(platform::recordedWindow().title, "Glyphgrid");
     // The second game's first frame: its own grid and list, nothing found.
-    EXPECT_EQ(fillsOf(3), gridOf({}));
-    EXPECT_EQ(struckOf(3), (std::vector<bool>{false, false}));
-    EXPECT_TRUE(containsRun(linesOf(3), {"text \"D\" 10 104 30 c8c8c8ff"}));
+    EXPECT_EQ(fillsOf(4), gridOf({}));
+    EXPECT_EQ(struckOf(4), (std::vector<bool>{false, false}));
+    EXPECT_TRUE(containsRun(linesOf(4), {"text \"D\" 10 104 30 c8c8c8ff"}));
     // A word found in it.
     EXPECT_EQ(fillsOf(7)[1], "ggg.................");
     EXPECT_EQ(struckOf(7), (std::vector<bool>{true, false}));

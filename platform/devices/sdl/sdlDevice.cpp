@@ -316,11 +316,21 @@ void chooseScaleAndPlace(SdlWindow& state, int width, int height) {
     SDL_ShowWindow(state.window);
 }
 
-}  // namespace
+// The desktop's window: SDL2's window surface as the framebuffer, and SDL's and X's events.
+class SdlDevice final : public Device {
+public:
+    bool openWindow(int width, int height, const char* title) override;
+    void closeWindow() override;
+    void readInput() override;
+    Framebuffer framebuffer() override;
+    double openedScale() override;
+    void present(const ClipRect& area) override;
+    void waitForEvent() override;
+    double nowSeconds() override { return monotonicSeconds(); }
+    void sleepUntil(double seconds) override { sleepUntilSeconds(seconds); }
+};
 
-namespace sdlDevice {
-
-bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
+bool SdlDevice::openWindow(int width, int height, const char* title) {
     SdlWindow& state = sdl();
     openClosedStandardDescriptors();
     if (!setHints()) {
@@ -354,7 +364,6 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
             }
             SDL_SetEventFilter(keepX11KeysAndButtons, nullptr);
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-            *frame = state.frame;
             return true;
         }
         if (state.window != nullptr) {
@@ -367,7 +376,7 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
     return false;
 }
 
-void closeWindow() {
+void SdlDevice::closeWindow() {
     SdlWindow& state = sdl();
     if (state.window != nullptr) {
         SDL_DestroyWindow(state.window);
@@ -381,7 +390,7 @@ void closeWindow() {
     SDL_Quit();
 }
 
-void readInput() {
+void SdlDevice::readInput() {
     SdlWindow& state = sdl();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -425,9 +434,13 @@ void readInput() {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            // On X11 the same change came already from X's event, and this one is a repeat.
-            feedPointer(event.button.x, event.button.y);
-            feedMouseButton(raylibButton(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+            // On X11 every change comes from X's own event (see feedButtonsFromSystem), which
+            // SDL handed over just before this one, so only another display's count here.
+            if (state.x11Display == nullptr) {
+                feedPointer(event.button.x, event.button.y);
+                feedMouseButton(raylibButton(event.button.button),
+                                event.type == SDL_MOUSEBUTTONDOWN);
+            }
             break;
         case SDL_TEXTINPUT:
             feedTypedText(event.text.text);
@@ -438,7 +451,7 @@ void readInput() {
     }
 }
 
-void waitForEvent() {
+void SdlDevice::waitForEvent() {
     // SDL's marker that ends a poll cycle is no event: left in the queue it would end the
     // wait at once, or the next poll ahead of the event that woke it.
     SDL_FlushEvent(SDL_POLLSENTINEL);
@@ -465,7 +478,7 @@ void waitForEvent() {
     }
 }
 
-Framebuffer framebuffer() {
+Framebuffer SdlDevice::framebuffer() {
     SdlWindow& state = sdl();
     if (state.isSurfaceLost && state.window != nullptr && !acquireSurface(state)) {
         state.frame = Framebuffer{};
@@ -473,11 +486,11 @@ Framebuffer framebuffer() {
     return state.frame;
 }
 
-double scale() {
+double SdlDevice::openedScale() {
     return sdl().scale;
 }
 
-void present(const ClipRect& area) {
+void SdlDevice::present(const ClipRect& area) {
     SdlWindow& state = sdl();
     if (state.surface == nullptr || isEmpty(area)) {
         return;
@@ -496,46 +509,11 @@ void present(const ClipRect& area) {
     SDL_UpdateWindowSurfaceRects(state.window, &rect, 1);
 }
 
-}  // namespace sdlDevice
-// ---- The window device of the desktop ------------------------------------------------------
+}  // namespace
 
-namespace windowDevice {
-
-bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
-    return sdlDevice::openWindow(width, height, title, frame);
+Device& windowDevice() {
+    static SdlDevice device;
+    return device;
 }
 
-void closeWindow() {
-    sdlDevice::closeWindow();
-}
-
-void readInput() {
-    sdlDevice::readInput();
-}
-
-void present(const ClipRect& area) {
-    sdlDevice::present(area);
-}
-
-Framebuffer framebuffer() {
-    return sdlDevice::framebuffer();
-}
-
-double scale() {
-    return sdlDevice::scale();
-}
-
-void waitForEvent() {
-    sdlDevice::waitForEvent();
-}
-
-double nowSeconds() {
-    return monotonicSeconds();
-}
-
-void sleepUntil(double seconds) {
-    sleepUntilSeconds(seconds);
-}
-
-}  // namespace windowDevice
 }  // namespace platform
