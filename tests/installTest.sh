@@ -51,6 +51,10 @@ expectEntry() {
   [ "$got" = "$expected" ] || fail "menu entry $*: expected '$expected', got '$got'"
 }
 expectEntry "Could not open the game window ..."
+# The menu's start asks for the message box (tests/messageBoxWindowTest.cpp shows it).
+mapfile -d '' menuCommand < <(python3 "$sourceDir/tests/support/desktopExec.py" "$entry")
+[ "${menuCommand[0]} ${menuCommand[1]}" = "env GLYPHGRID_MESSAGE_BOX=1" ] ||
+  fail "the menu entry does not set GLYPHGRID_MESSAGE_BOX=1: ${menuCommand[*]}"
 strange="$prefix/a word list, \$HOME's \"words\".txt"
 expectEntry "Could not open file $strange for reading ..." "$strange"
 printf 'cat\nabcdefghijklmnopqrstuvwxyz\n' > "$prefix/unplaceable.txt"

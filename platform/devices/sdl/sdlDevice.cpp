@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "devices/sdl/desktop.h"
+#include "devices/sdl/messageBox.h"
 #include "core/device.h"
 #include "core/pacing.h"
 #include "core/scale.h"
@@ -310,6 +311,8 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
             SDL_SetEventFilter(keepX11KeysAndButtons, nullptr);
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
             *frame = state.frame;
+            // From here on a message is the game's own, with its window to show it.
+            messageBox::endCapture();
             return true;
         }
         if (state.window != nullptr) {
