@@ -17,6 +17,7 @@
 #include "game.h"
 #include "glyphgrid.h"
 #include "input.h"
+#include "placement.h"
 #include "puzzleNumber.h"
 #include "sheetPdf.h"
 
@@ -198,8 +199,9 @@ int main(int argc, char* argv[]) {
     const std::uint32_t number = options.hasPuzzleNumber != 0
                                      ? options.puzzleNumber
                                      : static_cast<std::uint32_t>(std::time(nullptr));
+    // The game's own build of that puzzle: the same seed, then the same placement.
     seedGlyphgrid(number);
-    const std::uint32_t placed = createGlyphgrid(grid, GRID_SIZE, words, count);
+    const std::uint32_t placed = buildGlyphgrid(grid, GRID_SIZE, words, count);
     if (placed != count) {
         std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
         return 1;

@@ -66,7 +66,8 @@ def expectedGame(wordFile, scale=1, puzzle=PINNED_SECONDS):
     with tempfile.TemporaryDirectory() as directory:
         framePath = os.path.join(directory, "frame.ppm")
         run = subprocess.run([FRAME_TOOL, wordFile, str(puzzle), framePath, str(scale)],
-                             capture_output=True, text=True, timeout=STEP_TIMEOUT, check=True)
+                             capture_output=True, text=True, errors="surrogateescape",
+                             timeout=STEP_TIMEOUT, check=True)
         with open(framePath, "rb") as frame:
             ppm = frame.read()
     # "P6\n800 H\n255\n" and then the pixels.
@@ -279,7 +280,7 @@ class PageTest(unittest.TestCase):
         ActionChains(self.driver, duration=0).send_keys(keys).perform()
 
     def wordFile(self, text):
-        file = tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False)
+        file = tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False)
         self.addCleanup(os.unlink, file.name)
         with file:
             file.write(text)
@@ -309,7 +310,8 @@ class SiteFolder(unittest.TestCase):
         lists = sorted("lists/" + name for name in os.listdir(EXAMPLES_DIR)
                        if name.endswith(".txt"))
         self.assertEqual(files, sorted([
-            "glyphgrid.html", "glyphgrid-page.js", "glyphgrid.css", "glyphgrid.js",
+            "glyphgrid.html", "glyphgrid-page.js", "glyphgrid-words.js", "glyphgrid.css",
+            "glyphgrid.js",
             "glyphgrid.wasm", "glyphgrid.webmanifest", "service-worker.js",
             "icons/glyphgrid-192.png", "icons/glyphgrid-512.png"] + lists))
         base = addressOf(server).rsplit("/", 1)[0]
@@ -546,6 +548,41 @@ class BrowserPage(PageTest):
         self.driver.find_element(By.ID, "file").send_keys(path)
         self.waitForGame()
         self.assertCanvasShows(frame)
+
+    def test_only_what_the_reader_uses_is_read_of_a_file_or_of_pasted_words(self):
+        # Slices of the file and of the text end inside the run of blanks and (for the text)
+        # between the halves of the emoji; a 0 byte hides the rest of its line from the
+        # reader; word 100 is the last read. Short words, so that a grid holds 100 of them.
+        words = " ".join(a + b for a in "abcdef" for b in "ghijklmnopqrstuvwxyz")
+        opening = "one " + " " * (16383 - 4) + "😀two" + " " * 70000
+        for source, text in (("file", "cat\0dog bird\n" + opening + words),
+                             ("paste", opening + words)):
+            with self.subTest(source=source):
+                path = self.wordFile(text)
+                self.driver.get(self.address)
+                if source == "file":
+                    self.driver.find_element(By.ID, "file").send_keys(path)
+                else:
+                    self.driver.execute_script(
+                        "document.getElementById('words').value = arguments[0];", text)
+                    self.driver.find_element(By.ID, "playWords").click()
+                self.waitForGame()
+                _, _, frame = expectedGame(path, repr(self.scale))
+                self.assertCanvasShows(frame)
+
+    def test_a_sparse_file_of_200_mb_is_read_to_4_mb_only_and_plays_its_word(self):
+        path = self.wordFile("otter\n")
+        os.truncate(path, 200 * 1024 * 1024)  # the rest is 0 bytes, none of them on the disk
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "file").send_keys(path)
+        self.waitForGame()
+        self.driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+        usage = self.driver.execute_cdp_cmd("Runtime.getHeapUsage", {})
+        # Array buffers are the backing storage; the file read whole took 210 MB of it.
+        self.assertLess(usage["usedSize"] + usage["backingStorageSize"], 32 * 1024 * 1024)
+        self.assertEqual(self.driver.find_element(By.ID, "messages").text,
+                         "Only the first 4 MB of the file were read: the game reads at most "
+                         "100 words.")
 
     def test_a_file_that_places_no_word_shows_the_placement_message(self):
         path = self.wordFile("cat\nabcdefghijklmnopqrstuvwxyz\n")

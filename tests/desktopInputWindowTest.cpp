@@ -197,13 +197,16 @@ protected:
         return std::string(SHOT_DIR) + "/" + name;
     }
 
-    // Starts the game on the bundled list with the pinned time() and `changes`; with
+    // Starts the game on the bundled list with the pinned time() and `changes`, through
+    // `launcher` (a command that runs its last two arguments) when one is given; with
     // `isXWindow` waits for its X window and gives it the focus.
-    void startGame(std::vector<EnvChange> changes = {}, bool isXWindow = true) {
+    void startGame(std::vector<EnvChange> changes = {}, bool isXWindow = true,
+                   std::vector<std::string> launcher = {}) {
         changes.push_back({"LD_PRELOAD", preloadForPinnedTime()});
         changes.push_back({"GLYPHGRID_PINNED_TIME", PINNED_TIME});
         errPath_ = scratchPath("stderr.txt");
-        gamePid_ = spawnProcess({GAME_PROGRAM, bundledList()}, changes, "/dev/null", errPath_);
+        launcher.insert(launcher.end(), {GAME_PROGRAM, bundledList()});
+        gamePid_ = spawnProcess(launcher, changes, "/dev/null", errPath_);
         ASSERT_GT(gamePid_, 0) << "could not start " << GAME_PROGRAM;
         if (!isXWindow) {
             return;
@@ -213,6 +216,33 @@ protected:
         ASSERT_NE(window_, 0UL) << "no viewable window titled \"Glyphgrid\" within the deadline";
         ASSERT_TRUE(xdotool({"windowactivate", "--sync", windowId()}));
         ASSERT_TRUE(waitForScreen("first frame", gridMismatch));
+    }
+
+    // Without a window manager: waits for the game's window (its own, unframed) and its first
+    // frame, leaving the focus where it is.
+    void waitForUnmanagedWindow() {
+        const int ms = static_cast<int>(std::chrono::milliseconds(STEP_DEADLINE).count());
+        window_ = xwindow::waitForTopWindow(display_, "Glyphgrid", ms, gamePid_);
+        ASSERT_NE(window_, 0UL) << "no viewable window titled \"Glyphgrid\" within the deadline";
+        ASSERT_TRUE(waitForScreen("first frame", gridMismatch));
+    }
+
+    // Sends the game's window a left button event at (x, y) of its own, as the X server would
+    // deliver it, wherever the pointer is.
+    void sendLeftButton(bool isPress, Point at) {
+        XEvent event{};
+        event.xbutton.type = isPress ? ButtonPress : ButtonRelease;
+        event.xbutton.display = display_;
+        event.xbutton.window = window_;
+        event.xbutton.root = DefaultRootWindow(display_);
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = at.x;
+        event.xbutton.y = at.y;
+        event.xbutton.state = isPress ? 0 : Button1Mask;
+        event.xbutton.button = Button1;
+        event.xbutton.same_screen = True;
+        XSendEvent(display_, window_, True, isPress ? ButtonPressMask : ButtonReleaseMask, &event);
+        XSync(display_, False);
     }
 
     std::string windowId() const { return std::to_string(window_); }
@@ -336,6 +366,43 @@ TEST_F(DesktopGame, MinimisedDuringADragLeavesNoLine) {
     ASSERT_TRUE(dragQuickly("the drag after", cat));
 }
 
+// The same without a window manager, the window mapped again with the pointer outside it: it
+// gets neither the focus nor the pointer, and still the release missed while it was hidden
+// ends the line as soon as it shows.
+TEST_F(DesktopGame, ShownAgainWithoutFocusItDropsTheLine) {
+    ASSERT_NO_FATAL_FAILURE(startGame({}, false));
+    ASSERT_NO_FATAL_FAILURE(waitForUnmanagedWindow());
+    const Point start = squareCentre(5, 5);
+    ASSERT_TRUE(xdotool(moveTo(start)));
+    ASSERT_TRUE(xdotool({"mousedown", "1"}));
+    ASSERT_TRUE(xdotool(moveTo({start.x + 60, start.y + 5})));
+    ASSERT_TRUE(waitForScreen("line while dragging", [](const Shot& shot) { return lineMismatch(shot, true); }));
+    ASSERT_TRUE(xdotool({"windowunmap", "--sync", windowId()}));
+    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(xdotool({"mousemove", "0", "0"}));
+    ASSERT_TRUE(xdotool({"windowmap", "--sync", windowId()}));
+    ASSERT_TRUE(waitForScreen("shown again", [](const Shot& shot) {
+        const std::string wrong = gridMismatch(shot);
+        return wrong.empty() ? lineMismatch(shot, false) : wrong;
+    }));
+}
+
+// A press is placed where its own event says, not where the pointer last moved: X's press at
+// the first letter of CAT, with the pointer resting on another square, and the release at its
+// last letter find the word.
+TEST_F(DesktopGame, APressStartsTheLineWhereItsEventSays) {
+    Placement cat;
+    ASSERT_TRUE(locateWord("CAT", &cat));
+    ASSERT_NO_FATAL_FAILURE(startGame({}, false));
+    ASSERT_NO_FATAL_FAILURE(waitForUnmanagedWindow());
+    const Point away = squareCentre((cat.row + 10) % SIDE, (cat.column + 10) % SIDE);
+    ASSERT_TRUE(xdotool(moveTo(away)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sendLeftButton(true, firstLetter(cat));
+    sendLeftButton(false, lastLetter(cat));
+    EXPECT_TRUE(waitForScreen("CAT found", [&cat](const Shot& shot) { return foundMismatch(shot, cat); }));
+}
+
 // xdotool's press, moves and release back to back: the line starts where the button went
 // down and is judged where it came up.
 TEST_F(DesktopGame, APressMoveReleaseWithNoDelaysFindsItsWord) {
@@ -419,6 +486,41 @@ TEST_F(DesktopGame, OpensAsAWaylandClientAndShowsTheGrid) {
     kill(gamePid_, SIGTERM);
     EXPECT_EQ(waitForExit(gamePid_, STEP_DEADLINE), -SIGTERM);
     gamePid_ = -1;
+}
+
+// A compositor that goes away under a running game ends it as a lost X server does: with the
+// window message and status 1, not as a player's quit.
+TEST_F(DesktopGame, AKilledCompositorEndsTheGameWithTheWindowMessage) {
+    const char* westonPid = std::getenv("GLYPHGRID_XVFB_WESTON_PID");
+    ASSERT_NE(westonPid, nullptr) << "run with GLYPHGRID_XVFB_WESTON";
+    ASSERT_NO_FATAL_FAILURE(startGame({{"SDL_VIDEODRIVER", "wayland"}}, false));
+    const int ms = static_cast<int>(std::chrono::milliseconds(STEP_DEADLINE).count());
+    const Window output = xwindow::waitForTopWindow(display_, "Weston Compositor - screen0", ms);
+    ASSERT_NE(output, 0UL) << "weston's output window is not there";
+    ASSERT_TRUE(waitForScreen("grid in weston", [](const Shot& shot) -> std::string {
+        const int blue = countPixels(shot, 0, 0, shot.width, shot.height, DARKBLUE_RGB);
+        return blue > SIDE * SIDE * 800 ? "" : "only " + std::to_string(blue) + " dark blue pixels";
+    }, output));
+    ASSERT_EQ(kill(static_cast<pid_t>(std::stol(westonPid)), SIGKILL), 0);
+    ASSERT_TRUE(expectExit(1));
+    const std::string errors = readFile(errPath_);
+    EXPECT_NE(errors.find("Could not open the game window ...\n"), std::string::npos) << errors;
+}
+
+// Started with standard input, output and error closed, the game finds them open on
+// /dev/null, so that the display's connection cannot take one of their numbers.
+TEST_F(DesktopGame, StandardStreamsClosedAtStartAreOpenedOnDevNull) {
+    ASSERT_NO_FATAL_FAILURE(
+        startGame({}, true, {"/bin/sh", "-c", "exec \"$0\" \"$1\" <&- >&- 2>&-"}));
+    for (const int descriptor : {0, 1, 2}) {
+        SCOPED_TRACE(descriptor);
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(
+            "/proc/" + std::to_string(gamePid_) + "/fd/" + std::to_string(descriptor), error);
+        EXPECT_EQ(target.string(), "/dev/null") << error.message();
+    }
+    ASSERT_TRUE(xdotool({"key", "Escape"}));
+    EXPECT_TRUE(expectExit(0));
 }
 
 // Idle, the game sleeps until input comes, and then answers it at once.

@@ -998,23 +998,67 @@ TEST_F(GameWindow, KeysAloneWinASmallList) {
 }
 
 // Without a reachable display the program says so and ends with status 1.
+// A headless weston of its own: a compositor that answers but has no input seat.
+class SeatlessCompositor {
+public:
+    SeatlessCompositor() {
+        char pattern[] = "/tmp/glyphgrid-seatless.XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            return;
+        }
+        runtimeDir_ = pattern;
+        pid_ = spawnProcess({"/usr/bin/weston", "--backend=headless-backend.so", "--socket=seatless",
+                             "--idle-time=0"},
+                            {{"XDG_RUNTIME_DIR", runtimeDir_}}, "/dev/null", runtimeDir_ + "/log");
+        const auto deadline = std::chrono::steady_clock::now() + STEP_DEADLINE;
+        while (pid_ > 0 && !std::filesystem::exists(runtimeDir_ + "/seatless") &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~SeatlessCompositor() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (!runtimeDir_.empty()) {
+            std::filesystem::remove_all(runtimeDir_);
+        }
+    }
+    bool isListening() const { return std::filesystem::exists(runtimeDir_ + "/seatless"); }
+    const std::string& runtimeDir() const { return runtimeDir_; }
+
+private:
+    std::string runtimeDir_;
+    pid_t pid_ = -1;
+};
+
 TEST(GameWindowWithoutDisplay, WritesTheMessageAndEndsWithStatus1) {
+    const SeatlessCompositor seatless;
+    ASSERT_TRUE(seatless.isListening()) << "the headless weston did not start";
     struct NoDisplayCase {
         const char* name;
         const char* program;
         std::optional<std::string> display;
+        std::optional<std::string> waylandDisplay;  // in the seatless compositor's runtime dir
+        std::optional<std::string> driver;
     };
     const NoDisplayCase cases[] = {
-        {"glyphgrid, DISPLAY unset", GAME_PROGRAM, std::nullopt},
-        {"glyphgrid, DISPLAY at no server", GAME_PROGRAM, ":4711"},
-        {"glyphgrid-plain, DISPLAY unset", PLAIN_PROGRAM, std::nullopt},
+        {"glyphgrid, DISPLAY unset", GAME_PROGRAM, std::nullopt, std::nullopt, std::nullopt},
+        {"glyphgrid, DISPLAY at no server", GAME_PROGRAM, ":4711", std::nullopt, std::nullopt},
+        {"glyphgrid-plain, DISPLAY unset", PLAIN_PROGRAM, std::nullopt, std::nullopt, std::nullopt},
+        // SDL would crash on it: X alone is tried, and there is none.
+        {"a compositor without a seat", GAME_PROGRAM, std::nullopt, "seatless", std::nullopt},
+        {"a compositor without a seat, SDL_VIDEODRIVER=wayland", GAME_PROGRAM, std::nullopt,
+         "seatless", "wayland"},
     };
     for (const NoDisplayCase& c : cases) {
         SCOPED_TRACE(c.name);
         const RunResult run =
             runToEnd({c.program, bundledList()}, {{"DISPLAY", c.display},
-                                                  {"WAYLAND_DISPLAY", std::nullopt},
-                                                  {"SDL_VIDEODRIVER", std::nullopt}});
+                                                  {"WAYLAND_DISPLAY", c.waylandDisplay},
+                                                  {"XDG_RUNTIME_DIR", seatless.runtimeDir()},
+                                                  {"SDL_VIDEODRIVER", c.driver}});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.errors, "Could not open the game window ...\n");
         EXPECT_EQ(run.output, "");

@@ -141,8 +141,9 @@ TEST(CheatMode, NewPuzzleStartsWithTheModeOffAndNothingTyped) {
               GAME_NEW_PUZZLE);
     EXPECT_EQ(fillsOf(1), CHEAT_GRID_LOCATED);
     EXPECT_EQ(continueGame({CHEAT_GRID, CHEAT_WORDS}), GAME_CLOSED);
-    // "qa" does not complete the code begun in the earlier game.
-    for (int frame = 2; frame <= lastFrame(); ++frame) {
+    // "qa" does not complete the code begun in the earlier game, which ends with N's press in
+    // frame 3 (Control's came first, in frame 2).
+    for (int frame = 3; frame <= lastFrame(); ++frame) {
         EXPECT_EQ(fillsOf(frame), ALL_BLUE) << "frame " << frame;
     }
 }

@@ -235,6 +235,31 @@ TEST(KeyboardPlay, DrawOrder) {
     EXPECT_EQ(lines.back(), lineBetween({0, 0}, {0, 1}).front());
 }
 
+// After the win the arrows still move the cursor, and on a square under the win box the box
+// hides it, at any scale: its frame is drawn before the box.
+TEST(KeyboardPlay, TheWinBoxCoversTheCursor) {
+    Script script = keys({KEY_RIGHT, KEY_ENTER, KEY_RIGHT, KEY_RIGHT, KEY_ENTER, KEY_LEFT,
+                          KEY_LEFT, KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER});
+    script = script + keys({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN});
+    for (int k = 0; k < 8; ++k) {
+        script = script + key(KEY_RIGHT);
+    }
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        runGame({keyGrid(), KEY_WORDS}, script, true, scale);
+        ASSERT_TRUE(showsWin(lastFrame()));
+        EXPECT_EQ(cursorOf(lastFrame()), (Square{9, 8}));
+        // The win box spans (185, 380) to (697, 450); the cursor's square (9, 8) lies inside.
+        int yellow = 0;
+        for (int y = static_cast<int>(380 * scale); y < static_cast<int>(450 * scale); ++y) {
+            for (int x = static_cast<int>(185 * scale); x < static_cast<int>(697 * scale); ++x) {
+                yellow += hex(platform::pixelAt(x, y)) == YELLOW_FRAME ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(yellow, 0);
+    }
+}
+
 // The frame is 3 pixels wide inside the outlines: on square (0, 0), row 5 of the square is
 // crossed by the left outline, the frame's two sides and the three right outlines.
 TEST(KeyboardPlay, CursorPixels) {
@@ -329,15 +354,19 @@ TEST(NewPuzzle, ControlNEndsTheGameWithTheWindowOpen) {
         std::vector<int> keysBefore;  // held in the frame before
         std::vector<int> keysDown;
         int end;
+        int frames;  // drawn before the game ended
     };
+    // The game ends after the frame before N's press, without drawing the old grid again.
     const Case cases[] = {
-        {"left Control and N", {}, {KEY_LEFT_CONTROL, KEY_N}, GAME_NEW_PUZZLE},
-        {"right Control and N", {KEY_RIGHT_CONTROL}, {KEY_RIGHT_CONTROL, KEY_N}, GAME_NEW_PUZZLE},
+        // Control goes down a frame ahead of N, which came after it.
+        {"left Control and N", {}, {KEY_LEFT_CONTROL, KEY_N}, GAME_NEW_PUZZLE, 3},
+        {"right Control and N", {KEY_RIGHT_CONTROL}, {KEY_RIGHT_CONTROL, KEY_N}, GAME_NEW_PUZZLE, 2},
         // A quick Ctrl+N can come as Control's release in the frame of N's press.
-        {"Control let go as N goes down", {KEY_LEFT_CONTROL}, {KEY_N}, GAME_NEW_PUZZLE},
-        {"N alone", {}, {KEY_N}, GAME_CLOSED},
-        {"Control alone", {}, {KEY_LEFT_CONTROL}, GAME_CLOSED},
-        {"N held on from before Control", {KEY_N}, {KEY_LEFT_CONTROL, KEY_N}, GAME_CLOSED},
+        {"Control let go as N goes down", {KEY_LEFT_CONTROL}, {KEY_N}, GAME_NEW_PUZZLE, 2},
+        {"N alone", {}, {KEY_N}, GAME_CLOSED, 4},
+        {"Control alone", {}, {KEY_LEFT_CONTROL}, GAME_CLOSED, 4},
+        {"N held on from before Control", {KEY_N}, {KEY_LEFT_CONTROL, KEY_N}, GAME_CLOSED, 4},
+        {"N, then Control, between two frames", {}, {KEY_N, KEY_LEFT_CONTROL}, GAME_CLOSED, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,8 +374,7 @@ TEST(NewPuzzle, ControlNEndsTheGameWithTheWindowOpen) {
                           {idle(), holding(c.keysBefore), holding(c.keysDown), idle()}),
                   c.end);
         EXPECT_EQ(platform::recordedWindow().wasClosed, c.end == GAME_CLOSED);
-        // The game ends after the frame before the keys', without drawing the old grid again.
-        EXPECT_EQ(platform::recordedFrameCount(), c.end == GAME_NEW_PUZZLE ? 2 : 4);
+        EXPECT_EQ(platform::recordedFrameCount(), c.frames);
     }
 }
 
@@ -357,16 +385,17 @@ TEST(NewPuzzle, NextGameStartsInTheSameWindowWithNothingFound) {
     ASSERT_EQ(runGame({keyGrid(), KEY_WORDS}, first + drag(centre(1, 0), centre(1, 2)) +
                                                   Script{idle()}),
               GAME_NEW_PUZZLE);
-    ASSERT_EQ(platform::recordedFrameCount(), 3);
-    EXPECT_EQ(fillsOf(2)[0], "ggg.................");
+    // Control goes down in frame 3, N in the next one, which ends the game.
+    ASSERT_EQ(platform::recordedFrameCount(), 4);
+    EXPECT_EQ(fillsOf(3)[0], "ggg.................");
     const Game second = {gridOf({"", "DOG"}), {"DOG", "CAT"}};
     EXPECT_EQ(continueGame(second), GAME_CLOSED);
     EXPECT_TRUE(platform::recordedWindow().wasClosed);
     EXPECT_EQ(platform::recordedWindow().title, "Glyphgrid");
     // The second game's first frame: its own grid and list, nothing found.
-    EXPECT_EQ(fillsOf(3), gridOf({}));
-    EXPECT_EQ(struckOf(3), (std::vector<bool>{false, false}));
-    EXPECT_TRUE(containsRun(linesOf(3), {"text \"D\" 10 104 30 c8c8c8ff"}));
+    EXPECT_EQ(fillsOf(4), gridOf({}));
+    EXPECT_EQ(struckOf(4), (std::vector<bool>{false, false}));
+    EXPECT_TRUE(containsRun(linesOf(4), {"text \"D\" 10 104 30 c8c8c8ff"}));
     // A word found in it.
     EXPECT_EQ(fillsOf(7)[1], "ggg.................");
     EXPECT_EQ(struckOf(7), (std::vector<bool>{true, false}));

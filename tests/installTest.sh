@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and checks what lands where, that the manual page
 # formats without a warning, and that the installed menu entry starts the installed game: on the
-# bundled list without a file, on the file it is given otherwise.
+# bundled list without a file, on the file it is given otherwise. The prefix holds blanks,
+# quotes and a dollar sign, which the entry's command must keep as they are.
 set -euo pipefail
 buildDir=$1
 sourceDir=$2
 
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix="$scratch/my games \$HOME 'here'"
 cmake --install "$buildDir" --prefix "$prefix" >/dev/null
 
 status=0
@@ -55,6 +57,19 @@ expectEntry "Could not open the game window ..."
 mapfile -d '' menuCommand < <(python3 "$sourceDir/tests/support/desktopExec.py" "$entry")
 [ "${menuCommand[0]} ${menuCommand[1]}" = "env GLYPHGRID_MESSAGE_BOX=1" ] ||
   fail "the menu entry does not set GLYPHGRID_MESSAGE_BOX=1: ${menuCommand[*]}"
+# An action for each bundled list, each playing its list.
+actions=$(python3 "$sourceDir/tests/support/desktopExec.py" "$entry" --actions | tr '\n' ' ')
+expectedActions=$(for list in "$sourceDir"/examples/*.txt; do
+  printf 'play-%s ' "$(basename "$list" .txt)"; done)
+[ "$actions" = "$expectedActions" ] || fail "menu entry actions: '$actions', not '$expectedActions'"
+for list in "$sourceDir"/examples/*.txt; do
+  name=$(basename "$list" .txt)
+  command=$(python3 "$sourceDir/tests/support/desktopExec.py" "$entry" --action "play-$name" |
+    tr '\0' '|')
+  [ "$command" = "env|GLYPHGRID_MESSAGE_BOX=1|$prefix/bin/glyphgrid|$prefix/share/glyphgrid/$name.txt|" ] ||
+    fail "action play-$name runs '$command'"
+  expectEntry "Could not open the game window ..." --action "play-$name"
+done
 strange="$prefix/a word list, \$HOME's \"words\".txt"
 expectEntry "Could not open file $strange for reading ..." "$strange"
 printf 'cat\nabcdefghijklmnopqrstuvwxyz\n' > "$prefix/unplaceable.txt"

@@ -90,6 +90,7 @@ playEntry() {
 }
 playEntry menu /usr/share/games/glyphgrid/animals.txt
 playEntry openWith "/tmp/my fruits.txt" "/tmp/my fruits.txt"
+playEntry fruitsAction /usr/share/games/glyphgrid/fruits.txt --action play-fruits
 exit $status
 '
 echo "install test: $((SECONDS - start)) s"

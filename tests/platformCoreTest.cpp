@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/device.h"
+#include "core/input.h"
 #include "core/pacing.h"
 #include "testing/testInterface.h"
 #include "raylib.h"
@@ -285,6 +286,166 @@ TEST(PlatformCharacters, AFrameHoldsAtLeastSixteenAndDropsBeyondItsCapacity) {
     ASSERT_EQ(frames[0].characters.size(), static_cast<std::size_t>(platform::CHARACTERS_PER_FRAME));
     for (int i = 0; i < platform::CHARACTERS_PER_FRAME; ++i) {
         EXPECT_EQ(frames[0].characters[static_cast<std::size_t>(i)], 'a' + i % 26);
+    }
+}
+
+// ---- Input order -----------------------------------------------------------------------
+
+// What the game saw change in one frame, in the order below: "Enter" and "Right" pressed,
+// "Right+" repeated, "L@x,y" and "R@x,y" a left or right press and the pointer then, "l" and
+// "r" their releases; "-" for nothing.
+std::string changesSeen() {
+    std::string seen;
+    auto add = [&seen](const std::string& change) { seen += (seen.empty() ? "" : " ") + change; };
+    const Vector2 mouse = GetMousePosition();
+    const std::string at = "@" + std::to_string(static_cast<int>(mouse.x)) + "," +
+                           std::to_string(static_cast<int>(mouse.y));
+    if (IsKeyPressed(KEY_ENTER)) add("Enter");
+    if (IsKeyPressed(KEY_RIGHT)) add("Right");
+    if (IsKeyPressedRepeat(KEY_RIGHT)) add("Right+");
+    if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) add("L" + at);
+    if (IsMouseButtonPressed(MOUSE_BUTTON_RIGHT)) add("R" + at);
+    if (IsMouseButtonReleased(MOUSE_BUTTON_LEFT)) add("l");
+    if (IsMouseButtonReleased(MOUSE_BUTTON_RIGHT)) add("r");
+    return seen.empty() ? "-" : seen;
+}
+
+// Feeds `events` between the first two frames, as a device does that reads them all at once,
+// and gives what each later frame saw. The script's frames feed the left button up with the
+// pointer at (0, 0), so a left press fed here is released by the next frame's script.
+std::vector<std::string> framesAfter(const std::vector<platform::InputEvent>& events,
+                                     int frames) {
+    platform::useRecordingDevice(std::vector<ScriptedFrame>(static_cast<std::size_t>(frames + 1)));
+    InitWindow(64, 48, "Order");
+    for (const platform::InputEvent& event : events) {
+        platform::feedInput(event);
+    }
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < frames; ++frame) {
+        EndDrawing();
+        seen.push_back(changesSeen());
+    }
+    CloseWindow();
+    return seen;
+}
+
+platform::InputEvent key(int raylibKey, bool isDown) {
+    return {isDown ? platform::InputKind::KeyDown : platform::InputKind::KeyUp, raylibKey};
+}
+platform::InputEvent button(int raylibButton, bool isDown) {
+    return {isDown ? platform::InputKind::ButtonDown : platform::InputKind::ButtonUp,
+            raylibButton};
+}
+platform::InputEvent pointer(float x, float y) {
+    return {platform::InputKind::Position, 0, false, Vector2{x, y}};
+}
+
+TEST(PlatformInputOrder, ChangesBetweenTwoFramesAreSeenInTheirOrder) {
+    struct Case {
+        const char* name;
+        std::vector<platform::InputEvent> events;
+        std::vector<std::string> seen;
+    };
+    using platform::InputKind;
+    const Case cases[] = {
+        {"Enter, then Right",
+         {key(KEY_ENTER, true), key(KEY_ENTER, false), key(KEY_RIGHT, true), key(KEY_RIGHT, false)},
+         {"Enter", "Right", "-"}},
+        {"Right, then Enter",
+         {key(KEY_RIGHT, true), key(KEY_RIGHT, false), key(KEY_ENTER, true), key(KEY_ENTER, false)},
+         {"Right", "Enter", "-"}},
+        {"Enter, then a press",
+         {key(KEY_ENTER, true), button(MOUSE_BUTTON_LEFT, true)}, {"Enter", "L@0,0", "l", "-"}},
+        {"a press, then Enter",
+         {button(MOUSE_BUTTON_LEFT, true), key(KEY_ENTER, true)}, {"L@0,0", "Enter", "l", "-"}},
+        {"presses of two buttons, each where it was",
+         {pointer(5, 6), button(MOUSE_BUTTON_RIGHT, true), pointer(30, 9),
+          button(MOUSE_BUTTON_LEFT, true)},
+         {"R@5,6", "L@30,9", "l", "-"}},
+        {"a release goes with the press after it",
+         {pointer(5, 6), button(MOUSE_BUTTON_RIGHT, true), button(MOUSE_BUTTON_RIGHT, false),
+          key(KEY_ENTER, true)},
+         {"R@5,6", "Enter r", "-"}},
+        {"a repeat waits behind the press of another key",
+         {key(KEY_RIGHT, true), key(KEY_ENTER, true), {InputKind::KeyRepeat, KEY_RIGHT}},
+         {"Right", "Enter", "Right+", "-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(framesAfter(c.events, static_cast<int>(c.seen.size())), c.seen);
+    }
+}
+
+// Beyond the queue's room the newest pairs are lost, never the state: the queue ends in the
+// state fed last, and what the game sees still alternates.
+TEST(PlatformInputOrder, AFullQueueEndsInTheStateFedLast) {
+    constexpr int EDGES = 2 * platform::INPUT_QUEUE_CAPACITY;
+    struct Case {
+        const char* name;
+        int rightEdges;  // down, up, down... of the right button
+        bool isEnterPressedAfter;
+        bool isRightDown;  // at the end
+    };
+    const Case cases[] = {
+        {"an odd number of edges ends down", EDGES + 1, false, true},
+        {"an even number ends up", EDGES, false, false},
+        {"a key pressed after them still comes", EDGES + 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::useRecordingDevice(std::vector<ScriptedFrame>(EDGES + 10));
+        InitWindow(10, 10, "Full");
+        for (int i = 0; i < c.rightEdges; ++i) {
+            platform::feedMouseButton(MOUSE_BUTTON_RIGHT, i % 2 == 0);
+        }
+        if (c.isEnterPressedAfter) {
+            platform::feedKey(KEY_ENTER, true);
+        }
+        int presses = 0;
+        int releases = 0;
+        int enterPresses = 0;
+        for (int frame = 0; frame < EDGES + 5; ++frame) {
+            EndDrawing();
+            presses += IsMouseButtonPressed(MOUSE_BUTTON_RIGHT) ? 1 : 0;
+            releases += IsMouseButtonReleased(MOUSE_BUTTON_RIGHT) ? 1 : 0;
+            enterPresses += IsKeyPressed(KEY_ENTER) ? 1 : 0;
+            ASSERT_LE(releases, presses);
+            ASSERT_LE(presses, releases + 1);
+        }
+        EXPECT_EQ(IsMouseButtonDown(MOUSE_BUTTON_RIGHT), c.isRightDown);
+        EXPECT_EQ(presses - releases, c.isRightDown ? 1 : 0);
+        EXPECT_GE(presses, platform::INPUT_QUEUE_CAPACITY / 2 - 1);
+        EXPECT_EQ(enterPresses, c.isEnterPressedAfter ? 1 : 0);
+        CloseWindow();
+    }
+}
+
+// ---- Idle waiting -------------------------------------------------------------------------
+
+// A frame equal to the one before waits for the next event only when no input is queued: a
+// queued change is input that no event will announce again.
+TEST(PlatformIdleWait, AnUnchangedFrameWaitsOnlyWithNothingQueued) {
+    ScriptedFrame dragged;  // press at (1, 1), release at (9, 1): the release waits a frame
+    dragged.pointerEvents = {{{1.0f, 1.0f}, true}, {{9.0f, 1.0f}, false}};
+    dragged.mouse = Vector2{9.0f, 1.0f};
+    ScriptedFrame tappedTwice;
+    tappedTwice.keysTapped = {KEY_RIGHT, KEY_RIGHT};
+    struct Case {
+        const char* name;
+        ScriptedFrame second;
+        std::vector<int> waitsAfter;  // frames; the first is drawn whole, so it never waits
+    };
+    const Case cases[] = {
+        {"nothing happens", ScriptedFrame{}, {1, 2, 3, 4}},
+        {"a release queued behind a press", dragged, {3, 4}},
+        {"a key tapped twice", tappedTwice, {4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ScriptedFrame> script(5);
+        script[1] = c.second;
+        runLoop(script);
+        EXPECT_EQ(platform::recordedWindow().idleWaitsAfter, c.waitsAfter);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -113,8 +114,46 @@ TEST(PlatformScale, OutlinesAndLinesAreTheRoundedScaleWide) {
     }
 }
 
-// Text of size S at scale s is the text of size round(S * s) at the scaled position, while
-// MeasureText stays logical.
+// Lines on neighbouring logical rows and nested outlines (the game's thick strokes: the
+// strike-through of a found word, the squares' borders) cover every device row and column
+// their logical ones cover, with no gap, also where the scale rounds to 1.
+TEST(PlatformScale, NeighbouringLinesAndNestedOutlinesLeaveNoGap) {
+    for (const double scale : {0.75, 1.08, 1.25, 1.49, 1.5, 2.0, 2.4}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        drawFrame(scale, 100, 100, [] {
+            ClearBackground(BLACK);
+            for (int j = 0; j < 4; ++j) {
+                DrawLine(10, 20 + j, 50, 20 + j, WHITE);  // rows 20 to 23
+                DrawLine(70 + j, 10, 70 + j, 50, WHITE);  // columns 70 to 73
+            }
+            for (int j = 1; j <= 3; ++j) {
+                DrawRectangleLines(10, 40, 40 - j, 40 - j, WHITE);  // right sides 46 to 48
+            }
+        });
+        auto expectWhite = [&](int x, int y, const char* where) {
+            EXPECT_TRUE(isColour(pixelAt(x, y), WHITE)) << where << " at (" << x << ", " << y << ")";
+        };
+        for (int y = device(scale, 20); y < device(scale, 24); ++y) {
+            expectWhite(device(scale, 30), y, "horizontal lines");
+        }
+        for (int x = device(scale, 70); x < device(scale, 74); ++x) {
+            expectWhite(x, device(scale, 30), "vertical lines");
+        }
+        for (int x = device(scale, 46); x < device(scale, 49); ++x) {
+            expectWhite(x, device(scale, 60), "right sides of the outlines");
+        }
+        for (int y = device(scale, 76); y < device(scale, 79); ++y) {
+            expectWhite(device(scale, 30), y, "bottom sides of the outlines");
+        }
+        // A line ends with the device pixels of its last logical column.
+        expectWhite(device(scale, 51) - 1, device(scale, 20), "the lines' last column");
+        EXPECT_TRUE(isColour(pixelAt(device(scale, 20), device(scale, 20) - 1), BLACK));
+        EXPECT_TRUE(isColour(pixelAt(device(scale, 45) - 1, device(scale, 60)), BLACK));
+    }
+}
+
+// Text of size S at scale s is the text of size S * s (whole at these scales) at the scaled
+// position, while MeasureText stays logical.
 TEST(PlatformScale, TextIsRasterisedAtTheScaledSize) {
     const int logicalWidth = MeasureText("Hg\nLine", 20);
     for (const double scale : SCALES) {
@@ -239,6 +278,78 @@ TEST(PlatformScale, PointerPositionsMapBackAtEveryScale) {
         CloseWindow();
         EXPECT_NEAR(seen.x, 45.0f, 1e-3f);
         EXPECT_NEAR(seen.y, 12.5f, 1e-3f);
+    }
+}
+
+// Device coordinates round halves up on both sides of zero, so a picture that starts left of or
+// above the window keeps the spacing it has elsewhere; far coordinates are held to +-2^29.
+TEST(PlatformScale, LogicalCoordinatesRoundHalvesUpToDevicePixels) {
+    struct Case {
+        double scale;
+        int offset;
+        std::int64_t logical;
+        int device;
+    };
+    const Case cases[] = {
+        {1.5, 0, 3, 5},     {1.5, 0, -1, -1},   {1.5, 0, -3, -4},   {0.75, 0, -2, -1},
+        {0.6, 0, -2, -1},   {0.6, 0, 2, 1},     {1.5, 10, 3, 15},   {1.5, 10, -3, 6},
+        {1.0, 0, -7, -7},   {1.0, 3, -7, -4},   {2.0, 0, std::int64_t{1} << 40, 1 << 29},
+        {2.0, 0, -(std::int64_t{1} << 40), -(1 << 29)},
+        {1.0, 0, std::int64_t{1} << 40, 1 << 29},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::toDevice(c.scale, c.offset, c.logical), c.device)
+            << "scale " << c.scale << ", offset " << c.offset << ", logical " << c.logical;
+    }
+}
+
+// The largest scale that fits, held to 1/32..8; a window with no logical size stays at 1.
+TEST(PlatformScale, TheFitScaleIsTheLargestThatFitsWithinItsRange) {
+    struct Case {
+        int width;
+        int height;
+        int areaWidth;
+        int areaHeight;
+        double scale;
+    };
+    const Case cases[] = {
+        {100, 80, 300, 200, 2.5},    {100, 80, 150, 400, 1.5},  {800, 947, 1366, 700, 700.0 / 947},
+        {100, 80, 1000, 1000, 8.0},  {800, 947, 10, 10, 1.0 / 32}, {800, 947, 0, 0, 1.0 / 32},
+        {0, 80, 300, 200, 1.0},      {100, 0, 300, 200, 1.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(platform::fitScale(c.width, c.height, c.areaWidth, c.areaHeight), c.scale)
+            << c.width << " x " << c.height << " in " << c.areaWidth << " x " << c.areaHeight;
+    }
+}
+
+// The picture lies in the middle, its offsets rounded down (an odd pixel goes right and
+// below it), and at the top-left corner when it is larger than the window.
+TEST(PlatformScale, ThePictureIsCentredWithOffsetsRoundedDown) {
+    struct Case {
+        int deviceWidth;
+        int deviceHeight;
+        double scale;
+        int offsetX;
+        int offsetY;
+        int pictureWidth;
+        int pictureHeight;
+    };
+    const Case cases[] = {
+        {300, 200, 2.5, 25, 0, 250, 200}, {101, 83, 1.0, 0, 1, 100, 80},
+        {103, 80, 1.0, 1, 0, 100, 80},    {60, 40, 1.0, 0, 0, 100, 80},
+        {151, 121, 1.5, 0, 0, 150, 120},  {153, 123, 1.5, 1, 1, 150, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.deviceWidth) + " x " + std::to_string(c.deviceHeight));
+        const platform::Scaling scaling =
+            platform::centredScaling(100, 80, c.scale, c.deviceWidth, c.deviceHeight);
+        EXPECT_EQ(scaling.offsetX, c.offsetX);
+        EXPECT_EQ(scaling.offsetY, c.offsetY);
+        EXPECT_EQ(scaling.picture.left, c.offsetX);
+        EXPECT_EQ(scaling.picture.top, c.offsetY);
+        EXPECT_EQ(scaling.picture.right, c.offsetX + c.pictureWidth);
+        EXPECT_EQ(scaling.picture.bottom, c.offsetY + c.pictureHeight);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,10 @@ struct InkBox {
     int bottom = -1;
 };
 
-Ink drawnText(const std::string& text, int x, int y, int fontSize) {
+// The text drawn on black, in a window shown at `scale`; the ink is read in device pixels.
+Ink drawnText(const std::string& text, int x, int y, int fontSize, double scale = 1.0) {
     platform::useRecordingDevice({platform::ScriptedFrame{}});
+    platform::setRecordingScale(scale);
     InitWindow(WIDTH, HEIGHT, "Text");
     BeginDrawing();
     ClearBackground(BLACK);
@@ -149,6 +152,23 @@ TEST(PlatformText, EveryCapitalOfSizeThirtySitsInsideItsSquare) {
         EXPECT_LE(box.right, 78);
         EXPECT_GE(box.top, 55);
         EXPECT_LE(box.bottom, 92);
+    }
+}
+
+// Scaled text stays inside the device rows of its logical line wherever it is drawn: a glyph
+// rasterised at a size rounded up would reach a row further down in some places (into the
+// square below a letter) and sit a row lower in all, so that at 0.55 a Q's tail lay on its
+// square's outlines and read as an O. The full block covers the font's whole line.
+TEST(PlatformText, ScaledTextStaysInsideTheRowsOfItsLogicalLine) {
+    const std::string block = "\u2588";
+    for (const double scale : {0.55, 0.65, 0.78, 1.08, 1.25, 1.45, 1.5, 2.0}) {
+        for (int y = 20; y < 40; ++y) {
+            SCOPED_TRACE("scale " + std::to_string(scale) + ", y " + std::to_string(y));
+            const InkBox box = boxOf(drawnText(block, 10, y, 30, scale));
+            ASSERT_LE(box.top, box.bottom) << "no ink";
+            EXPECT_GE(box.top, static_cast<int>(std::floor(y * scale + 0.5)));
+            EXPECT_LT(box.bottom, static_cast<int>(std::floor((y + 30) * scale + 0.5)));
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 // list, the answer key's letters, the default file name, and failures that leave no file.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "childProcess.h"
 #include "game.h"
 #include "input.h"
+#include "placement.h"
 #include "sheetAnswers.h"
 
 namespace {
@@ -72,7 +75,7 @@ struct GameGrid {
         count = readWords(file, words, MAX_WORDS);
         std::fclose(file);
         seedGlyphgrid(number);
-        EXPECT_EQ(createGlyphgrid(grid, GRID_SIZE, words, count), count);
+        EXPECT_EQ(buildGlyphgrid(grid, GRID_SIZE, words, count), count);
     }
 
     // Row `row` as the sheet prints it: a byte that is no printable ASCII character as '?'.
@@ -171,26 +174,25 @@ TEST(Sheet, PageOneShowsTheGamesGridAndTheWholeList) {
                   {"CAT", "DOG", "HORSE", "ZEBRA", "CHARACTERISTICALLY", "CAF\xC3\xA9", "?X"});
 }
 
+// The lists of 100 words: short words set small enough to fit below the grid, and words of up
+// to 20 letters among them, which go on over a page of their own.
 TEST(Sheet, AHundredWordsAreAllListed) {
-    std::string words;
-    std::vector<std::string> shown;
-    for (const char* word :
-         {"ox", "ai", "go", "up", "on", "in", "at", "it", "is", "be", "by", "do", "he", "me",
-          "my", "no", "of", "or", "so", "to", "we", "us", "am", "an", "as", "ah", "oh", "hi",
-          "lo", "yo", "ma", "pa", "ad", "ex", "id", "if", "ox", "em", "en", "er", "et", "fa",
-          "ha", "ho", "jo", "ka", "la", "li", "mi", "mu", "nu", "od", "oi", "om", "op", "ow",
-          "oy", "pe", "pi", "qi", "ant", "ape", "asp", "bat", "bee", "boa", "cat", "cod", "cow",
-          "cub", "dab", "doe", "dog", "eel", "elk", "emu", "ewe", "fly", "fox", "gnu", "hen",
-          "hog", "jay", "kid", "koi", "owl", "pig", "pug", "ram", "rat", "roe", "yak", "auk",
-          "cob", "pup", "nit", "kea", "moa", "ray", "kit"}) {
-        words += std::string(word) + "\n";
-        std::string capitals(word);
-        for (char& c : capitals) {
-            c = static_cast<char>(c - 'a' + 'A');
+    const char* const lists[] = {"tests/lists/threeLetters100.txt",
+                                 "tests/lists/longAndShort100.txt"};
+    for (const char* list : lists) {
+        SCOPED_TRACE(list);
+        const std::string words =
+            readFile(std::filesystem::path(std::getenv("GLYPHGRID_SOURCE_DIR")) / list);
+        std::vector<std::string> shown;
+        for (std::string word : linesOf(words)) {
+            for (char& c : word) {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            shown.push_back(word);
         }
-        shown.push_back(capitals);
+        ASSERT_EQ(shown.size(), 100u);
+        expectPageOne(words, 1, shown);
     }
-    expectPageOne(words, 29, shown);
 }
 
 // The key's page rendered: a letter is black where an occurrence of a word covers its square

@@ -14,7 +14,7 @@ set -euo pipefail
 playPackages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libstb-dev fonts-dejavu-core
-  libx11-dev
+  libx11-dev libwayland-dev
 )
 sheetPackages=(
   libcairo2-dev libfreetype-dev

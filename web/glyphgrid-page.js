@@ -16,7 +16,8 @@ const page = {
   status: 'choosing',  // then 'playing', then 'ended'
   game: null,  // the running game's module
   next: null,  // what to start once the running game has ended: 'puzzle' or 'choice'
-  words: null,  // the words being played: {bytes, list} for a bundled list, {bytes, packed}
+  words: null,  // the words being played: {bytes, list} for a bundled list, {bytes, packed,
+                // note} for one's own, the note saying what was left unread
   puzzle: null,  // the running puzzle's number, once the game has named it
   latest: 0,  // the latest puzzle number played that was not a later second than its start
 };
@@ -219,6 +220,9 @@ function play(words, puzzle) {
   page.puzzleLink.removeAttribute('href');
   page.status = 'playing';
   page.messages.textContent = '';
+  if (words.note !== undefined) {
+    showMessage(words.note);
+  }
   page.start.hidden = true;
   page.bar.hidden = false;
   page.canvas.hidden = false;
@@ -247,9 +251,15 @@ async function playList(name, puzzle) {
   play({bytes: new Uint8Array(await response.arrayBuffer()), list: name}, puzzle);
 }
 
-// Plays words of one's own (opened or pasted), packed for the puzzle's link first.
-async function playOwnWords(bytes, puzzle) {
-  play({bytes: bytes, packed: await packWords(bytes)}, puzzle);
+// Plays words of one's own, `usable` from wordSource (of `what`, opened or pasted), packed for
+// the puzzle's link first. When part of them was left unread, the page says so.
+async function playOwnWords(usable, what) {
+  const words = {bytes: usable.bytes, packed: await packWords(usable.bytes)};
+  if (usable.isCut) {
+    words.note = 'Only the first ' + wordSource.MAX_KEPT_BYTES / (1024 * 1024) + ' MB of ' +
+                 what + ' were read: the game reads at most 100 words.';
+  }
+  play(words);
 }
 
 document.getElementById('playList').addEventListener('click', () => playList(page.list.value));
@@ -257,11 +267,11 @@ document.getElementById('file').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   event.target.value = '';
   if (file) {
-    playOwnWords(new Uint8Array(await file.arrayBuffer()));
+    playOwnWords(await wordSource.ofFile(file), 'the file');
   }
 });
-document.getElementById('playWords').addEventListener('click', () => {
-  playOwnWords(new TextEncoder().encode(document.getElementById('words').value));
+document.getElementById('playWords').addEventListener('click', async () => {
+  playOwnWords(await wordSource.ofText(document.getElementById('words').value), 'the words');
 });
 page.again.addEventListener('click', () => endGameFor('puzzle'));
 page.choose.addEventListener('click', () => endGameFor('choice'));

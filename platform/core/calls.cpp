@@ -25,21 +25,4 @@ bool isSameCall(const CommandList& a, const Command& first, const CommandList& b
     return first.call == second.call && a.textOf(first) == b.textOf(second);
 }
 
-DrawCall toDrawCall(const CommandList& list, const Command& command, int frame) {
-    const CallArguments& call = command.call;
-    DrawCall logged;
-    logged.frame = frame;
-    logged.kind = call.kind;
-    logged.x = call.x;
-    logged.y = call.y;
-    logged.width = call.width;
-    logged.height = call.height;
-    logged.endX = call.endX;
-    logged.endY = call.endY;
-    logged.fontSize = call.fontSize;
-    logged.text = list.textOf(command);
-    logged.color = colorOf(call.rgba);
-    return logged;
-}
-
 }  // namespace platform

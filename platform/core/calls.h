@@ -6,10 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "testing/testInterface.h"
 #include "raylib.h"
 
 namespace platform {
+
+enum class DrawKind { Clear, Rectangle, RectangleLines, Line, Text };
 
 // The arguments of one draw call, its text aside; the colour as 0xRRGGBBAA.
 struct CallArguments {
@@ -58,8 +59,5 @@ const Command& appendCommand(CommandList& list, const CallArguments& call, std::
 // and the same text.
 bool isSameCall(const CommandList& a, const Command& first, const CommandList& b,
                 const Command& second);
-
-// The call as the test interface logs it, in frame `frame`.
-DrawCall toDrawCall(const CommandList& list, const Command& command, int frame);
 
 }  // namespace platform

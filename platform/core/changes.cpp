@@ -42,13 +42,15 @@ ClipRect boundsOf(const CommandList& list, const Command& command, const Framebu
                     deviceY(y + std::max(0, call.height)));
         break;
     case DrawKind::Line: {
-        const std::int64_t pen = strokeWidth(scale);
+        // The pen as the rasteriser takes it, reaching right of and below the line's pixels.
+        const std::int64_t penX = penSpan(scale, scaling.offsetX, std::max(call.x, call.endX));
+        const std::int64_t penY = penSpan(scale, scaling.offsetY, std::max(call.y, call.endY));
         const std::int64_t startX = deviceX(x);
         const std::int64_t startY = deviceY(y);
         const std::int64_t endX = deviceX(call.endX);
         const std::int64_t endY = deviceY(call.endY);
-        box = boxOf(std::min(startX, endX), std::min(startY, endY), std::max(startX, endX) + pen,
-                    std::max(startY, endY) + pen);
+        box = boxOf(std::min(startX, endX), std::min(startY, endY), std::max(startX, endX) + penX,
+                    std::max(startY, endY) + penY);
         break;
     }
     case DrawKind::Text: {

@@ -1,102 +1,129 @@
-// Inside the platform: what a device provides to the core and how it feeds input in.
+// Inside the platform: the interface every device implements and the input it feeds the core.
 #pragma once
 
-#include <string_view>
+#include <cstdint>
 
+#include "core/calls.h"
 #include "core/draw.h"
-#include "testing/testInterface.h"
+#include "raylib.h"
 
 namespace platform {
-
-enum class DeviceKind { Sdl, Recording };
-
-// Makes the next InitWindow use `device` (the test interface calls this).
-void selectDevice(DeviceKind device);
-
-// ---- Input into the core (called from a device's readInput) -----------------------------
-
-// A button went down or up, at the position fed last; repeats of the current state are
-// ignored. raylib numbering.
-void feedMouseButton(int button, bool isDown);
-// The system's own state of a button, read when the window is shown, gains the focus or the
-// pointer enters it. A release that never arrived as an event (it happened while the window
-// was hidden or unfocused) is delivered now; a button held down elsewhere gives no press.
-void feedButtonStateOnShow(int button, bool isDown);
-// The pointer's position in device pixels of the window; the game sees it mapped to logical
-// pixels through the window's scaling.
-void feedMousePosition(float x, float y);
-// A typed character as a code point; beyond CHARACTERS_PER_FRAME in one frame it is dropped.
-void feedCharacter(int codePoint);
-void feedCloseRequest();
-// A key (raylib's KEY_* value) went down or up; repeats of the current state are ignored, as
-// are values outside 1 to KEY_COUNT - 1.
-void feedKey(int key, bool isDown);
-// The system repeated a held key; IsKeyPressedRepeat shows it in the next frame.
-void feedKeyRepeat(int key);
-// The window's contents were lost or its framebuffer replaced: the next frame is drawn and
-// shown whole, even when it equals the previous one.
-void feedExpose();
 
 constexpr int CHARACTERS_PER_FRAME = 64;
 constexpr int KEY_COUNT = 512;  // every raylib key value lies below this
 
-// ---- The SDL device --------------------------------------------------------------------
+// ---- Devices ------------------------------------------------------------------------------
 
-namespace sdlDevice {
-// Opens the window and gives its framebuffer; false (and nothing open) when it cannot.
-bool openWindow(int width, int height, const char* title, Framebuffer* frame);
-void closeWindow();
-// Feeds every event since the last call into the core.
-void readInput();
-// Blocks until an event is waiting for readInput (at once when one is), without spinning.
-void waitForEvent();
-// Shows the pixels of `area` of the framebuffer in the window.
-void present(const ClipRect& area);
-// The framebuffer, which may move after feedExpose.
-Framebuffer framebuffer();
-// The scale the window was opened at: device pixels per logical pixel.
-double scale();
-}  // namespace sdlDevice
+// A device shows the core's frames and feeds it input. The core holds one at a time, chosen
+// when a window opens, and calls only these. Sizes and positions are in device pixels.
+class Device {
+public:
+    // Opens a window for a logical width x height; false (and nothing open) when it cannot.
+    virtual bool openWindow(int width, int height, const char* title) = 0;
+    // Closes the window; also called when none is open (after a failed open), and then it
+    // leaves nothing behind either.
+    virtual void closeWindow() = 0;
+    // Feeds every event since the last call into the core (feedInput), each once.
+    virtual void readInput() = 0;
+    // The framebuffer to draw into; it may be replaced at another size while reading input.
+    // Empty without a window.
+    virtual Framebuffer framebuffer() = 0;
+    // Device pixels per logical pixel at the size the window opened with.
+    virtual double openedScale() = 0;
+    // Shows `area` of the framebuffer.
+    virtual void present(const ClipRect& area) = 0;
+    // Blocks until an event is waiting for readInput (at once when one is), without spinning.
+    virtual void waitForEvent() = 0;
+    // The clock that pacing reads, in seconds, and the wait until it reaches `seconds`.
+    virtual double nowSeconds() = 0;
+    virtual void sleepUntil(double seconds) = 0;
 
-// ---- The window device ------------------------------------------------------------------
+    // What the game did, for a device that keeps a record of it; a window ignores them.
+    // SetTargetFPS was called with `fps`.
+    virtual void targetFpsSet(int /*fps*/) {}
+    // Whether drawCallAdded wants the frame's calls.
+    virtual bool isLoggingCalls() { return false; }
+    // `command` of `list` was added to frame `frame`.
+    virtual void drawCallAdded(const CommandList& /*list*/, const Command& /*command*/,
+                               int /*frame*/) {}
+    // Frame `frame` is finished: drawn into the framebuffer and presented.
+    virtual void frameFinished(int /*frame*/) {}
 
-// The device of a real window, which the core uses for DeviceKind::Sdl: the SDL device on the
-// desktop (devices/sdl/sdlDevice.cpp), the browser's canvas in the WebAssembly build
-// (devices/browser/browserDevice.cpp). Each build links exactly one of the two.
-namespace windowDevice {
-bool openWindow(int width, int height, const char* title, Framebuffer* frame);
-void closeWindow();
-void readInput();
-void present(const ClipRect& area);
-Framebuffer framebuffer();
-// The scale the window was opened at: device pixels per logical pixel.
-double scale();
-// Blocks until an event is waiting for readInput (at once when one is), without spinning.
-void waitForEvent();
-// The clock that pacing reads, in seconds, and the wait until it reaches `seconds`.
-double nowSeconds();
-void sleepUntil(double seconds);
-}  // namespace windowDevice
+protected:
+    ~Device() = default;
+};
 
-// ---- The recording device --------------------------------------------------------------
+// The device of this build's real window: an SDL window on the desktop, the page's canvas in
+// the browser. The core uses it unless another one is installed.
+Device& windowDevice();
 
-namespace recordingDevice {
-bool openWindow(int width, int height, const char* title, Framebuffer* frame);
-void closeWindow();
-// The framebuffer, which moves when the test resizes the window; and the scale it opened at.
-Framebuffer framebuffer();
-double scale();
-void setTargetFps(int fps);
-// Feeds the scripted input of frame `frame`, or the close request after the script's end.
-void readInput(int frame);
-bool isLogging();
-void logDrawCall(const DrawCall& call);
-void finishFrame();
-double nowSeconds();
-void sleepUntil(double seconds);
-}  // namespace recordingDevice
+// Makes the next InitWindow use `device`, or windowDevice() for null. The device must outlive
+// its window.
+void installDevice(Device* device);
 
-// Tells the test interface's observer that frame `frame` is finished.
-void notifyFrameObserver(int frame);
+// ---- Input into the core (called by a device's readInput) ---------------------------------
+
+enum class InputKind : std::uint8_t {
+    ButtonDown,    // `code` a raylib mouse button, at the pointer's position fed last
+    ButtonUp,
+    ButtonShown,   // `code` a button, `isDown` the system's own state of it (see below)
+    KeyDown,       // `code` a raylib KEY_* value
+    KeyUp,
+    KeyRepeat,     // the system repeated the held key `code`
+    Character,     // `code` a typed code point
+    Position,      // the pointer moved to `position`
+    Close,         // the player asked to close the window
+    Expose,        // the window's contents were lost or its framebuffer replaced
+};
+
+struct InputEvent {
+    InputKind kind = InputKind::Position;
+    int code = 0;
+    bool isDown = false;          // ButtonShown only
+    Vector2 position{0.0f, 0.0f};  // Position only: device pixels of the window
+};
+
+// Feeds one event. The core keeps button and key changes, repeats and typed characters in one
+// queue in the order fed, and hands the game one change (a button or key going down or up, or
+// a repeat) a frame, with the characters typed up to the next change, so that two changes
+// between two frames are seen in the order they came:
+// - a change that repeats the state fed last is ignored, as are buttons outside 0 to 2, keys
+//   outside 1 to KEY_COUNT - 1, a repeat of a key that is up and code points below 1;
+// - a frame shows the pointer where it was fed last, except that a press shows where the
+//   button went down and, when the pointer moved since the frame before, a release first gets
+//   a frame of its own with the button still held at the release's position;
+// - ButtonShown is the system's state of a button when the window is shown, gains the focus
+//   or the pointer enters it: a release that never came as an event (it happened while the
+//   window was hidden or unfocused) is fed now; a button held down elsewhere gives no press;
+// - beyond CHARACTERS_PER_FRAME characters in one frame the rest are dropped;
+// - the close request and the lost contents take effect at once: the game is asked to close
+//   in the next frame whatever is queued, and that frame is drawn and shown whole.
+void feedInput(const InputEvent& event);
+
+// The events above by name.
+inline void feedMouseButton(int button, bool isDown) {
+    feedInput({isDown ? InputKind::ButtonDown : InputKind::ButtonUp, button});
+}
+inline void feedButtonStateOnShow(int button, bool isDown) {
+    feedInput({InputKind::ButtonShown, button, isDown});
+}
+inline void feedMousePosition(float x, float y) {
+    feedInput({InputKind::Position, 0, false, Vector2{x, y}});
+}
+inline void feedCharacter(int codePoint) {
+    feedInput({InputKind::Character, codePoint});
+}
+inline void feedCloseRequest() {
+    feedInput({InputKind::Close});
+}
+inline void feedKey(int key, bool isDown) {
+    feedInput({isDown ? InputKind::KeyDown : InputKind::KeyUp, key});
+}
+inline void feedKeyRepeat(int key) {
+    feedInput({InputKind::KeyRepeat, key});
+}
+inline void feedExpose() {
+    feedInput({InputKind::Expose});
+}
 
 }  // namespace platform

@@ -206,30 +206,29 @@ void fillRectangle(const Framebuffer& frame, const ClipRect& clip, int x, int y,
 
 void outlineRectangle(const Framebuffer& frame, const ClipRect& clip, int x, int y, int width,
                       int height, Color color) {
-    outlineRectangle(frame, clip, x, y, width, height, color, 1);
+    outlineRectangle(frame, clip, x, y, width, height, color, SideWidths{});
 }
 
 void outlineRectangle(const Framebuffer& frame, const ClipRect& clip, int x, int y, int width,
-                      int height, Color color, int thickness) {
+                      int height, Color color, const SideWidths& sides) {
     if (width < 1 || height < 1) {
         return;
     }
     const ClipRect box = intersect(clip, wholeFrame(frame));
     const Wide left = x;
     const Wide top = y;
-    const Wide stroke = std::max(1, thickness);
     // Each border pixel is drawn once, so a translucent colour blends evenly: the top and
     // bottom rows span the width, the side columns the rows between them.
-    const Wide topRows = std::min<Wide>(stroke, height);
-    const Wide bottomRows = std::min<Wide>(stroke, height - topRows);
+    const Wide topRows = std::min<Wide>(std::max(1, sides.top), height);
+    const Wide bottomRows = std::min<Wide>(std::max(1, sides.bottom), height - topRows);
     fillBox(frame, box, left, top, width, topRows, color);
     if (bottomRows > 0) {
         fillBox(frame, box, left, top + height - bottomRows, width, bottomRows, color);
     }
     const Wide sideRows = height - topRows - bottomRows;
     if (sideRows > 0) {
-        const Wide leftColumns = std::min<Wide>(stroke, width);
-        const Wide rightColumns = std::min<Wide>(stroke, width - leftColumns);
+        const Wide leftColumns = std::min<Wide>(std::max(1, sides.left), width);
+        const Wide rightColumns = std::min<Wide>(std::max(1, sides.right), width - leftColumns);
         fillBox(frame, box, left, top + topRows, leftColumns, sideRows, color);
         if (rightColumns > 0) {
             fillBox(frame, box, left + width - rightColumns, top + topRows, rightColumns, sideRows,
@@ -240,13 +239,14 @@ void outlineRectangle(const Framebuffer& frame, const ClipRect& clip, int x, int
 
 void drawLinePixels(const Framebuffer& frame, const ClipRect& clip, int startX, int startY,
                     int endX, int endY, Color color) {
-    drawLinePixels(frame, clip, startX, startY, endX, endY, color, 1);
+    drawLinePixels(frame, clip, startX, startY, endX, endY, color, 1, 1);
 }
 
 void drawLinePixels(const Framebuffer& frame, const ClipRect& clip, int startX, int startY,
-                    int endX, int endY, Color color, int thickness) {
+                    int endX, int endY, Color color, int penWidth, int penHeight) {
     const ClipRect box = intersect(clip, wholeFrame(frame));
-    const Wide pen = std::max(1, thickness);
+    const Wide penX = std::max(1, penWidth);
+    const Wide penY = std::max(1, penHeight);
     if (isEmpty(box) || color.a == 0) {
         return;
     }
@@ -264,20 +264,21 @@ void drawLinePixels(const Framebuffer& frame, const ClipRect& clip, int startX, 
     auto identity = [](Wide step) { return static_cast<std::uint64_t>(step); };
 
     // Steps kept by the clip along each axis; the line's pixels are those of both ranges. A
-    // pen at (x, y) reaches x + pen - 1, so the clip's low sides move out by pen - 1.
+    // pen at (x, y) reaches x + penX - 1 and y + penY - 1, so the clip's low sides move out
+    // by those.
     Wide firstX = 0;
     Wide lastX = 0;
     Wide firstY = 0;
     Wide lastY = 0;
     if (isMajorX) {
-        stepRange(steps, startX, directionX, box.left - (pen - 1), box.right - 1, identity,
+        stepRange(steps, startX, directionX, box.left - (penX - 1), box.right - 1, identity,
                   &firstX, &lastX);
-        stepRange(steps, startY, directionY, box.top - (pen - 1), box.bottom - 1, offset, &firstY,
+        stepRange(steps, startY, directionY, box.top - (penY - 1), box.bottom - 1, offset, &firstY,
                   &lastY);
     } else {
-        stepRange(steps, startX, directionX, box.left - (pen - 1), box.right - 1, offset, &firstX,
+        stepRange(steps, startX, directionX, box.left - (penX - 1), box.right - 1, offset, &firstX,
                   &lastX);
-        stepRange(steps, startY, directionY, box.top - (pen - 1), box.bottom - 1, identity,
+        stepRange(steps, startY, directionY, box.top - (penY - 1), box.bottom - 1, identity,
                   &firstY, &lastY);
     }
     const Wide first = std::max(firstX, firstY);
@@ -287,8 +288,8 @@ void drawLinePixels(const Framebuffer& frame, const ClipRect& clip, int startX, 
         const Wide across = static_cast<Wide>(offset(step));
         const Wide x = startX + directionX * (isMajorX ? along : across);
         const Wide y = startY + directionY * (isMajorX ? across : along);
-        if (pen > 1) {
-            fillBox(frame, box, x, y, pen, pen, color);
+        if (penX > 1 || penY > 1) {
+            fillBox(frame, box, x, y, penX, penY, color);
             continue;
         }
         std::uint32_t& pixel = frame.pixels[y * frame.pitch + x];

@@ -51,10 +51,18 @@ void fillRectangle(const Framebuffer& frame, const ClipRect& clip, int x, int y,
 void outlineRectangle(const Framebuffer& frame, const ClipRect& clip, int x, int y, int width,
                       int height, Color color);
 
-// The same outline with borders `thickness` pixels wide (at least 1), inside the rectangle:
-// its first and last `thickness` rows and columns, each pixel drawn once.
+// The widths of an outline's sides in pixels; below 1 counts as 1.
+struct SideWidths {
+    int left = 1;
+    int top = 1;
+    int right = 1;
+    int bottom = 1;
+};
+
+// The same outline with sides of `sides` pixels, inside the rectangle: its first `top` and
+// last `bottom` rows, its first `left` and last `right` columns, each pixel drawn once.
 void outlineRectangle(const Framebuffer& frame, const ClipRect& clip, int x, int y, int width,
-                      int height, Color color, int thickness);
+                      int height, Color color, const SideWidths& sides);
 
 // A one-pixel line from (startX, startY) to (endX, endY), both ends included. Along the longer
 // axis each step is one pixel; the other coordinate is the exact one rounded half up, so the
@@ -62,11 +70,11 @@ void outlineRectangle(const Framebuffer& frame, const ClipRect& clip, int x, int
 void drawLinePixels(const Framebuffer& frame, const ClipRect& clip, int startX, int startY,
                     int endX, int endY, Color color);
 
-// The same line drawn with a square pen of thickness x thickness pixels (at least 1) whose
+// The same line drawn with a pen of penWidth x penHeight pixels (each at least 1) whose
 // top-left corner follows the one-pixel line's pixels; a translucent colour blends once per
 // pen position, so it darkens where positions overlap.
 void drawLinePixels(const Framebuffer& frame, const ClipRect& clip, int startX, int startY,
-                    int endX, int endY, Color color, int thickness);
+                    int endX, int endY, Color color, int penWidth, int penHeight);
 
 // Blends `color` through an 8-bit coverage mask of maskWidth x maskHeight whose top-left
 // pixel lands on (x, y). Full coverage gives the colour exactly, none leaves the pixel.

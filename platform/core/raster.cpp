@@ -41,13 +41,21 @@ void drawCommand(const CommandList& list, const Command& command, const Framebuf
         if (call.kind == DrawKind::Rectangle) {
             fillRectangle(frame, clip, left, top, width, height, color);
         } else {
-            outlineRectangle(frame, clip, left, top, width, height, color, strokeWidth(scale));
+            // Each side covers the device pixels of its logical row or column.
+            const SideWidths sides{
+                penSpan(scale, scaling.offsetX, call.x),
+                penSpan(scale, scaling.offsetY, call.y),
+                penSpan(scale, scaling.offsetX, std::int64_t{call.x} + call.width - 1),
+                penSpan(scale, scaling.offsetY, std::int64_t{call.y} + call.height - 1)};
+            outlineRectangle(frame, clip, left, top, width, height, color, sides);
         }
         break;
     }
     case DrawKind::Line:
         drawLinePixels(frame, clip, deviceX(call.x), deviceY(call.y), deviceX(call.endX),
-                       deviceY(call.endY), color, strokeWidth(scale));
+                       deviceY(call.endY), color,
+                       penSpan(scale, scaling.offsetX, std::max(call.x, call.endX)),
+                       penSpan(scale, scaling.offsetY, std::max(call.y, call.endY)));
         break;
     case DrawKind::Text: {
         const double lineStep = (effectiveFontSize(call.fontSize) + LINE_GAP) * scale;

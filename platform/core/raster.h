@@ -22,8 +22,8 @@ struct RasterScratch {
 void reserveRasterScratch(RasterScratch& scratch, std::size_t commands, int rows);
 
 // Draws the calls of `list` at `scaling` into `area` of the frame; pixels outside it stay as
-// they are. Each call is drawn at device pixels: rectangle edges scaled one by one, outlines and
-// lines strokeWidth wide, text rasterised at scaledFontSize.
+// they are. Each call is drawn at device pixels: rectangle edges scaled one by one, outline sides
+// and lines penSpan wide, text rasterised at scaledFontSize.
 void rasterise(const CommandList& list, const Framebuffer& frame, const Scaling& scaling,
                const ClipRect& area, RasterScratch& scratch);
 

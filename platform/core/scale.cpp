@@ -29,8 +29,16 @@ int strokeWidth(double scale) {
     return std::max(1, static_cast<int>(std::lround(scale)));
 }
 
+int penSpan(double scale, int offset, std::int64_t logical) {
+    const int covered = toDevice(scale, offset, logical + 1) - toDevice(scale, offset, logical);
+    return std::max(strokeWidth(scale), covered);
+}
+
 int scaledFontSize(int fontSize, double scale) {
-    return std::max(1, static_cast<int>(std::lround(effectiveFontSize(fontSize) * scale)));
+    // NOTE: a size rounded up would be a row taller than the device rows of its logical line
+    // at some positions, and its baseline a row lower at all. The small allowance keeps
+    // products such as 20 * 0.7, a hair below 14 in binary, at the size they name.
+    return std::max(1, static_cast<int>(std::floor(effectiveFontSize(fontSize) * scale + 1e-9)));
 }
 
 double fitScale(int width, int height, int areaWidth, int areaHeight) {

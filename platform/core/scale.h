@@ -30,8 +30,15 @@ int toDevice(double scale, int offset, std::int64_t logical);
 // The width in device pixels of outlines and lines: max(1, round(scale)).
 int strokeWidth(double scale);
 
-// The size text of logical size `fontSize` is rasterised at: round(size * scale) with the
-// logical size held to MIN_FONT_SIZE..MAX_FONT_SIZE first; at least 1.
+// The device pixels that a line or an outline side on logical row or column `logical` takes
+// on an axis whose picture starts at `offset`: those the logical pixel covers, from
+// toDevice(logical) to toDevice(logical + 1), and at least strokeWidth. So lines drawn on
+// neighbouring logical rows meet without a gap at every scale.
+int penSpan(double scale, int offset, std::int64_t logical);
+
+// The size text of logical size `fontSize` is rasterised at: size * scale rounded down, with
+// the logical size held to MIN_FONT_SIZE..MAX_FONT_SIZE first; at least 1. Never larger than
+// the scaled size, so a line of text stays inside the device rows of its logical line.
 int scaledFontSize(int fontSize, double scale);
 
 // The largest scale at which a logical width x height window fits `areaWidth` x `areaHeight`

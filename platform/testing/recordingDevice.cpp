@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/calls.h"
 #include "core/device.h"
 #include "core/scale.h"
+#include "testing/testDevice.h"
 #include "testing/testInterface.h"
 
 namespace platform {
@@ -36,11 +38,6 @@ Recording& recording() {
 void allocateFrame(Recording& state, int width, int height) {
     state.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     state.frame = Framebuffer{state.pixels.data(), width, height, width};
-}
-
-std::function<void(int)>& frameObserver() {
-    static std::function<void(int)> observer;
-    return observer;
 }
 
 void appendHex(std::string& out, Color color) {
@@ -92,13 +89,60 @@ void feedScriptedKeys(const ScriptedFrame& input) {
     state.keysHeld = input.keysDown;
 }
 
-}  // namespace
+// The call as the log keeps it.
+DrawCall toDrawCall(const CommandList& list, const Command& command, int frame) {
+    const CallArguments& call = command.call;
+    DrawCall logged;
+    logged.frame = frame;
+    logged.kind = call.kind;
+    logged.x = call.x;
+    logged.y = call.y;
+    logged.width = call.width;
+    logged.height = call.height;
+    logged.endX = call.endX;
+    logged.endY = call.endY;
+    logged.fontSize = call.fontSize;
+    logged.text = list.textOf(command);
+    logged.color = colorOf(call.rgba);
+    return logged;
+}
 
-// ---- Device -----------------------------------------------------------------------------
+// The recording device as the core sees it.
+class RecordingDevice final : public TestDevice {
+public:
+    bool openWindow(int width, int height, const char* title) override;
+    void closeWindow() override { recording().window.wasClosed = true; }
+    void readInput() override;
+    Framebuffer framebuffer() override { return recording().frame; }
+    double openedScale() override { return recording().scale; }
+    void present(const ClipRect& /*area*/) override {}
+    double nowSeconds() override { return recording().clockSeconds; }
+    void targetFpsSet(int fps) override { recording().window.targetFps = fps; }
+    bool isLoggingCalls() override { return recording().isLogging; }
+    void drawCallAdded(const CommandList& list, const Command& command, int frame) override {
+        recording().calls.push_back(toDrawCall(list, command, frame));
+    }
+    void frameFinished(int frame) override {
+        ++recording().frameCount;
+        TestDevice::frameFinished(frame);
+    }
+    // The pixels stay after the window closes, so tests read them after the game returns.
+    Framebuffer shownFrame() override { return recording().frame; }
 
-namespace recordingDevice {
+protected:
+    // Nothing to wait for: the script is there. The wait is noted after the frame just done.
+    void waitUntilEvent() override {
+        recording().window.idleWaitsAfter.push_back(recording().frameCount - 1);
+    }
+    void sleepUntilPaced(double seconds) override {
+        Recording& state = recording();
+        if (seconds > state.clockSeconds) {
+            state.clockSeconds = seconds;
+        }
+    }
+};
 
-bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
+bool RecordingDevice::openWindow(int width, int height, const char* title) {
     Recording& state = recording();
     state.window.title = title;
     state.window.width = width;
@@ -114,29 +158,15 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
     const int frameHeight =
         state.windowHeight > 0 ? state.windowHeight : toDevice(state.scale, 0, height);
     allocateFrame(state, frameWidth, frameHeight);
-    *frame = state.frame;
     state.window.wasOpened = true;
     return true;
 }
 
-double scale() {
-    return recording().scale;
-}
-
-Framebuffer framebuffer() {
-    return recording().frame;
-}
-
-void closeWindow() {
-    recording().window.wasClosed = true;
-}
-
-void setTargetFps(int fps) {
-    recording().window.targetFps = fps;
-}
-
-void readInput(int frame) {
+// Feeds the scripted input of the frame about to start, or the close request after the
+// script's end.
+void RecordingDevice::readInput() {
     const Recording& state = recording();
+    const int frame = state.frameCount;
     if (frame < 0 || static_cast<std::size_t>(frame) >= state.script.size()) {
         feedCloseRequest();
         return;
@@ -168,37 +198,12 @@ void readInput(int frame) {
     feedScriptedKeys(input);
 }
 
-bool isLogging() {
-    return recording().isLogging;
+RecordingDevice& recordingDevice() {
+    static RecordingDevice device;
+    return device;
 }
 
-void logDrawCall(const DrawCall& call) {
-    recording().calls.push_back(call);
-}
-
-void finishFrame() {
-    ++recording().frameCount;
-}
-
-double nowSeconds() {
-    return recording().clockSeconds;
-}
-
-void sleepUntil(double seconds) {
-    Recording& state = recording();
-    if (seconds > state.clockSeconds) {
-        state.clockSeconds = seconds;
-    }
-}
-
-}  // namespace recordingDevice
-
-void notifyFrameObserver(int frame) {
-    const std::function<void(int)>& observer = frameObserver();
-    if (observer) {
-        observer(frame);
-    }
-}
+}  // namespace
 
 // ---- Test interface ---------------------------------------------------------------------
 
@@ -256,7 +261,7 @@ void useRecordingDevice(std::vector<ScriptedFrame> script, bool canOpenWindow) {
     state.scale = 1.0;
     state.windowWidth = 0;
     state.windowHeight = 0;
-    selectDevice(DeviceKind::Recording);
+    installTestDevice(recordingDevice());
 }
 
 void setRecordingScale(double scale, int width, int height) {
@@ -273,10 +278,6 @@ void resizeRecordingWindow(int width, int height) {
     }
     allocateFrame(state, width, height);
     feedExpose();
-}
-
-void useSdlDevice() {
-    selectDevice(DeviceKind::Sdl);
 }
 
 void setDrawCallLogging(bool isOn) {
@@ -297,10 +298,6 @@ int recordedFrameCount() {
 
 double recordedSeconds() {
     return recording().clockSeconds;
-}
-
-void setFrameObserver(std::function<void(int frame)> observer) {
-    frameObserver() = std::move(observer);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calls.h"
 #include "raylib.h"
 
 namespace platform {
@@ -37,8 +38,6 @@ struct ScriptedFrame {
     std::vector<int> keysRepeated{};  // held and repeated by the system since the previous frame
 };
 
-enum class DrawKind { Clear, Rectangle, RectangleLines, Line, Text };
-
 // One draw call as the game made it, with its integer arguments.
 struct DrawCall {
     int frame = 0;               // 0 for the first frame after InitWindow
@@ -68,6 +67,9 @@ struct RecordedWindow {
     int targetFps = 0;
     bool wasOpened = false;  // InitWindow succeeded
     bool wasClosed = false;  // CloseWindow was called
+    // The frames after which the core waited for the next event (a frame equal to the one
+    // before, with no input queued); the recording device goes on at once.
+    std::vector<int> idleWaitsAfter;
 };
 
 // Makes the next InitWindow use the recording device: no window, a virtual clock, frame k
@@ -87,7 +89,8 @@ void setRecordingScale(double scale, int width = 0, int height = 0);
 // largest scale that fits, centred on black. Nothing for a size below 1 or without a window.
 void resizeRecordingWindow(int width, int height);
 
-// Makes the next InitWindow open a real window through SDL (the default).
+// Makes the next InitWindow open this build's real window (on the desktop through SDL), under
+// the switches below and with pixelAt reading it.
 void useSdlDevice();
 
 // Frame pacing for SetTargetFPS; on by default. Benchmarks switch it off.

@@ -1,21 +1,28 @@
 #!/usr/bin/env python3
 """Prints the command that a desktop entry's Exec key runs, as a launcher builds it: each
-argument followed by a NUL byte. Usage: desktopExec.py ENTRY.desktop [FILE]
-FILE stands for %f; without it %f is left out, as when the entry is started from the menu."""
+argument followed by a NUL byte. Usage: desktopExec.py ENTRY.desktop [--action ID] [FILE]
+FILE stands for %f; without it %f is left out, as when the entry is started from the menu.
+With --action, the Exec key of the action ID (group [Desktop Action ID]), which the entry must
+list in its Actions key. --actions alone prints the listed actions' IDs, one a line."""
 import sys
 
 RESERVED = set(" \t\n\"'\\><~|&;$*?#()`")
 
 
-def execValue(path):
+def keyValue(path, wantedGroup, key):
     group = None
     for line in open(path, encoding="utf-8"):
         line = line.rstrip("\n")
         if line.startswith("["):
             group = line
-        elif group == "[Desktop Entry]" and line.split("=", 1)[0].strip() == "Exec":
+        elif group == wantedGroup and line.split("=", 1)[0].strip() == key:
             return line.split("=", 1)[1].strip()
-    sys.exit(f"{path}: no Exec key in [Desktop Entry]")
+    sys.exit(f"{path}: no {key} key in {wantedGroup}")
+
+
+def listedActions(path):
+    return [action for action in keyValue(path, "[Desktop Entry]", "Actions").split(";")
+            if action]
 
 
 def unescapeString(value):
@@ -65,11 +72,22 @@ def splitArguments(command):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    arguments = sys.argv[1:]
+    if len(arguments) == 2 and arguments[1] == "--actions":
+        sys.stdout.write("".join(action + "\n" for action in listedActions(arguments[0])))
+        return
+    group = "[Desktop Entry]"
+    if len(arguments) >= 3 and arguments[1] == "--action":
+        if arguments[2] not in listedActions(arguments[0]):
+            sys.exit(f"{arguments[0]}: no action {arguments[2]} in its Actions key")
+        group = "[Desktop Action %s]" % arguments[2]
+        del arguments[1:3]
+    if len(arguments) not in (1, 2):
         sys.exit(__doc__)
-    file = sys.argv[2] if len(sys.argv) == 3 else None
+    file = arguments[1] if len(arguments) == 2 else None
     argv = []
-    for argument, isQuoted in splitArguments(unescapeString(execValue(sys.argv[1]))):
+    for argument, isQuoted in splitArguments(unescapeString(keyValue(arguments[0], group,
+                                                                      "Exec"))):
         if not isQuoted and argument == "%f":
             argv += [file] if file is not None else []
         elif "%" in argument.replace("%%", ""):

@@ -6,7 +6,8 @@
 #   GLYPHGRID_XVFB_DPI     a number: set the X resource Xft.dpi    (default: unset)
 #   GLYPHGRID_XVFB_WESTON  WIDTHxHEIGHT: run weston nested on it, with an output of that size,
 #                          and the command as its Wayland client (WAYLAND_DISPLAY and a
-#                          private XDG_RUNTIME_DIR set; DISPLAY stays)  (default: none)
+#                          private XDG_RUNTIME_DIR set; DISPLAY stays; its pid in
+#                          GLYPHGRID_XVFB_WESTON_PID)  (default: none)
 set -euo pipefail
 
 screen=${GLYPHGRID_XVFB_SCREEN:-1280x1600x24}
@@ -77,7 +78,7 @@ if [ -n "$weston" ]; then
     sleep 0.05
   done
   [ -S "$runtimeDir/glyphgrid" ] || { echo "weston did not start" >&2; cat "$runtimeDir/weston.log" >&2; exit 1; }
-  export XDG_RUNTIME_DIR=$runtimeDir WAYLAND_DISPLAY=glyphgrid
+  export XDG_RUNTIME_DIR=$runtimeDir WAYLAND_DISPLAY=glyphgrid GLYPHGRID_XVFB_WESTON_PID=$westonPid
 fi
 
 "$@"

@@ -250,11 +250,22 @@ void fitCanvas(BrowserWindow& state) {
     feedExpose();
 }
 
-}  // namespace
+// The page's canvas as the window, and the page's events.
+class BrowserDevice final : public Device {
+public:
+    bool openWindow(int width, int height, const char* title) override;
+    void closeWindow() override;
+    void readInput() override;
+    Framebuffer framebuffer() override;
+    double openedScale() override;
+    void present(const ClipRect& area) override;
+    void waitForEvent() override;
+    double nowSeconds() override;
+    void sleepUntil(double seconds) override;
+};
 
-namespace windowDevice {
 
-bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
+bool BrowserDevice::openWindow(int width, int height, const char* title) {
     BrowserWindow& state = browser();
     if (openCanvas(width, height, title) == 0) {
         return false;
@@ -264,11 +275,10 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
     state.frame = Framebuffer{};
     fitCanvas(state);
     state.events.resize(static_cast<std::size_t>(EVENTS_PER_READ) * EVENT_VALUES);
-    *frame = state.frame;
     return true;
 }
 
-void closeWindow() {
+void BrowserDevice::closeWindow() {
     closeCanvas();
     BrowserWindow& state = browser();
     state.pixels = {};
@@ -276,7 +286,7 @@ void closeWindow() {
     state.frame = Framebuffer{};
 }
 
-void readInput() {
+void BrowserDevice::readInput() {
     BrowserWindow& state = browser();
     int count = 0;
     do {
@@ -315,7 +325,7 @@ void readInput() {
     } while (count == EVENTS_PER_READ);
 }
 
-void present(const ClipRect& area) {
+void BrowserDevice::present(const ClipRect& area) {
     BrowserWindow& state = browser();
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
@@ -335,19 +345,19 @@ void present(const ClipRect& area) {
     putCanvasPixels(state.canvasPixels.data(), area.left, area.top, width, height);
 }
 
-Framebuffer framebuffer() {
+Framebuffer BrowserDevice::framebuffer() {
     return browser().frame;
 }
 
-double scale() {
+double BrowserDevice::openedScale() {
     return browser().scale;
 }
 
-void waitForEvent() {
+void BrowserDevice::waitForEvent() {
     waitForPageEvent();
 }
 
-double nowSeconds() {
+double BrowserDevice::nowSeconds() {
     // performance.now(), in milliseconds.
     return emscripten_get_now() / 1000.0;
 }
@@ -356,10 +366,16 @@ double nowSeconds() {
 // neither events nor painting until the program yields. emscripten_sleep yields to the
 // browser (through ASYNCIFY) and resumes here; even a frame that is already late yields, so
 // that its events arrive and the canvas is painted.
-void sleepUntil(double seconds) {
+void BrowserDevice::sleepUntil(double seconds) {
     const double milliseconds = std::max(0.0, (seconds - nowSeconds()) * 1000.0);
     emscripten_sleep(static_cast<unsigned>(std::ceil(milliseconds)));
 }
 
-}  // namespace windowDevice
+}  // namespace
+
+Device& windowDevice() {
+    static BrowserDevice device;
+    return device;
+}
+
 }  // namespace platform

@@ -3,11 +3,13 @@
 // NOTE: SDL_syswm.h brings in Xlib, whose macros (None, Bool, Status) would clash with names
 // in the headers below, so it comes last.
 
+#include <fcntl.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -15,6 +17,7 @@
 
 #include "devices/sdl/desktop.h"
 #include "devices/sdl/messageBox.h"
+#include "devices/sdl/wayland.h"
 #include "core/device.h"
 #include "core/pacing.h"
 #include "core/scale.h"
@@ -35,6 +38,7 @@ struct SdlWindow {
     Framebuffer frame;
     bool isSurfaceLost = false;
     Display* x11Display = nullptr;  // SDL's connection when it draws through X11, else null
+    wl_display* waylandDisplay = nullptr;  // SDL's connection when it draws through Wayland
     double scale = 1.0;  // chosen when the window opened
 };
 
@@ -43,20 +47,54 @@ SdlWindow& sdl() {
     return state;
 }
 
-// Hints, set before SDL starts, that keep it from doing what this layer does not need.
-void setHints() {
+// Hints, set before SDL starts, that keep it from doing what this layer does not need. False
+// when the only display SDL could try is a compositor it would crash on.
+bool setHints() {
     // NOTE: raylib 5.5 draws on X11 under Linux, so X11 comes first; Wayland follows where a
     // Wayland session names its display. Without this list SDL falls back to an invisible
     // "offscreen" window when no display is reachable, and the game runs for ever. Wayland is
     // left out without WAYLAND_DISPLAY, since libwayland then writes an error of its own when
-    // XDG_RUNTIME_DIR is unset. SDL_VIDEODRIVER in the environment still wins over the hint.
+    // XDG_RUNTIME_DIR is unset. SDL_VIDEODRIVER in the environment still wins over the hint,
+    // so a compositor without a seat (see isCompositorWithoutSeat) that it names fails the
+    // window at once.
     const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
     const bool isWaylandNamed = waylandDisplay != nullptr && *waylandDisplay != '\0';
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, isWaylandNamed ? "x11,wayland" : "x11");
+    const char* chosenDrivers = std::getenv("SDL_VIDEODRIVER");
+    const bool isChosen = chosenDrivers != nullptr && *chosenDrivers != '\0';
+    const bool isWaylandTried =
+        isChosen ? std::string_view(chosenDrivers).find("wayland") != std::string_view::npos
+                 : isWaylandNamed;
+    const bool isSeatless = isWaylandTried && wayland::isCompositorWithoutSeat();
+    if (isSeatless && isChosen) {
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, isWaylandNamed && !isSeatless ? "x11,wayland" : "x11");
     // A SIGINT or SIGTERM ends the program as a signal does, not as a close request.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // raylib leaves the screen saver alone.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    return true;
+}
+
+// NOTE: A program started with standard input, output or error closed gives the next
+// descriptor it opens that number: the display's connection would take descriptor 2, and a
+// message to standard error would go into the display's stream. /dev/null takes their place,
+// lowest first, so each open gets the number that is missing.
+void openClosedStandardDescriptors() {
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
+            open("/dev/null", O_RDWR);
+        }
+    }
+}
+
+// NOTE: SDL's Wayland driver reports the loss of its compositor as a quit request, so the game
+// would end as if the player had closed it. Losing the X server ends the program in Xlib,
+// with status 1 and a message; losing the compositor ends it likewise, with the message the
+// program gives when it reaches no display (the same text as in main).
+[[noreturn]] void endForLostDisplay() {
+    std::fputs("Could not open the game window ...\n", stderr);
+    std::_Exit(1);
 }
 
 // NOTE: SDL's video start-up connects to the D-Bus session bus, which this layer never uses.
@@ -279,13 +317,26 @@ void chooseScaleAndPlace(SdlWindow& state, int width, int height) {
     SDL_ShowWindow(state.window);
 }
 
-}  // namespace
+// The desktop's window: SDL2's window surface as the framebuffer, and SDL's and X's events.
+class SdlDevice final : public Device {
+public:
+    bool openWindow(int width, int height, const char* title) override;
+    void closeWindow() override;
+    void readInput() override;
+    Framebuffer framebuffer() override;
+    double openedScale() override;
+    void present(const ClipRect& area) override;
+    void waitForEvent() override;
+    double nowSeconds() override { return monotonicSeconds(); }
+    void sleepUntil(double seconds) override { sleepUntilSeconds(seconds); }
+};
 
-namespace sdlDevice {
-
-bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
+bool SdlDevice::openWindow(int width, int height, const char* title) {
     SdlWindow& state = sdl();
-    setHints();
+    openClosedStandardDescriptors();
+    if (!setHints()) {
+        return false;
+    }
     keepDbusFromAutolaunching();
     // The frame is drawn in memory; a plain window surface needs no renderer or OpenGL.
     // NOTE: With framebuffer acceleration off, Wayland and X screens of depth 30 give no window
@@ -305,12 +356,15 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
         if (state.window != nullptr && acquireSurface(state)) {
             SDL_SysWMinfo info;
             SDL_VERSION(&info.version);
-            if (SDL_GetWindowWMInfo(state.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-                state.x11Display = info.info.x11.display;
+            if (SDL_GetWindowWMInfo(state.window, &info) == SDL_TRUE) {
+                if (info.subsystem == SDL_SYSWM_X11) {
+                    state.x11Display = info.info.x11.display;
+                } else if (info.subsystem == SDL_SYSWM_WAYLAND) {
+                    state.waylandDisplay = info.info.wl.display;
+                }
             }
             SDL_SetEventFilter(keepX11KeysAndButtons, nullptr);
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-            *frame = state.frame;
             // From here on a message is the game's own, with its window to show it.
             messageBox::endCapture();
             return true;
@@ -325,25 +379,29 @@ bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
     return false;
 }
 
-void closeWindow() {
+void SdlDevice::closeWindow() {
     SdlWindow& state = sdl();
     if (state.window != nullptr) {
         SDL_DestroyWindow(state.window);
     }
     state.window = nullptr;
     state.x11Display = nullptr;
+    state.waylandDisplay = nullptr;
     state.surface = nullptr;
     state.frame = Framebuffer{};
     state.ownPixels.clear();
     SDL_Quit();
 }
 
-void readInput() {
+void SdlDevice::readInput() {
     SdlWindow& state = sdl();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
         case SDL_QUIT:
+            if (wayland::isConnectionLost(state.waylandDisplay)) {
+                endForLostDisplay();
+            }
             feedCloseRequest();
             break;
         case SDL_WINDOWEVENT:
@@ -379,9 +437,13 @@ void readInput() {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            // On X11 the same change came already from X's event, and this one is a repeat.
-            feedPointer(event.button.x, event.button.y);
-            feedMouseButton(raylibButton(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
+            // On X11 every change comes from X's own event (see feedButtonsFromSystem), which
+            // SDL handed over just before this one, so only another display's count here.
+            if (state.x11Display == nullptr) {
+                feedPointer(event.button.x, event.button.y);
+                feedMouseButton(raylibButton(event.button.button),
+                                event.type == SDL_MOUSEBUTTONDOWN);
+            }
             break;
         case SDL_TEXTINPUT:
             feedTypedText(event.text.text);
@@ -392,7 +454,7 @@ void readInput() {
     }
 }
 
-void waitForEvent() {
+void SdlDevice::waitForEvent() {
     // SDL's marker that ends a poll cycle is no event: left in the queue it would end the
     // wait at once, or the next poll ahead of the event that woke it.
     SDL_FlushEvent(SDL_POLLSENTINEL);
@@ -419,7 +481,7 @@ void waitForEvent() {
     }
 }
 
-Framebuffer framebuffer() {
+Framebuffer SdlDevice::framebuffer() {
     SdlWindow& state = sdl();
     if (state.isSurfaceLost && state.window != nullptr && !acquireSurface(state)) {
         state.frame = Framebuffer{};
@@ -427,11 +489,11 @@ Framebuffer framebuffer() {
     return state.frame;
 }
 
-double scale() {
+double SdlDevice::openedScale() {
     return sdl().scale;
 }
 
-void present(const ClipRect& area) {
+void SdlDevice::present(const ClipRect& area) {
     SdlWindow& state = sdl();
     if (state.surface == nullptr || isEmpty(area)) {
         return;
@@ -450,46 +512,11 @@ void present(const ClipRect& area) {
     SDL_UpdateWindowSurfaceRects(state.window, &rect, 1);
 }
 
-}  // namespace sdlDevice
-// ---- The window device of the desktop ------------------------------------------------------
+}  // namespace
 
-namespace windowDevice {
-
-bool openWindow(int width, int height, const char* title, Framebuffer* frame) {
-    return sdlDevice::openWindow(width, height, title, frame);
+Device& windowDevice() {
+    static SdlDevice device;
+    return device;
 }
 
-void closeWindow() {
-    sdlDevice::closeWindow();
-}
-
-void readInput() {
-    sdlDevice::readInput();
-}
-
-void present(const ClipRect& area) {
-    sdlDevice::present(area);
-}
-
-Framebuffer framebuffer() {
-    return sdlDevice::framebuffer();
-}
-
-double scale() {
-    return sdlDevice::scale();
-}
-
-void waitForEvent() {
-    sdlDevice::waitForEvent();
-}
-
-double nowSeconds() {
-    return monotonicSeconds();
-}
-
-void sleepUntil(double seconds) {
-    sleepUntilSeconds(seconds);
-}
-
-}  // namespace windowDevice
 }  // namespace platform

@@ -1,0 +1,113 @@
+// What the game's reader can use of a word file or of pasted words, read a slice at a time so
+// that a large file never sits in the page's memory whole: the bytes up to the point where the
+// reader has stored its last word, and never more than MAX_KEPT_BYTES.
+'use strict';
+const wordSource = (() => {
+  const MAX_WORDS = 100;  // the reader stores no more words than this
+  const MAX_KEPT_BYTES = 4 * 1024 * 1024;
+  const SLICE_BYTES = 64 * 1024;
+  const TEXT_SLICE_CHARACTERS = 16 * 1024;
+  // The reader's separators: blank, comma, semicolon, tab, carriage return, line feed.
+  const SEPARATORS = new Set([32, 44, 59, 9, 13, 10]);
+  const LINE_FEED = 10;
+
+  // Counts the words the reader stores, never more than it does. The reader ignores the rest
+  // of its piece of a line after a 0 byte; a piece never goes past a line feed, so words after
+  // a 0 byte on the same line are not counted.
+  class WordCounter {
+    constructor() {
+      this.words = 0;
+      this.isInWord = false;
+      this.isAfterZero = false;
+    }
+
+    // How many bytes of `bytes` the reader needs to have stored its last word, or -1 when it
+    // may need more.
+    bytesNeeded(bytes) {
+      for (let i = 0; i < bytes.length; ++i) {
+        const byte = bytes[i];
+        if (this.isAfterZero) {
+          this.isAfterZero = byte !== LINE_FEED;
+        } else if (byte === 0 || SEPARATORS.has(byte)) {
+          this.isAfterZero = byte === 0;
+          if (this.isInWord) {
+            this.isInWord = false;
+            this.words += 1;
+            if (this.words === MAX_WORDS) {
+              return i + 1;
+            }
+          }
+        } else {
+          this.isInWord = true;
+        }
+      }
+      return -1;
+    }
+  }
+
+  // Takes slices from `nextSlice` (an async function giving a Uint8Array, or null at the end)
+  // until the reader needs no more. Gives the bytes kept, and whether bytes the reader might
+  // have used were left unread.
+  async function keepUsable(nextSlice) {
+    const counter = new WordCounter();
+    const kept = [];
+    let keptBytes = 0;
+    for (let slice = await nextSlice(); slice !== null; slice = await nextSlice()) {
+      const room = MAX_KEPT_BYTES - keptBytes;
+      const needed = counter.bytesNeeded(slice.subarray(0, room));
+      if (needed >= 0 || slice.length > room) {
+        kept.push(slice.subarray(0, needed >= 0 ? needed : room));
+        return {bytes: joined(kept), isCut: needed < 0};
+      }
+      kept.push(slice);
+      keptBytes += slice.length;
+    }
+    return {bytes: joined(kept), isCut: false};
+  }
+
+  function joined(pieces) {
+    const bytes = new Uint8Array(pieces.reduce((total, piece) => total + piece.length, 0));
+    let at = 0;
+    for (const piece of pieces) {
+      bytes.set(piece, at);
+      at += piece.length;
+    }
+    return bytes;
+  }
+
+  return {
+    MAX_KEPT_BYTES: MAX_KEPT_BYTES,
+
+    // A File (or any Blob), read through File.slice.
+    ofFile(file) {
+      let at = 0;
+      return keepUsable(async () => {
+        if (at >= file.size) {
+          return null;
+        }
+        const slice = file.slice(at, Math.min(file.size, at + SLICE_BYTES));
+        at += SLICE_BYTES;
+        return new Uint8Array(await slice.arrayBuffer());
+      });
+    },
+
+    // A string, encoded as UTF-8 a slice at a time; a slice never splits a surrogate pair.
+    ofText(text) {
+      const encoder = new TextEncoder();
+      let at = 0;
+      return keepUsable(async () => {
+        if (at >= text.length) {
+          return null;
+        }
+        let end = Math.min(text.length, at + TEXT_SLICE_CHARACTERS);
+        const last = text.charCodeAt(end - 1);
+        if (end < text.length && last >= 0xd800 && last <= 0xdbff) {
+          end -= 1;
+        }
+        const slice = encoder.encode(text.slice(at, end));
+        at = end;
+        return slice;
+      });
+    },
+  };
+})();
