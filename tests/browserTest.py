@@ -17,6 +17,7 @@ import time
 import unittest
 import urllib.error
 import urllib.request
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -395,6 +396,22 @@ class BrowserPage(PageTest):
         self.waitForGame()
         self.assertCanvasShows(frame)
         self.assertEqual(self.shownPuzzle(), (number, link))
+
+    def test_a_link_made_elsewhere_plays_the_desktops_grid_of_a_list_that_needs_the_search(self):
+        # A list that the generator's first build fails at this number, so the page's grid is
+        # the placement search's; the link written here as the format says, not by the page.
+        path = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "tests", "lists",
+                            "animals30.txt")
+        puzzle = 1766300001
+        _, words, _ = expectedGame(path, 1, puzzle)
+        packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+        packed = packer.compress(("\n".join(words) + "\n").encode()) + packer.flush()
+        fragment = base64.urlsafe_b64encode(packed).decode().rstrip("=")
+        self.driver.get(self.address + "?puzzle=%d#w1:%s" % (puzzle, fragment))
+        self.waitForGame()
+        # 30 words make the game taller than the view, so the canvas is shrunk to fit it.
+        self.assertCanvasShows(expectedGame(path, repr(self.scale), puzzle)[2])
+        self.assertEqual(self.shownPuzzle()[0], "Puzzle %d" % puzzle)
 
     def test_a_link_that_cannot_be_read_says_so(self):
         for query, message in (
