@@ -17,7 +17,8 @@ endfunction()
 
 glyphgrid_exec_argument(GLYPHGRID_GAME_ARGUMENT "${GLYPHGRID_GAME}")
 glyphgrid_exec_argument(GLYPHGRID_WORDS_ARGUMENT "${GLYPHGRID_WORDS_DIR}/animals.txt")
-# The entry's actions, one for each bundled list: "play-NAME", playing NAME.txt.
+# The entry's actions, one for each bundled list: "play-NAME", playing NAME.txt, with the
+# message box of a menu start as the main command has it.
 set(GLYPHGRID_ACTIONS "")
 set(GLYPHGRID_ACTION_GROUPS "")
 foreach(name ${GLYPHGRID_LIST_NAMES})
@@ -26,7 +27,7 @@ foreach(name ${GLYPHGRID_LIST_NAMES})
   string(APPEND GLYPHGRID_ACTION_GROUPS "
 [Desktop Action play-${name}]
 Name=Play the ${name} list
-Exec=${GLYPHGRID_GAME_ARGUMENT} ${listArgument}
+Exec=env GLYPHGRID_MESSAGE_BOX=1 ${GLYPHGRID_GAME_ARGUMENT} ${listArgument}
 ")
 endforeach()
 # TryExec is a plain string: only its backslashes are written twice.

@@ -74,11 +74,14 @@ std::vector<Occurrence> locateOccurrences(const char grid[][GRID_CAPACITY], std:
             for (std::uint32_t i = 0; i < wordCount && isListed == 0; ++i) {
                 isListed = text == words[i] ? 1 : 0;
             }
+            if (isListed == 0) {
+                continue;
+            }
             int isKnown = 0;
             for (const Occurrence& occurrence : found) {
                 isKnown = isKnown != 0 || occurrence.squares == squares ? 1 : 0;
             }
-            if (isListed != 0 && isKnown == 0) {
+            if (isKnown == 0) {
                 found.push_back(Occurrence{std::move(squares), first, last});
             }
         }

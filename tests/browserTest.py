@@ -17,6 +17,7 @@ import time
 import unittest
 import urllib.error
 import urllib.request
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -396,6 +397,22 @@ class BrowserPage(PageTest):
         self.assertCanvasShows(frame)
         self.assertEqual(self.shownPuzzle(), (number, link))
 
+    def test_a_link_made_elsewhere_plays_the_desktops_grid_of_a_list_that_needs_the_search(self):
+        # A list that the generator's first build fails at this number, so the page's grid is
+        # the placement search's; the link written here as the format says, not by the page.
+        path = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "tests", "lists",
+                            "animals30.txt")
+        puzzle = 1766300001
+        _, words, _ = expectedGame(path, 1, puzzle)
+        packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+        packed = packer.compress(("\n".join(words) + "\n").encode()) + packer.flush()
+        fragment = base64.urlsafe_b64encode(packed).decode().rstrip("=")
+        self.driver.get(self.address + "?puzzle=%d#w1:%s" % (puzzle, fragment))
+        self.waitForGame()
+        # 30 words make the game taller than the view, so the canvas is shrunk to fit it.
+        self.assertCanvasShows(expectedGame(path, repr(self.scale), puzzle)[2])
+        self.assertEqual(self.shownPuzzle()[0], "Puzzle %d" % puzzle)
+
     def test_a_link_that_cannot_be_read_says_so(self):
         for query, message in (
                 ("?puzzle=5#w1:AAAA", "This puzzle link cannot be read: its words are damaged"),
@@ -568,6 +585,20 @@ class BrowserPage(PageTest):
                     self.driver.find_element(By.ID, "playWords").click()
                 self.waitForGame()
                 _, _, frame = expectedGame(path, repr(self.scale))
+                self.assertCanvasShows(frame)
+
+    def test_the_pages_font_draws_latin_letters_and_shows_others_as_the_desktop_shows_missing_ones(self):
+        # The page's font holds Latin letters only: a Greek letter is drawn as the desktop
+        # draws a character its font lacks (a Hebrew letter, as many bytes long).
+        for shown, onDesktop in (("\u00c9t\u00e9 \u0141\u00f3d\u017a", "\u00c9t\u00e9 \u0141\u00f3d\u017a"),
+                                 ("\u03a9mega", "\u05d0mega")):
+            with self.subTest(words=shown):
+                _, _, frame = expectedGame(self.wordFile(onDesktop), self.scale)
+                self.driver.get(self.address)
+                self.driver.execute_script(
+                    "document.getElementById('words').value = arguments[0];", shown)
+                self.driver.find_element(By.ID, "playWords").click()
+                self.waitForGame()
                 self.assertCanvasShows(frame)
 
     def test_a_sparse_file_of_200_mb_is_read_to_4_mb_only_and_plays_its_word(self):

@@ -938,6 +938,23 @@ TEST_F(GameWindow, ControlNStartsANewPuzzleInTheSameWindow) {
     }
 }
 
+// ---- Lists the generator does not place at once ----
+
+// A hundred three-letter words, which the generator's first build never places whole: the
+// window opens with every word in its grid, and a word is found in it.
+TEST_F(GameWindow, PlaysAListTheFirstBuildLeavesWordsOutOf) {
+    constexpr const char* PUZZLE = "1766300000";
+    const char* sourceDir = std::getenv("GLYPHGRID_SOURCE_DIR");
+    ASSERT_NE(sourceDir, nullptr);
+    const std::string wordFile = std::string(sourceDir) + "/tests/lists/threeLetters100.txt";
+    ASSERT_NO_FATAL_FAILURE(startGame(GAME_PROGRAM, wordFile, {"--puzzle", PUZZLE}, PUZZLE));
+    ASSERT_EQ(game_.words.size(), 100u);
+    EXPECT_EQ(screen_.sizeOf(window_), std::make_pair(800, 1519));
+    ASSERT_TRUE(waitForState("first frame"));
+    ASSERT_NO_FATAL_FAILURE(findByKeys(99, false, "Return"));
+    ASSERT_TRUE(pressEscapeAndExpectExit());
+}
+
 // ---- Keyboard play ----
 
 // A word found with key presses alone, in both programs.

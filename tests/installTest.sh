@@ -53,6 +53,10 @@ expectEntry() {
   [ "$got" = "$expected" ] || fail "menu entry $*: expected '$expected', got '$got'"
 }
 expectEntry "Could not open the game window ..."
+# The menu's start asks for the message box (tests/messageBoxWindowTest.cpp shows it).
+mapfile -d '' menuCommand < <(python3 "$sourceDir/tests/support/desktopExec.py" "$entry")
+[ "${menuCommand[0]} ${menuCommand[1]}" = "env GLYPHGRID_MESSAGE_BOX=1" ] ||
+  fail "the menu entry does not set GLYPHGRID_MESSAGE_BOX=1: ${menuCommand[*]}"
 # An action for each bundled list, each playing its list.
 actions=$(python3 "$sourceDir/tests/support/desktopExec.py" "$entry" --actions | tr '\n' ' ')
 expectedActions=$(for list in "$sourceDir"/examples/*.txt; do
@@ -62,7 +66,7 @@ for list in "$sourceDir"/examples/*.txt; do
   name=$(basename "$list" .txt)
   command=$(python3 "$sourceDir/tests/support/desktopExec.py" "$entry" --action "play-$name" |
     tr '\0' '|')
-  [ "$command" = "$prefix/bin/glyphgrid|$prefix/share/glyphgrid/$name.txt|" ] ||
+  [ "$command" = "env|GLYPHGRID_MESSAGE_BOX=1|$prefix/bin/glyphgrid|$prefix/share/glyphgrid/$name.txt|" ] ||
     fail "action play-$name runs '$command'"
   expectEntry "Could not open the game window ..." --action "play-$name"
 done

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "childProcess.h"
 #include "game.h"
 #include "gridHelpers.h"
+#include "placement.h"
 #include "placement.h"
 
 namespace {
@@ -443,6 +445,46 @@ TEST_P(EntryTest, PuzzleOptionPlaysThatPuzzle) {
         EXPECT_EQ(call.values.at("puzzleLine"), "Puzzle " + std::to_string(c.number));
         EXPECT_EQ(call.rows, gridOfPuzzle(c.number));
     }
+}
+
+// A list that the generator's first build fails at this number: the placement's grid of it.
+TEST_P(EntryTest, PuzzleOfAListThatNeedsThePlacementIsItsGrid) {
+    const EntryRun entry(GetParam());
+    const char* sourceDir = std::getenv("GLYPHGRID_SOURCE_DIR");
+    ASSERT_NE(sourceDir, nullptr);
+    const std::string text = readFile(std::string(sourceDir) + "/tests/lists/animals30.txt");
+    const std::string path = entry.dir().write("words.txt", text);
+    constexpr std::uint32_t PUZZLE = 1766300001;
+    WordList words;
+    std::uint32_t count = 0;
+    std::istringstream list(text);
+    for (std::string word; list >> word;) {
+        for (char& letter : word) {
+            letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        }
+        std::snprintf(words[count++], MAX_WORD_LENGTH, "%s", word.c_str());
+    }
+    LetterGrid grid;
+    seedGlyphgrid(PUZZLE);
+    ASSERT_LT(createGlyphgrid(grid, GRID_SIZE, words, count), count)
+        << "the generator's first build now places the list at this number";
+    seedGlyphgrid(PUZZLE);
+    ASSERT_EQ(buildGlyphgrid(grid, GRID_SIZE, words, count), count);
+    std::vector<std::string> expected;
+    for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
+        expected.emplace_back(grid[row], GRID_SIZE);
+    }
+
+    // And the new puzzle asked for after it starts as well.
+    const ChildResult result =
+        entry.run({"--puzzle=" + std::to_string(PUZZLE), path}, {"GLYPHGRID_NEW_PUZZLES=1"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    const std::vector<PuzzleGame> games =
+        puzzleGamesOf(readFile(entry.dir().path() / "startGame.log"));
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].puzzleLine, "Puzzle " + std::to_string(PUZZLE));
+    EXPECT_EQ(games[0].rows, expected);
 }
 
 TEST_P(EntryTest, PuzzleOptionRefusesWhatIsNoPuzzleNumber) {

@@ -72,6 +72,9 @@ playEntry() {
   else
     echo "$name: the game runs as $command, expected on $expected"; status=1
   fi
+  # Started from the menu, a message before the window would show in a box too.
+  tr "\0" "\n" <"/proc/$pid/environ" | grep -qx "GLYPHGRID_MESSAGE_BOX=1" ||
+    { echo "$name: the game runs without GLYPHGRID_MESSAGE_BOX=1"; status=1; }
   sleep 1  # let the first frame reach the screen
   import -window "$window" "$work/$name.png"
   kill -TERM "$pid"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "devices/sdl/desktop.h"
+#include "devices/sdl/messageBox.h"
 #include "devices/sdl/wayland.h"
 #include "core/device.h"
 #include "core/pacing.h"
@@ -364,6 +365,8 @@ bool SdlDevice::openWindow(int width, int height, const char* title) {
             }
             SDL_SetEventFilter(keepX11KeysAndButtons, nullptr);
             SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+            // From here on a message is the game's own, with its window to show it.
+            messageBox::endCapture();
             return true;
         }
         if (state.window != nullptr) {
