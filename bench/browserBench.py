@@ -4,8 +4,9 @@
 - transfer size of glyphgrid.js and glyphgrid.wasm, gzipped at level 9 as a server would send
   them (http.server itself sends them uncompressed);
 - navigation to first frame on 127.0.0.1 in headless Chromium: from the navigation's start to
-  the first putImageData that shows the grid (?list=animals), for a fresh browser's first load
-  and the median of the loads after it;
+  the first putImageData that shows the grid (?list=animals), for the first load of each of a
+  few fresh browsers, then for later loads (answered by the service worker) and offline loads
+  (the server stopped);
 - main-thread CPU in the browser (Chrome's TaskDuration) of a frame that changes (a line
   dragged to another square every frame), and a second of the idle game (nothing changes), over
   a few seconds each; frames are counted as the game's sleeps (its setTimeout calls).
@@ -29,6 +30,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools"))
 import webServer  # noqa: E402
 SCALE = float(sys.argv[2]) if len(sys.argv) > 2 else 1.0
 LOADS = 7
+FRESH_BROWSERS = 5
 SECONDS = 4.0
 
 # Runs before the page's own scripts: counts the game's sleeps and notes its first put.
@@ -96,6 +98,14 @@ def waitForFirstPut(driver):
     raise RuntimeError("no frame was shown")
 
 
+def waitForWorker(driver):
+    deadline = time.monotonic() + 30
+    while not driver.execute_script("return navigator.serviceWorker.controller !== null;"):
+        if time.monotonic() > deadline:
+            raise RuntimeError("no service worker took the page")
+        time.sleep(0.05)
+
+
 def cpuAndFrames(driver, seconds):
     """Main-thread CPU in ms a second, and frames a second, over `seconds`."""
     def sample():
@@ -120,20 +130,43 @@ def main():
     total = sum(zipped for _, zipped in sizes.values())
     for name, (raw, zipped) in sizes.items():
         print("%-16s %8.1f KB, %8.1f KB gzipped" % (name, raw / 1000, zipped / 1000))
-    print("transfer size of .js and .wasm, gzipped: %.1f KB (goal: under 400 KB)" % (total / 1000))
+    print("transfer size of .js and .wasm, gzipped: %.1f KB (goal: under 120 KB)" % (total / 1000))
 
-    print("at %g device pixels per CSS pixel:" % SCALE)
+    print("at %g device pixels per CSS pixel, load average %.1f before the loads:" %
+          (SCALE, os.getloadavg()[0]))
     server = serve()
     address = "http://127.0.0.1:%d/glyphgrid.html?list=animals" % server.server_address[1]
-    driver = browser()
-    try:
-        firsts = []
-        for _ in range(LOADS):
+    # Each fresh browser's first load fetches and compiles the module.
+    firsts = []
+    for _ in range(FRESH_BROWSERS):
+        driver = browser()
+        try:
             driver.get(address)
             firsts.append(waitForFirstPut(driver))
-        # The first load fetches and compiles the module; later ones find it in the cache.
-        print("navigation to first frame: %.0f ms on the first load, then median %.0f ms of %d "
-              "(goal: under 300 ms)" % (firsts[0], statistics.median(firsts[1:]), LOADS - 1))
+        finally:
+            driver.quit()
+    print("navigation to first frame, a fresh browser's first load: median %.0f ms of %d "
+          "(%.0f to %.0f; goal: under 150 ms)" % (statistics.median(firsts), FRESH_BROWSERS,
+                                                 min(firsts), max(firsts)))
+    driver = browser()
+    try:
+        driver.get(address)
+        waitForFirstPut(driver)
+        # Later loads answered by the service worker's cache, then with the server gone.
+        waitForWorker(driver)
+        laters = []
+        for _ in range(LOADS):
+            driver.get(address)
+            laters.append(waitForFirstPut(driver))
+        print("the same, later loads: median %.0f ms of %d" % (statistics.median(laters), LOADS))
+        server.shutdown()
+        server.server_close()
+        offline = []
+        for _ in range(LOADS):
+            driver.get(address)
+            offline.append(waitForFirstPut(driver))
+        print("the same, offline (no server): median %.0f ms of %d" %
+              (statistics.median(offline), LOADS))
 
         time.sleep(1.0)
         idleCpu, idleRate = cpuAndFrames(driver, SECONDS)
@@ -150,7 +183,6 @@ def main():
               (idleCpu, idleRate))
     finally:
         driver.quit()
-        server.shutdown()
 
 
 if __name__ == "__main__":

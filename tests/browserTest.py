@@ -587,6 +587,20 @@ class BrowserPage(PageTest):
                 _, _, frame = expectedGame(path, repr(self.scale))
                 self.assertCanvasShows(frame)
 
+    def test_the_pages_font_draws_latin_letters_and_shows_others_as_the_desktop_shows_missing_ones(self):
+        # The page's font holds Latin letters only: a Greek letter is drawn as the desktop
+        # draws a character its font lacks (a Hebrew letter, as many bytes long).
+        for shown, onDesktop in (("\u00c9t\u00e9 \u0141\u00f3d\u017a", "\u00c9t\u00e9 \u0141\u00f3d\u017a"),
+                                 ("\u03a9mega", "\u05d0mega")):
+            with self.subTest(words=shown):
+                _, _, frame = expectedGame(self.wordFile(onDesktop), self.scale)
+                self.driver.get(self.address)
+                self.driver.execute_script(
+                    "document.getElementById('words').value = arguments[0];", shown)
+                self.driver.find_element(By.ID, "playWords").click()
+                self.waitForGame()
+                self.assertCanvasShows(frame)
+
     def test_a_sparse_file_of_200_mb_is_read_to_4_mb_only_and_plays_its_word(self):
         path = self.wordFile("otter\n")
         os.truncate(path, 200 * 1024 * 1024)  # the rest is 0 bytes, none of them on the disk

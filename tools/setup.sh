@@ -23,7 +23,7 @@ screenshotPackages=(
   xvfb xfonts-base xdotool x11-utils imagemagick
 )
 webPackages=(
-  emscripten python3 librsvg2-bin
+  emscripten python3 librsvg2-bin fonttools
 )
 testPackages=(
   chromium chromium-driver python3-selenium

@@ -12,9 +12,11 @@
  * own rand beside this one and wasm-ld refuses the duplicate symbol. */
 #include <stdint.h>
 
-#define RANDOM_DEGREE 31
-#define RANDOM_SEPARATION 3
-#define DISCARDED_OUTPUTS (10 * RANDOM_DEGREE)
+enum {
+    RANDOM_DEGREE = 31,                     /* words of state */
+    RANDOM_SEPARATION = 3,                  /* from the rear word to the front word */
+    DISCARDED_OUTPUTS = 10 * RANDOM_DEGREE  /* taken after seeding, as glibc does */
+};
 
 static uint32_t randomState[RANDOM_DEGREE];
 static int frontIndex = RANDOM_SEPARATION;  /* the word that takes the next sum */
