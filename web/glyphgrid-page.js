@@ -130,6 +130,21 @@ function linkTo(number) {
 
 // ---- Games ----------------------------------------------------------------------------------
 
+// The game's WebAssembly, compiled once while the page loads; every game instantiates it.
+const compiledGame = WebAssembly.compileStreaming(fetch('glyphgrid.wasm'));
+
+// The module's way to instantiate the compiled game with its `imports`.
+function instantiateGame(imports, receiveInstance) {
+  compiledGame
+    .then((module) => WebAssembly.instantiate(module, imports)
+      .then((instance) => receiveInstance(instance, module)))
+    .catch((error) => {
+      showMessage('The game could not be loaded: ' + error);
+      gameEnded(1);
+    });
+  return {};  // the exports come later, through receiveInstance
+}
+
 function showMessage(text) {
   page.messages.textContent += text + '\n';
 }
@@ -235,6 +250,7 @@ function play(words, puzzle) {
     print: showOutput,
     printErr: showMessage,
     onExit: gameEnded,
+    instantiateWasm: instantiateGame,
   };
   createGlyphgrid(page.game).catch((error) => {
     showMessage(String(error));
