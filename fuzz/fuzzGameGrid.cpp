@@ -1,5 +1,6 @@
-// Fuzz target: arbitrary bytes as a word file, read by readWords and hidden by the game's grid
-// generator in a square of side 0 to 101 taken from the input.
+// Fuzz target: arbitrary bytes as a word file, read by readWords and hidden in a square of side
+// 0 to 101 taken from the input, by the game's grid generator and then by the placement (with a
+// small search bound, so that each input stays quick).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,10 +8,45 @@
 
 #include "fuzzInput.h"
 #include "game.h"
+#include "placement.h"
 
 namespace {
 
 constexpr char UNTOUCHED = '\x7f';  // a byte the generator never writes unless a word holds it
+constexpr std::uint32_t FUZZ_SEARCH_STEPS = 200000;
+
+// Whether `word` reads left to right or top to bottom somewhere in the n x n square.
+bool isReadable(const LetterGrid& grid, std::uint32_t n, const char* word) {
+    const auto length = static_cast<std::uint32_t>(std::strlen(word));
+    for (std::uint32_t row = 0; row < n; ++row) {
+        for (std::uint32_t column = 0; column < n; ++column) {
+            bool isAcross = column + length <= n;
+            bool isDown = row + length <= n;
+            for (std::uint32_t i = 0; i < length && (isAcross || isDown); ++i) {
+                isAcross = isAcross && grid[row][column + i] == word[i];
+                isDown = isDown && grid[row + i][column] == word[i];
+            }
+            if (isAcross || isDown) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Every cell of the square filled, every cell outside it as it was.
+void checkSquare(const LetterGrid& grid, std::uint32_t n) {
+    for (std::uint32_t row = 0; row < GRID_CAPACITY; ++row) {
+        for (std::uint32_t column = 0; column < GRID_CAPACITY; ++column) {
+            const char cell = grid[row][column];
+            if (row < n && column < n && n <= GRID_CAPACITY) {
+                failCheck(cell == '\0', "empty cell in a finished square");
+            } else {
+                failCheck(cell != UNTOUCHED, "cell outside the square changed");
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -37,14 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (n > GRID_CAPACITY) {
         failCheck(placed != 0, "words placed in a side above capacity");
     }
-    for (std::uint32_t row = 0; row < GRID_CAPACITY; ++row) {
-        for (std::uint32_t column = 0; column < GRID_CAPACITY; ++column) {
-            const char cell = grid[row][column];
-            if (row < n && column < n && n <= GRID_CAPACITY) {
-                failCheck(cell == '\0', "empty cell in a finished square");
-            } else {
-                failCheck(cell != UNTOUCHED, "cell outside the square changed");
-            }
+    checkSquare(grid, n);
+
+    // The placement, from the same seed: its first build is the generator's, so it places at
+    // least as many words, and each word it counts reads in the grid when it places them all.
+    std::memset(grid, UNTOUCHED, sizeof grid);
+    std::srand(input.seed);
+    const std::uint32_t built = buildGlyphgridWithin(grid, n, words, count, FUZZ_SEARCH_STEPS);
+    failCheck(built > count, "more words placed than given");
+    failCheck(built < placed, "fewer words placed than the generator's first build");
+    checkSquare(grid, n);
+    if (built == count && n <= GRID_CAPACITY) {
+        for (std::uint32_t k = 0; k < count; ++k) {
+            failCheck(!isReadable(grid, n, words[k]), "a placed word reads nowhere");
         }
     }
     return 0;

@@ -508,17 +508,35 @@ class BrowserPage(PageTest):
         self.typeKeys(Keys.ENTER)
         self.waitForPixel(WIN_PROBE, GREEN, "the win box")
 
-    def test_a_line_released_outside_the_canvas_ends_there(self):
+    def test_a_line_released_outside_the_canvas_or_cancelled_ends_there(self):
         grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
         self.driver.get(self.address + "?list=animals")
         self.waitForGame()
-        first, second = squaresOf(grid, words[0]), squaresOf(grid, words[1])
-        # Released to the right of the canvas, still in the view: the line finds nothing.
-        self.drag(first, end=(WIDTH + 60, centreOf(first[0])[1]))
-        self.drag(second)
-        for square in second:
-            self.waitForPixel(fillProbe(square), GREEN, words[1] + "'s square")
-        self.assertNotEqual(self.pixel(*fillProbe(first[-1])), GREEN)
+
+        def releaseOutside(squares):
+            # To the right of the canvas, still in the view: the line finds nothing.
+            self.drag(squares, end=(WIDTH + 60, centreOf(squares[0])[1]))
+
+        def cancel(squares):
+            # As the browser cancels a touch it takes over; the cancel names no button.
+            for kind, button in (("pointerdown", 0), ("pointercancel", -1)):
+                x, y = self.onPage(centreOf(squares[0]))
+                self.driver.execute_script(
+                    "document.getElementById('game').dispatchEvent(new PointerEvent("
+                    "    arguments[0], {clientX: arguments[1], clientY: arguments[2],"
+                    "    button: arguments[3], pointerId: 1, isPrimary: true, bubbles: true}));",
+                    kind, x, y, button)
+                time.sleep(STEPS_APART)
+
+        for index, end in ((0, releaseOutside), (2, cancel)):
+            with self.subTest(end=end.__name__):
+                ended, found = squaresOf(grid, words[index]), squaresOf(grid, words[index + 1])
+                end(ended)
+                self.drag(found)
+                for square in found:
+                    self.waitForPixel(fillProbe(square), GREEN, words[index + 1] + "'s square")
+                rest = [square for square in ended if square not in found]
+                self.assertNotEqual(self.pixel(*fillProbe(rest[-1])), GREEN)
 
     def test_a_second_finger_draws_nothing_while_the_first_draws_its_line(self):
         grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)

@@ -298,8 +298,11 @@ std::string changesSeen() {
     std::string seen;
     auto add = [&seen](const std::string& change) { seen += (seen.empty() ? "" : " ") + change; };
     const Vector2 mouse = GetMousePosition();
-    const std::string at = "@" + std::to_string(static_cast<int>(mouse.x)) + "," +
-                           std::to_string(static_cast<int>(mouse.y));
+    // NOTE: Built by appending: GCC 12 at -O3 takes the chain of + for overlapping copies
+    // (-Wrestrict), which fails the Release build.
+    std::string at = "@";
+    at.append(std::to_string(static_cast<int>(mouse.x))).append(",");
+    at.append(std::to_string(static_cast<int>(mouse.y)));
     if (IsKeyPressed(KEY_ENTER)) add("Enter");
     if (IsKeyPressed(KEY_RIGHT)) add("Right");
     if (IsKeyPressedRepeat(KEY_RIGHT)) add("Right+");
