@@ -64,8 +64,9 @@ int tryPlaceWord(char grid[][GRID_CAPACITY], std::uint32_t n, const char* word) 
     return 0;
 }
 
-// Gives every empty cell of the square a random capital, one draw per empty cell, row by row.
-void fillEmpty(char grid[][GRID_CAPACITY], std::uint32_t n) {
+}  // namespace
+
+void fillGlyphgridGaps(char grid[][GRID_CAPACITY], std::uint32_t n) {
     for (std::uint32_t row = 0; row < n; ++row) {
         for (std::uint32_t column = 0; column < n; ++column) {
             if (grid[row][column] == '\0') {
@@ -74,8 +75,6 @@ void fillEmpty(char grid[][GRID_CAPACITY], std::uint32_t n) {
         }
     }
 }
-
-}  // namespace
 
 void seedGlyphgrid(std::uint32_t seed) {
     std::srand(seed);
@@ -97,6 +96,6 @@ std::uint32_t createGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
     for (std::uint32_t k = 0; k < wordCount; ++k) {
         placed += static_cast<std::uint32_t>(tryPlaceWord(grid, n, words[k]));
     }
-    fillEmpty(grid, n);
+    fillGlyphgridGaps(grid, n);
     return placed;
 }

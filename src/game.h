@@ -17,3 +17,7 @@ void seedGlyphgrid(std::uint32_t seed);
 // seconds at the first call of the process only, unless seedGlyphgrid seeded it before.
 std::uint32_t createGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
                               const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount);
+
+// Gives every empty (0) cell of the top-left n x n square a random capital A-Z, one rand() draw
+// per empty cell, row by row: the fill of createGlyphgrid, for grids laid out another way.
+void fillGlyphgridGaps(char grid[][GRID_CAPACITY], std::uint32_t n);

@@ -26,18 +26,6 @@ void restoreSquare(const SquareCopy& copy, std::uint32_t n, char grid[][GRID_CAP
     }
 }
 
-// Gives every empty cell a random capital, one draw per empty cell, row by row: the generator's
-// own fill, so a searched grid looks like a built one.
-void fillEmptyCells(char grid[][GRID_CAPACITY], std::uint32_t n) {
-    for (std::uint32_t row = 0; row < n; ++row) {
-        for (std::uint32_t column = 0; column < n; ++column) {
-            if (grid[row][column] == '\0') {
-                grid[row][column] = static_cast<char>('A' + std::rand() % 26);
-            }
-        }
-    }
-}
-
 // The first search, with places in random order, may spend one part in this many of the steps.
 constexpr std::uint32_t SPREAD_SEARCH_SHARE = 4;
 
@@ -361,6 +349,7 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
         }
         restoreSquare(search.bestSquare, n, grid);
     }
-    fillEmptyCells(grid, n);
+    // The generator's own fill, so that a searched grid looks like a built one.
+    fillGlyphgridGaps(grid, n);
     return isPlaced ? wordCount : search.bestDepth;
 }
