@@ -90,15 +90,11 @@ int readOptions(int argc, char* argv[], const char* name, Options* options) {
             return 2;
         } else if ((taken = takeValue("--puzzle", argc, argv, &i, &value)) != 0) {
             if (taken < 0) {
-                std::fprintf(stderr, "The option --puzzle needs a puzzle number, 0 to %u\n",
-                             MAX_PUZZLE_NUMBER);
+                std::fprintf(stderr, "%s", PUZZLE_MISSING_MESSAGE);
                 return 1;
             }
             if (!parsePuzzleNumber(value, &options->puzzleNumber)) {
-                std::fprintf(stderr,
-                             "Not a puzzle number: '%s' (a puzzle number is a whole number from "
-                             "0 to %u)\n",
-                             value, MAX_PUZZLE_NUMBER);
+                std::fprintf(stderr, PUZZLE_INVALID_MESSAGE, value);
                 return 1;
             }
             options->hasPuzzleNumber = 1;

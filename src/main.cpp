@@ -54,10 +54,6 @@ constexpr const char* HELP_TEXT =
     "  --version               show the version and exit\n";
 
 constexpr const char* PUZZLE_OPTION = "--puzzle";
-constexpr const char* PUZZLE_MISSING_MESSAGE =
-    "The option --puzzle needs a puzzle number, 0 to 4294967295\n";
-constexpr const char* PUZZLE_INVALID_MESSAGE =
-    "Not a puzzle number: '%s' (a puzzle number is a whole number from 0 to 4294967295)\n";
 
 // Answers "--help" and "--version" on standard output; false for any other argument, which
 // names a word file ("./--help" opens a file of that name).
