@@ -419,8 +419,12 @@ class BrowserPage(PageTest):
                 ("?puzzle=5#w1:not*base64", "This puzzle link cannot be read: its words are"),
                 ("?puzzle=5#w9:AAAA", "This puzzle link cannot be read: its words are in a form"),
                 ("?puzzle=5", "This puzzle link cannot be read: it names puzzle 5 but no word"),
+                # 8 MB of one letter in 8 KB: more than any puzzle's words, so never unpacked.
+                ("?puzzle=5#w1:" + base64.urlsafe_b64encode(
+                    zlib.compress(b"A" * (8 << 20), 9)[2:-4]).decode().rstrip("="),
+                 "This puzzle link cannot be read: it carries more than the 100 words"),
                 ("?list=animals&puzzle=-5", "Not a puzzle number: '-5'")):
-            with self.subTest(query=query):
+            with self.subTest(query=query[:40]):
                 # A new page each time: a change of the fragment alone would not load one.
                 self.driver.get("about:blank")
                 self.driver.get(self.address + query)

@@ -31,6 +31,7 @@ const DELIMITERS = [32, 44, 59, 9, 13, 10];  // blank , ; tab CR LF
 const MAX_WORDS = 100;
 const MAX_WORD_BYTES = 99;
 const PIECE_BYTES = 1023;  // the reader takes a line in pieces of at most this many bytes
+const MAX_PACKED_BYTES = MAX_WORDS * (MAX_WORD_BYTES + 1);  // the most a link's words unpack to
 
 // The words that the game's reader takes from `bytes`, as byte arrays: lines in pieces of at
 // most 1023 bytes, a piece's text ending at its first 0 byte, each word cut to 99 bytes, and
@@ -69,9 +70,25 @@ function wordsAsRead(bytes) {
   return words;
 }
 
-async function throughStream(bytes, stream) {
-  const output = new Blob([bytes]).stream().pipeThrough(stream);
-  return new Uint8Array(await new Response(output).arrayBuffer());
+// The bytes that `bytes` become through `stream`; null as soon as they pass `limit` bytes, so
+// that a few bytes which inflate to gigabytes never fill the page's memory.
+async function throughStream(bytes, stream, limit = Infinity) {
+  const reader = new Blob([bytes]).stream().pipeThrough(stream).getReader();
+  const pieces = [];
+  let length = 0;
+  for (;;) {
+    const {done, value} = await reader.read();
+    if (done) {
+      break;
+    }
+    length += value.length;
+    if (length > limit) {
+      reader.cancel();
+      return null;
+    }
+    pieces.push(value);
+  }
+  return new Uint8Array(await new Blob(pieces).arrayBuffer());
 }
 
 function toBase64Url(bytes) {
@@ -108,13 +125,19 @@ async function unpackWords(fragment) {
     throw new Error('This puzzle link cannot be read: its words are in a form this page does ' +
                     'not know.');
   }
+  let words = null;
   try {
     const packed = fromBase64Url(fragment.slice(WORDS_FRAGMENT.length));
-    return await throughStream(packed, new DecompressionStream('deflate-raw'));
+    words = await throughStream(packed, new DecompressionStream('deflate-raw'), MAX_PACKED_BYTES);
   } catch (error) {
     throw new Error('This puzzle link cannot be read: its words are damaged (' +
                     'it may have been cut short when it was copied).');
   }
+  if (words === null) {
+    throw new Error('This puzzle link cannot be read: it carries more than the ' + MAX_WORDS +
+                    ' words of ' + MAX_WORD_BYTES + ' bytes at most that a puzzle holds.');
+  }
+  return words;
 }
 
 // The address that reopens puzzle `number` of the words being played.
