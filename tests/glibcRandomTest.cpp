@@ -12,7 +12,9 @@ extern "C" void webSrand(unsigned int seed);
 
 namespace {
 
-constexpr int DRAWS_PER_SEED = 1000;  // more than a 100-word list in a 20 x 20 grid draws
+// More than one build of 100 words in a 20 x 20 grid takes: three draws for each of ten tries a
+// word, then one for each of the 400 squares at most.
+constexpr int DRAWS_PER_SEED = 4000;
 
 std::vector<int> glibcDraws(unsigned int seed, int count) {
     std::srand(seed);
