@@ -287,6 +287,13 @@ class PageTest(unittest.TestCase):
             file.write(text)
         return file.name
 
+    def playPasted(self, text):
+        """Opens the page, pastes `text` as the words and plays them."""
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "words").send_keys(text)
+        self.driver.find_element(By.ID, "playWords").click()
+        self.waitForGame()
+
     def shownPuzzle(self):
         """The puzzle number and link that the page shows, once the game has named it."""
         self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text != "",
@@ -385,10 +392,7 @@ class BrowserPage(PageTest):
     def test_a_pasted_lists_link_carries_its_words_and_reopens_its_puzzle(self):
         text = "Otter, badger;lynx\n\n  emu\t"
         _, words, frame = expectedGame(self.wordFile(text), self.scale)
-        self.driver.get(self.address)
-        self.driver.find_element(By.ID, "words").send_keys(text)
-        self.driver.find_element(By.ID, "playWords").click()
-        self.waitForGame()
+        self.playPasted(text)
         number, link = self.shownPuzzle()
         self.assertEqual(number, "Puzzle %d" % PINNED_SECONDS)
         self.assertTrue(link.startswith(self.address + "?puzzle=%d#w1:" % PINNED_SECONDS), link)
@@ -459,10 +463,7 @@ class BrowserPage(PageTest):
     def test_a_pasted_one_word_list_is_won_and_new_game_plays_its_next_puzzle(self):
         text = "otter\n"
         grid, words, frame = expectedGame(self.wordFile(text), self.scale)
-        self.driver.get(self.address)
-        self.driver.find_element(By.ID, "words").send_keys(text)
-        self.driver.find_element(By.ID, "playWords").click()
-        self.waitForGame()
+        self.playPasted(text)
         self.assertCanvasShows(frame)
         self.drag(squaresOf(grid, words[0]))
         self.waitForPixel(WIN_PROBE, GREEN, "the win box")
@@ -483,10 +484,7 @@ class BrowserPage(PageTest):
     def test_the_keyboard_finds_a_word(self):
         text = "otter\n"
         grid, words, _ = expectedGame(self.wordFile(text), self.scale)
-        self.driver.get(self.address)
-        self.driver.find_element(By.ID, "words").send_keys(text)
-        self.driver.find_element(By.ID, "playWords").click()
-        self.waitForGame()
+        self.playPasted(text)
         squares = squaresOf(grid, words[0])
         (row, col), (lastRow, lastCol) = squares[0], squares[-1]
         # The first arrow shows the cursor on the top-left square.
