@@ -131,7 +131,9 @@ protected:
 TEST_F(MessageBoxWindow, ShowsAMessageThatEndsTheGameBeforeItsWindow) {
     const std::string unplaceable = scratchPath("unplaceable.txt");
     std::ofstream(unplaceable) << "cat\nabcdefghijklmnopqrstu\n";
-    const std::string missing = scratchPath("missing.txt");
+    // A short path of its own: the box grows with its text, and one under a deep build folder
+    // would make it as wide as the game's window.
+    const std::string missing = "/no-such-folder/missing.txt";
     const std::optional<xwindow::Shot> placement =
         showBox("placement", unplaceable, PLACEMENT_MESSAGE);
     const std::optional<xwindow::Shot> open =
