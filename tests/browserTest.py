@@ -700,10 +700,12 @@ class PhonePage(PageTest):
         self.assertInView("again")
         self.assertInView("puzzle-link")
         self.assertEqual(self.shownPuzzle()[0], "Puzzle %d" % PINNED_SECONDS)
-        self.tap("again")
-        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
-                     "Puzzle %d" % (PINNED_SECONDS + 1), "the next puzzle")
-        self.waitForGame()
+        # Each New game takes the second after the last one while the clock stays behind.
+        for later in (1, 2):
+            self.tap("again")
+            self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
+                         "Puzzle %d" % (PINNED_SECONDS + later), "the next puzzle")
+            self.waitForGame()
         self.assertInView("choose")
         self.tap("choose")
         self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),

@@ -19,7 +19,8 @@ const page = {
   words: null,  // the words being played: {bytes, list} for a bundled list, {bytes, packed,
                 // note} for one's own, the note saying what was left unread
   puzzle: null,  // the running puzzle's number, once the game has named it
-  latest: 0,  // the latest puzzle number played that was not a later second than its start
+  latest: 0,  // the latest puzzle number played: each one New game took, and one named
+              // otherwise when it was not a later second than its start
 };
 
 // ---- Words in a link ------------------------------------------------------------------------
@@ -208,7 +209,10 @@ function nextPuzzle() {
 function startNext(next) {
   const isPlayable = page.words !== null && page.canvas.dataset.exitStatus === '0';
   if (next === 'puzzle' && isPlayable) {
-    play(page.words, nextPuzzle());
+    // The page took this number itself, so the next New game follows it even when it is a
+    // later second than the clock's.
+    page.latest = nextPuzzle();
+    play(page.words, page.latest);
   } else {
     showChoice();
   }
