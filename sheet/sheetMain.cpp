@@ -99,8 +99,12 @@ int readOptions(int argc, char* argv[], const char* name, Options* options) {
             }
             options->hasPuzzleNumber = 1;
         } else if ((taken = takeValue("--paper", argc, argv, &i, &value)) != 0) {
-            if (taken < 0 || (std::strcmp(value, "a4") != 0 && std::strcmp(value, "letter") != 0)) {
+            if (taken < 0) {
                 std::fprintf(stderr, "The option --paper needs a paper size, a4 or letter\n");
+                return 1;
+            }
+            if (std::strcmp(value, "a4") != 0 && std::strcmp(value, "letter") != 0) {
+                std::fprintf(stderr, "Not a paper size: '%s' (a4 or letter)\n", value);
                 return 1;
             }
             options->paper = std::strcmp(value, "a4") == 0 ? PAPER_A4 : PAPER_LETTER;
