@@ -2,6 +2,7 @@
 // the puzzle asked for (or of the current second) and starts the game, or writes one message to
 // standard error and ends with status 1. "--help" and "--version" answer on standard output
 // instead.
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -147,6 +148,10 @@ int main(int argc, char* argv[]) {
     const std::uint32_t count = readWords(file, words, MAX_WORDS);
     std::fclose(file);
 
+    // NOTE: The game names each puzzle on standard output and goes on playing. When whoever read
+    // that output has gone (`glyphgrid words.txt | head -1`), a later line must be lost, not end
+    // the game by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     // A number given for a later second than now is not one the clock would give in this run,
     // so it does not hold the next games' numbers back.
     std::uint32_t latest = puzzleNumber <= startSecond ? puzzleNumber : 0;

@@ -546,15 +546,16 @@ protected:
     }
 
     // Starts `program` on `wordFile`, after the options `options`, and waits for its window;
-    // the game shown is to be puzzle `puzzle`. Fails the test when the grid tool, the program
-    // or the window does not come up.
+    // the game shown is to be puzzle `puzzle`. Its standard output goes to `outPath` when given,
+    // else to a file of the test's. Fails the test when the grid tool, the program or the
+    // window does not come up.
     void startGame(const std::string& program, const std::string& wordFile,
                    const std::vector<std::string>& options = {},
-                   const char* puzzle = PINNED_TIME) {
+                   const char* puzzle = PINNED_TIME, const std::string& outPath = "") {
         ASSERT_TRUE(screen_.isOpen()) << "no X display; run this under withXvfb.sh";
         ASSERT_NO_FATAL_FAILURE(expectPuzzle(wordFile, puzzle));
         errPath_ = scratchPath(stepName("stderr.txt"));
-        outPath_ = scratchPath(stepName("stdout.txt"));
+        outPath_ = outPath.empty() ? scratchPath(stepName("stdout.txt")) : outPath;
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), options.begin(), options.end());
         argv.push_back(wordFile);
@@ -936,6 +937,29 @@ TEST_F(GameWindow, ControlNStartsANewPuzzleInTheSameWindow) {
         ASSERT_TRUE(waitForState("a word found in the new puzzle"));
         ASSERT_TRUE(pressEscapeAndExpectExit());
     }
+}
+
+// A player who pipes the game's output into `head -1` leaves no reader for the next puzzle's
+// line: that line is lost, and the game goes on (a write to a pipe without a reader must not end
+// it by SIGPIPE).
+TEST_F(GameWindow, APuzzleLineWithoutAReaderDoesNotEndTheGame) {
+    const std::string fifo = scratchPath(stepName("stdout.fifo"));
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Open for reading first, so that the game's open for writing does not wait; the game must
+    // not inherit this reader.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_NO_FATAL_FAILURE(startGame(GAME_PROGRAM, bundledList(), {}, PINNED_TIME, fifo));
+    ASSERT_TRUE(waitForState("first frame"));
+    ::close(reader);
+
+    const std::string second = std::to_string(std::stoll(PINNED_TIME) + 1);
+    ASSERT_TRUE(xdotool({"key", "ctrl+n"}));
+    ASSERT_NO_FATAL_FAILURE(expectPuzzle(bundledList(), second.c_str()));
+    ASSERT_TRUE(waitForState("the new puzzle, its line written to no reader"));
+    ASSERT_TRUE(pressEscapeAndExpectExit());
+    ::unlink(fifo.c_str());
 }
 
 // ---- Lists the generator does not place at once ----

@@ -16,7 +16,8 @@ struct EnvChange {
 };
 
 // Starts `argv` with the changed environment and standard input from /dev/null, its standard
-// output and error going to the two files. Gives the child's pid, or -1.
+// output and error going to the two files, SIGPIPE at its default action. Gives the child's
+// pid, or -1.
 pid_t spawnProcess(std::vector<std::string> argv, const std::vector<EnvChange>& changes,
                    const std::string& outPath, const std::string& errPath);
 
