@@ -350,10 +350,14 @@ bool SdlDevice::openWindow(int width, int height, const char* title) {
         // Hidden until it has its size, so that the window manager places it at that size.
         state.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                         width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-        if (state.window != nullptr) {
+        // NOTE: The surface is asked for while the window is still hidden: a try that gets none
+        // must not show its window, which would flash on the screen and vanish again.
+        const bool hasSurface =
+            state.window != nullptr && SDL_GetWindowSurface(state.window) != nullptr;
+        if (hasSurface) {
             chooseScaleAndPlace(state, width, height);
         }
-        if (state.window != nullptr && acquireSurface(state)) {
+        if (hasSurface && acquireSurface(state)) {
             SDL_SysWMinfo info;
             SDL_VERSION(&info.version);
             if (SDL_GetWindowWMInfo(state.window, &info) == SDL_TRUE) {
