@@ -111,6 +111,7 @@ class PageTest(unittest.TestCase):
     """A fresh headless Chromium on the page, and the helpers that play it."""
     scale = 1  # the screen's device pixels per CSS pixel; then the canvas's per logical pixel
     windowSize = "1000,1200"  # room for the whole game at its own size
+    isPhone = False  # a phone's view: the size and scale as its screen, touch, its viewport rules
 
     def setUp(self):
         self.driver = self.startBrowser(PINNED_SECONDS)
@@ -123,6 +124,10 @@ class PageTest(unittest.TestCase):
                          "--disable-dev-shm-usage", "--window-size=" + self.windowSize,
                          "--force-device-scale-factor=%g" % self.scale):
             options.add_argument(argument)
+        if self.isPhone:
+            width, height = (int(side) for side in self.windowSize.split(","))
+            options.add_experimental_option("mobileEmulation", {"deviceMetrics": {
+                "width": width, "height": height, "pixelRatio": self.scale, "touch": True}})
         driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         driver.set_page_load_timeout(STEP_TIMEOUT)
         driver.set_script_timeout(STEP_TIMEOUT)
@@ -691,7 +696,8 @@ class PhonePage(PageTest):
     """A phone's view, played with a finger: the game and its bar fit the view; New game plays
     the next puzzle, Other words ends the game."""
     scale = 3
-    windowSize = "390,700"
+    windowSize = "360,740"
+    isPhone = True
 
     def test_new_game_during_a_game_plays_the_next_puzzle_and_other_words_offers_the_lists(self):
         self.driver.get(self.address + "?list=animals")
@@ -699,6 +705,9 @@ class PhonePage(PageTest):
         self.assertInView("game")
         self.assertInView("again")
         self.assertInView("puzzle-link")
+        # Nothing sticks out sideways: the page is as wide as the phone's view.
+        self.assertLessEqual(self.driver.execute_script(
+            "return document.documentElement.scrollWidth;"), int(self.windowSize.split(",")[0]))
         self.assertEqual(self.shownPuzzle()[0], "Puzzle %d" % PINNED_SECONDS)
         # Each New game takes the second after the last one while the clock stays behind.
         for later in (1, 2):
