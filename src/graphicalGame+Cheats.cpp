@@ -655,12 +655,12 @@ void announce(const char* line) {
 }
 
 // Opens the window, unless an earlier game left it open, and runs the game until the player
-// closes it or asks for a new puzzle; `puzzleLine` is announced after the first frame. Gives
-// GAME_CLOSED or GAME_NEW_PUZZLE (the window then stays open), or GAME_NO_WINDOW when the
-// window could not be opened; no frame is drawn then.
+// closes it or asks for a new puzzle; the options' puzzle line is announced after the first
+// frame. Gives GAME_CLOSED or GAME_NEW_PUZZLE (the window then stays open), or GAME_NO_WINDOW
+// when the window could not be opened; no frame is drawn then.
 int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPanel wordPanel,
              HelperMessage banner, WinMessage message, float width, float height,
-             const char* puzzleLine) {
+             const GameOptions& options) {
     if (!IsWindowReady()) {
         InitWindow(toPixel(width), toPixel(height), WINDOW_TITLE);
         if (!IsWindowReady()) {
@@ -686,7 +686,7 @@ int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPa
         const int isAllFound = allWordsFound(wordPanel);
         drawAll(squarePanel, selection, keys, wordPanel, banner, message, isAllFound);
         if (isFirstFrame != 0) {
-            announce(puzzleLine);
+            announce(options.puzzleLine);
             isFirstFrame = 0;
         }
         // NOTE: Asked after drawing, from the input that EndDrawing has just read: the next
@@ -704,7 +704,7 @@ int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPa
 
 int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
               const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
-              std::uint32_t windowSize, const char* puzzleLine) {
+              std::uint32_t windowSize, const GameOptions& options) {
     assert(n <= GRID_CAPACITY && wordCount <= MAX_WORDS);
     const HelperMessage banner = createHelperMessage(windowSize);
     CharSquarePanel squarePanel = createCharSquarePanel(grid, n, windowSize);
@@ -721,7 +721,7 @@ int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
     const float height =
         (banner.bounds.height + squarePanel.bounds.height) + wordPanel.bounds.height;
     const int end =
-        gameLoop(selection, squarePanel, wordPanel, banner, message, width, height, puzzleLine);
+        gameLoop(selection, squarePanel, wordPanel, banner, message, width, height, options);
     freeCharSquarePanel(&squarePanel);
     freeSearchWordPanel(&wordPanel);
     return end;

@@ -11,13 +11,19 @@ constexpr int GAME_NO_WINDOW = 0;   // the window could not be opened; nothing w
 constexpr int GAME_CLOSED = 1;      // the player closed the window (or pressed Escape)
 constexpr int GAME_NEW_PUZZLE = 2;  // the player asked for a new puzzle (Ctrl+N); the window stays open
 
+// What a game shows and does beyond its grid and words, set by the entry from its options.
+// A default GameOptions is the plain game.
+struct GameOptions {
+    const char* puzzleLine = nullptr;  // written to standard output once the window shows
+};
+
 // Shows the top-left n x n square of `grid` and words 0 to wordCount - 1 of `words` in a
 // window `windowSize` pixels wide and runs the game until the player closes the window or asks
 // for a new puzzle. The window opens unless a game before left it open for this one; a found
 // word or the cheat mode of an earlier game does not carry over. Once the window shows,
-// `puzzleLine` (when not null) is written to standard output as a line of its own. Returns
-// GAME_NO_WINDOW, GAME_CLOSED or GAME_NEW_PUZZLE. Both arrays are only read; n is at most
-// GRID_CAPACITY.
+// `options.puzzleLine` (when not null) is written to standard output as a line of its own.
+// Returns GAME_NO_WINDOW, GAME_CLOSED or GAME_NEW_PUZZLE. Both arrays are only read; n is at
+// most GRID_CAPACITY.
 int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
               const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
-              std::uint32_t windowSize, const char* puzzleLine = nullptr);
+              std::uint32_t windowSize, const GameOptions& options = {});

@@ -168,7 +168,9 @@ int main(int argc, char* argv[]) {
         }
         char puzzleLine[32];
         std::snprintf(puzzleLine, sizeof puzzleLine, "Puzzle %u", puzzleNumber);
-        const int end = startGame(grid, GRID_SIZE, words, count, WINDOW_SIZE, puzzleLine);
+        GameOptions gameOptions;
+        gameOptions.puzzleLine = puzzleLine;
+        const int end = startGame(grid, GRID_SIZE, words, count, WINDOW_SIZE, gameOptions);
         if (end == GAME_NO_WINDOW) {
             std::fprintf(stderr, "Could not open the game window ...\n");
             return 1;

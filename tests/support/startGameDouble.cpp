@@ -39,13 +39,13 @@ void writeOpenFiles(std::FILE* log) {
 
 int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
               const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
-              std::uint32_t windowSize, const char* puzzleLine) {
+              std::uint32_t windowSize, const GameOptions& options) {
     static int calls = 0;
     ++calls;
     if (const char* path = std::getenv("GLYPHGRID_START_GAME_LOG")) {
         if (std::FILE* log = std::fopen(path, calls == 1 ? "w" : "a")) {
             std::fprintf(log, "n %u\nwordCount %u\nwindowSize %u\npuzzleLine %s\n", n, wordCount,
-                         windowSize, puzzleLine != nullptr ? puzzleLine : "(none)");
+                         windowSize, options.puzzleLine != nullptr ? options.puzzleLine : "(none)");
             for (std::uint32_t i = 0; i < wordCount; ++i) {
                 std::fprintf(log, "word %s\n", words[i]);
             }
