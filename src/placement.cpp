@@ -373,15 +373,16 @@ int searchLayout(Search& search) {
 std::uint32_t buildGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
                              const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
                              std::uint32_t level) {
-    return buildGlyphgridWithin(grid, n, words, wordCount, SEARCH_STEP_LIMIT, level);
+    return buildGlyphgridWithin(grid, n, words, wordCount, SEARCH_STEP_LIMIT, nullptr, level);
 }
 
 std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
                                    const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
-                                   std::uint32_t searchSteps, std::uint32_t level) {
-    if (n > GRID_CAPACITY) {
-        return 0;
-    }
+                                   std::uint32_t searchSteps, PlacementStats* stats,
+                                   std::uint32_t level) {
+    PlacementStats unused;
+    PlacementStats& work = stats != nullptr ? *stats : unused;
+    work = PlacementStats{};
     std::vector<std::uint32_t> lengths(wordCount);
     int isEveryWordFitting = 1;
     for (std::uint32_t word = 0; word < wordCount; ++word) {
@@ -391,21 +392,23 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
     const int isFirstLevel = level <= DEFAULT_LEVEL ? 1 : 0;
     std::uint32_t bestPlaced = 0;
     SquareCopy bestSquare;
-    if (isFirstLevel || !isEveryWordFitting) {
+    if (isFirstLevel || !isEveryWordFitting || n > GRID_CAPACITY) {
         bestPlaced = createGlyphgridAtLevel(grid, n, words, wordCount, level);
-        if (bestPlaced == wordCount || !isEveryWordFitting) {
+        work.builds = 1;
+        if (bestPlaced == wordCount || !isEveryWordFitting || n > GRID_CAPACITY) {
             return bestPlaced;  // placed, or no layout can hold some word
         }
-        copySquare(grid, n, bestSquare);
+        work.path = PlacementPath::REBUILD;
     } else {
         seedGlyphgridOnce();
         for (std::uint32_t row = 0; row < n; ++row) {
             std::memset(grid[row], 0, n);
         }
-        copySquare(grid, n, bestSquare);
     }
+    copySquare(grid, n, bestSquare);
     for (std::uint32_t build = 0; isFirstLevel && build < REBUILD_COUNT; ++build) {
         const std::uint32_t placed = createGlyphgrid(grid, n, words, wordCount);
+        ++work.builds;
         if (placed == wordCount) {
             return placed;
         }
@@ -430,12 +433,15 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
         dealDirections(search, level);
     }
     search.stepLimit = searchSteps / SPREAD_SEARCH_SHARE;
+    work.path = PlacementPath::SEARCH;
     int isPlaced = searchLayout(search);
     if (!isPlaced && search.steps > search.stepLimit) {
+        work.path = PlacementPath::PACKED_SEARCH;
         search.isCrossingFirst = 1;
         search.stepLimit = searchSteps;
         isPlaced = searchLayout(search);
     }
+    work.searchSteps = search.steps;
     if (!isPlaced) {
         if (search.bestDepth <= bestPlaced) {
             restoreSquare(bestSquare, n, grid);
