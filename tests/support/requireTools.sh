@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Runs a test's command when every tool it needs is there, else says which is missing and exits
 # 77, which CTest counts as skipped. A tool is a program on PATH, or module:NAME for a Python
-# module that python3 imports.
+# module that Debian's /usr/bin/python3 imports (a python3 earlier on PATH may lack Debian's).
 #   requireTools.sh TOOL... -- COMMAND [ARGUMENTS...]
 set -euo pipefail
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   case "$1" in
   module:*)
-    python3 -c "import ${1#module:}" 2>/dev/null || { echo "SKIPPED: no Python module ${1#module:}"; exit 77; }
+    /usr/bin/python3 -c "import ${1#module:}" 2>/dev/null || { echo "SKIPPED: no Python module ${1#module:}"; exit 77; }
     ;;
   *)
     command -v "$1" >/dev/null || { echo "SKIPPED: no $1"; exit 77; }
