@@ -299,8 +299,12 @@ std::uint32_t buildGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
 
 std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
                                    const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
-                                   std::uint32_t searchSteps) {
+                                   std::uint32_t searchSteps, PlacementStats* stats) {
+    PlacementStats unused;
+    PlacementStats& work = stats != nullptr ? *stats : unused;
+    work = PlacementStats{};
     std::uint32_t bestPlaced = createGlyphgrid(grid, n, words, wordCount);
+    work.builds = 1;
     if (bestPlaced == wordCount || n > GRID_CAPACITY) {
         return bestPlaced;
     }
@@ -314,8 +318,10 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
 
     SquareCopy bestSquare;
     copySquare(grid, n, bestSquare);
+    work.path = PlacementPath::REBUILD;
     for (std::uint32_t build = 0; build < REBUILD_COUNT; ++build) {
         const std::uint32_t placed = createGlyphgrid(grid, n, words, wordCount);
+        ++work.builds;
         if (placed == wordCount) {
             return placed;
         }
@@ -336,12 +342,15 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
     search.wordCount = wordCount;
     search.lengths = lengths;
     search.stepLimit = searchSteps / SPREAD_SEARCH_SHARE;
+    work.path = PlacementPath::SEARCH;
     int isPlaced = searchLayout(search);
     if (!isPlaced && search.steps > search.stepLimit) {
+        work.path = PlacementPath::PACKED_SEARCH;
         search.isCrossingFirst = 1;
         search.stepLimit = searchSteps;
         isPlaced = searchLayout(search);
     }
+    work.searchSteps = search.steps;
     if (!isPlaced) {
         if (search.bestDepth <= bestPlaced) {
             restoreSquare(bestSquare, n, grid);  // a filled grid of the builds

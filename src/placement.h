@@ -25,7 +25,20 @@ constexpr std::uint32_t SEARCH_STEP_LIMIT = 40000000;
 std::uint32_t buildGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
                              const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount);
 
-// The same with the search bounded by `searchSteps` instead of SEARCH_STEP_LIMIT.
+// How a build came to its grid: by the first random build, by one of the further builds, by
+// the search with places in random order, or by the search that tries the places crossing the
+// most letters first. A list left incomplete names the last of these that was tried.
+enum class PlacementPath : std::uint8_t { FIRST_BUILD, REBUILD, SEARCH, PACKED_SEARCH };
+
+// The work one build did, for tests that bound it without a clock.
+struct PlacementStats {
+    PlacementPath path = PlacementPath::FIRST_BUILD;
+    std::uint32_t builds = 0;       // random builds made, the first one included
+    std::uint64_t searchSteps = 0;  // steps of the searches together (0 when none ran)
+};
+
+// The same with the search bounded by `searchSteps` instead of SEARCH_STEP_LIMIT. A non-null
+// `stats` receives the work this build did.
 std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
                                    const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
-                                   std::uint32_t searchSteps);
+                                   std::uint32_t searchSteps, PlacementStats* stats = nullptr);
