@@ -579,7 +579,8 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
         std::uint64_t packingSteps = 0;
         std::vector<std::uint32_t> slots;
         isPlaced = packWithRestarts(grid, n, words, wordCount, search.directionCount,
-                                    search.preferred, PACKING_STEP_LIMIT, packingSteps, slots);
+                                    search.preferred, searchSteps * PACKING_SHARE / PACKING_SHARE_OF,
+                                    packingSteps, slots);
         work.packingSteps = packingSteps;
         if (isPlaced) {
             work.path = PlacementPath::PACKING;

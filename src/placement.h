@@ -14,8 +14,10 @@ constexpr std::uint32_t REBUILD_COUNT = 20;
 // looked at once). Counted, never timed, so that one seed and one list give one grid everywhere.
 constexpr std::uint32_t SEARCH_STEP_LIMIT = 40000000;
 
-// Steps the packing runs may take together after the search has given up.
-constexpr std::uint64_t PACKING_STEP_LIMIT = 30000000;
+// The packing runs after the search has given up may take this many steps for every
+// PACKING_SHARE_OF steps the search was allowed: 30 million after SEARCH_STEP_LIMIT.
+constexpr std::uint64_t PACKING_SHARE = 3;
+constexpr std::uint64_t PACKING_SHARE_OF = 4;
 
 // The contract of createGlyphgridAtLevel (game.h): clears the top-left n x n square of `grid`,
 // hides words 0 to wordCount - 1 (wordCount <= MAX_WORDS) in the directions of `level`
