@@ -17,6 +17,7 @@
 #include "input.h"
 #include "options.h"
 #include "placement.h"
+#include "puzzleExport.h"
 
 namespace {
 
@@ -142,12 +143,13 @@ int main(int argc, char* argv[]) {
         seedGlyphgrid(puzzleNumber);
         // A list that fits is always placed; only a word longer than the side, or a list the
         // search cannot place within its bound, leaves words out.
-        const std::uint32_t placed = buildGlyphgrid(grid, choice.size, words, count);
+        const std::uint32_t placed = buildGlyphgrid(grid, choice.size, words, count, choice.level);
         if (placed != count) {
             std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
                          static_cast<int>(count));
             return 1;
         }
+        exportPuzzle(grid, choice.size, words, count);
         // Level and size stay for every puzzle of the run; only the number moves on.
         const std::string puzzleLine = puzzleName(puzzleNumber, choice);
         GameOptions gameOptions;

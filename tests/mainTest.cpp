@@ -391,8 +391,7 @@ std::vector<std::string> gridOfPuzzle(std::uint32_t seed, std::uint32_t level = 
     WordList words = {"CAT", "DOG", "EMU"};
     LetterGrid grid;
     seedGlyphgrid(seed);
-    (void)level;
-    buildGlyphgrid(grid, size, words, 3);
+    buildGlyphgrid(grid, size, words, 3, level);
     std::vector<std::string> rows;
     for (std::uint32_t row = 0; row < size; ++row) {
         rows.emplace_back(grid[row], size);
