@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "directions.h"
+
 std::vector<std::uint32_t> squaresUnderLine(std::uint32_t side, std::uint32_t from,
                                             std::uint32_t to) {
     // In square units with the origin at the centre of `from`: the segment runs to (dx, dy) and
@@ -87,4 +89,57 @@ std::vector<Occurrence> locateOccurrences(const char grid[][GRID_CAPACITY], std:
         }
     }
     return found;
+}
+
+std::vector<Occurrence> locatePlacedWords(const char grid[][GRID_CAPACITY], std::uint32_t side,
+                                          const char words[][MAX_WORD_LENGTH],
+                                          std::uint32_t wordCount, std::uint32_t level) {
+    std::vector<Occurrence> placed;
+    if (side > GRID_CAPACITY) {
+        return placed;
+    }
+    const auto isTaken = [&](const std::vector<std::uint32_t>& squares) {
+        return std::any_of(placed.begin(), placed.end(), [&](const Occurrence& occurrence) {
+            return occurrence.squares == squares;
+        });
+    };
+    for (std::uint32_t i = 0; i < wordCount; ++i) {
+        const std::int64_t length = static_cast<std::int64_t>(std::strlen(words[i]));
+        int isPlaced = length == 0 ? 1 : 0;
+        for (std::uint32_t start = 0; start < side * side && isPlaced == 0; ++start) {
+            for (std::uint32_t k = 0; k < directionCountOf(level) && isPlaced == 0; ++k) {
+                // A one-letter word reads the same in every direction: its square once.
+                if (length == 1 && k > 0) {
+                    break;
+                }
+                const Direction direction = DIRECTIONS[k];
+                const std::int64_t row = start / side;
+                const std::int64_t column = start % side;
+                const std::int64_t lastRow = row + (length - 1) * direction.rowStep;
+                const std::int64_t lastColumn = column + (length - 1) * direction.columnStep;
+                if (lastRow < 0 || lastRow >= side || lastColumn < 0 || lastColumn >= side) {
+                    continue;
+                }
+                std::vector<std::uint32_t> squares;
+                for (std::int64_t j = 0; j < length; ++j) {
+                    const std::int64_t r = row + j * direction.rowStep;
+                    const std::int64_t c = column + j * direction.columnStep;
+                    if (grid[r][c] != words[i][j]) {
+                        break;
+                    }
+                    squares.push_back(static_cast<std::uint32_t>(r * side + c));
+                }
+                if (squares.size() != static_cast<std::size_t>(length)) {
+                    continue;
+                }
+                const auto last = static_cast<std::uint32_t>(lastRow * side + lastColumn);
+                std::sort(squares.begin(), squares.end());
+                if (!isTaken(squares)) {
+                    placed.push_back(Occurrence{std::move(squares), start, last});
+                    isPlaced = 1;
+                }
+            }
+        }
+    }
+    return placed;
 }

@@ -31,3 +31,14 @@ std::vector<std::uint32_t> squaresUnderLine(std::uint32_t side, std::uint32_t fr
 std::vector<Occurrence> locateOccurrences(const char grid[][GRID_CAPACITY], std::uint32_t side,
                                           const char words[][MAX_WORD_LENGTH],
                                           std::uint32_t wordCount);
+
+// One place for each of words 0 to wordCount - 1, in list order: where the word reads along one
+// of `level`'s directions (directions.h), as the builders hide words. Where it reads so in more
+// than one place (the fill spelled a copy, or the word is listed twice), the first place in
+// reading order (by first letter's square, then by direction) that no earlier equal word took:
+// each of them is a right answer. A word with no such place (empty, or longer than the side)
+// gets none. `first` and `last` are the word's first and last letters. A side above
+// GRID_CAPACITY gives nothing.
+std::vector<Occurrence> locatePlacedWords(const char grid[][GRID_CAPACITY], std::uint32_t side,
+                                          const char words[][MAX_WORD_LENGTH],
+                                          std::uint32_t wordCount, std::uint32_t level);
