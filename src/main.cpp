@@ -15,6 +15,7 @@
 #include "graphicalGame+Cheats.h"
 #include "input.h"
 #include "placement.h"
+#include "puzzleExport.h"
 #include "puzzleNumber.h"
 
 namespace {
@@ -166,6 +167,7 @@ int main(int argc, char* argv[]) {
                          static_cast<int>(count));
             return 1;
         }
+        exportPuzzle(grid, GRID_SIZE, words, count);
         char puzzleLine[32];
         std::snprintf(puzzleLine, sizeof puzzleLine, "Puzzle %u", puzzleNumber);
         GameOptions gameOptions;

@@ -80,7 +80,8 @@ TEST_P(GoldenTest, TheEntryHandsTheGameTheGoldenGrid) {
         const HandedGame game = handedGameOf(readFile(log));
         EXPECT_EQ(game.puzzleLine, "Puzzle " + number);
         EXPECT_EQ(game.words, list.words);
-        EXPECT_EQ(goldenGridDifference(puzzle.rows, game.rows), "");
+        const std::string difference = goldenGridDifference(puzzle.rows, game.rows);
+        EXPECT_TRUE(difference.empty()) << difference;
     }
 }
 
@@ -104,7 +105,8 @@ TEST_P(GoldenTest, ThePlacementReachesTheGoldenGridWithinItsSteps) {
         for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
             rows.emplace_back(grid[row], GRID_SIZE);
         }
-        EXPECT_EQ(goldenGridDifference(puzzle.rows, rows), "");
+        const std::string difference = goldenGridDifference(puzzle.rows, rows);
+        EXPECT_TRUE(difference.empty()) << difference;
         EXPECT_EQ(pathName(stats.path), puzzle.path);
         EXPECT_EQ(stats.builds, puzzle.builds);
         EXPECT_LE(stats.searchSteps, puzzle.searchSteps * STEP_ALLOWANCE)
