@@ -20,7 +20,7 @@
 #include "glyphgrid.h"
 #include "input.h"
 #include "placement.h"
-#include "puzzleNumber.h"
+#include "options.h"
 #include "sheetFile.h"
 #include "sheetPdf.h"
 
@@ -30,20 +30,25 @@ constexpr const char* PROGRAM_NAME = "glyphgrid-sheet";  // stands in for a miss
 // The game's own placement message (UTF-8: the o with diaeresis is the two bytes C3 B6).
 constexpr const char* PLACEMENT_MESSAGE = "konnte nicht alle W\xC3\xB6rter platzieren %d von %d \n";
 constexpr const char* USAGE =
-    "Usage: %s [--puzzle N] [--count K] [--paper a4|letter] [--title TEXT] [--no-name-line]\n"
-    "       [--key placed|all] [--keys-apart] [--output FILE] WORD-FILE\n";
+    "Usage: %s [--puzzle N] [--level L] [--size N] [--count K] [--paper a4|letter]\n"
+    "       [--title TEXT] [--no-name-line] [--key placed|all] [--keys-apart] [--output FILE]\n"
+    "       WORD-FILE\n";
 
 constexpr const char* HELP_TEXT =
     "Writes printable word-search sheets with their answer keys as a PDF.\n"
     "\n"
-    "Reads up to 100 words from WORD-FILE and builds the 20 x 20 grid that the game shows for\n"
-    "the puzzle number: a page with a line for a name and the date, the grid and the words to\n"
-    "find, and after the puzzles their answer keys. Without --output it writes NAME-N.pdf in\n"
-    "the current folder (NAME-N-M.pdf for puzzles N to M), NAME being WORD-FILE's name\n"
-    "without its extension.\n"
+    "Reads up to 100 words from WORD-FILE and builds the grid that the game shows for the\n"
+    "puzzle number, level and size: a page with a line for a name and the date, the grid and\n"
+    "the words to find, and after the puzzles their answer keys. Without --output it writes\n"
+    "NAME-N.pdf in the current folder (NAME-N-M.pdf for puzzles N to M), NAME being\n"
+    "WORD-FILE's name without its extension.\n"
     "\n"
     "  --puzzle N, --puzzle=N  the puzzle number, 0 to 4294967295; without it, the puzzle of\n"
     "                          the current second\n"
+    "  --level L, --level=L    1: words read left to right and top to bottom (the default);\n"
+    "                          2: also diagonally, down and up to the right; 3: in all eight\n"
+    "                          directions, backwards too\n"
+    "  --size N, --size=N      a grid of N x N squares, 8 to 30 (default 20)\n"
     "  --count K               K different puzzles (1 to 100) numbered N, N+1, ..., one a page,\n"
     "                          then their K answer keys (default: 1)\n"
     "  --paper a4|letter       the paper size (default: a4)\n"
@@ -64,8 +69,7 @@ struct Options {
     const char* wordFile = nullptr;
     const char* output = nullptr;
     const char* title = nullptr;
-    std::uint32_t puzzleNumber = 0;
-    int hasPuzzleNumber = 0;
+    PuzzleChoice puzzle;  // the number, level and size
     std::uint32_t count = 1;
     Paper paper = PAPER_A4;
     int hasNameLine = 1;
@@ -89,33 +93,11 @@ bool parseCount(const char* text, std::uint32_t* count) {
     return true;
 }
 
-// The value of option `option` ("--puzzle") at argv[*i], given as "--puzzle N" or "--puzzle=N":
-// 1 with *value set (and *i on the value's argument), 0 when argv[*i] is another argument, -1
-// when the option has no value.
-int takeValue(const char* option, int argc, char* argv[], int* i, const char** value) {
-    const char* argument = argv[*i];
-    const std::size_t length = std::strlen(option);
-    if (std::strncmp(argument, option, length) != 0) {
-        return 0;
-    }
-    if (argument[length] == '=') {
-        *value = argument + length + 1;
-        return 1;
-    }
-    if (argument[length] != '\0') {
-        return 0;
-    }
-    if (*i + 1 >= argc) {
-        return -1;
-    }
-    *value = argv[++*i];
-    return 1;
-}
-
 // Reads the arguments into *options. Gives 0 when they are complete and valid, 1 after a
 // message on standard error, 2 after --help or --version answered on standard output.
 int readOptions(int argc, char* argv[], const char* name, Options* options) {
     for (int i = 1; i < argc; ++i) {
+        char message[OPTION_MESSAGE_SIZE];
         const char* value = nullptr;
         int taken = 0;
         if (std::strcmp(argv[i], "--help") == 0) {
@@ -125,17 +107,14 @@ int readOptions(int argc, char* argv[], const char* name, Options* options) {
         } else if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("glyphgrid-sheet %s\n", GLYPHGRID_VERSION);
             return 2;
-        } else if ((taken = takeValue("--puzzle", argc, argv, &i, &value)) != 0) {
-            if (taken < 0) {
-                std::fprintf(stderr, "%s", PUZZLE_MISSING_MESSAGE);
+        } else if (const OptionResult puzzle =
+                       readPuzzleOption(argc, argv, &i, &options->puzzle, message);
+                   puzzle != OPTION_OTHER) {
+            if (puzzle == OPTION_REFUSED) {
+                std::fputs(message, stderr);
                 return 1;
             }
-            if (!parsePuzzleNumber(value, &options->puzzleNumber)) {
-                std::fprintf(stderr, PUZZLE_INVALID_MESSAGE, value);
-                return 1;
-            }
-            options->hasPuzzleNumber = 1;
-        } else if ((taken = takeValue("--paper", argc, argv, &i, &value)) != 0) {
+        } else if ((taken = takeOptionValue("--paper", argc, argv, &i, &value)) != 0) {
             if (taken < 0) {
                 std::fprintf(stderr, "The option --paper needs a paper size, a4 or letter\n");
                 return 1;
@@ -145,7 +124,7 @@ int readOptions(int argc, char* argv[], const char* name, Options* options) {
                 return 1;
             }
             options->paper = std::strcmp(value, "a4") == 0 ? PAPER_A4 : PAPER_LETTER;
-        } else if ((taken = takeValue("--count", argc, argv, &i, &value)) != 0) {
+        } else if ((taken = takeOptionValue("--count", argc, argv, &i, &value)) != 0) {
             if (taken < 0) {
                 std::fprintf(stderr, "The option --count needs a number of puzzles, 1 to 100\n");
                 return 1;
@@ -156,13 +135,13 @@ int readOptions(int argc, char* argv[], const char* name, Options* options) {
                              value);
                 return 1;
             }
-        } else if ((taken = takeValue("--title", argc, argv, &i, &value)) != 0) {
+        } else if ((taken = takeOptionValue("--title", argc, argv, &i, &value)) != 0) {
             if (taken < 0 || value[0] == '\0') {
                 std::fprintf(stderr, "The option --title needs a title\n");
                 return 1;
             }
             options->title = value;
-        } else if ((taken = takeValue("--key", argc, argv, &i, &value)) != 0) {
+        } else if ((taken = takeOptionValue("--key", argc, argv, &i, &value)) != 0) {
             if (taken < 0) {
                 std::fprintf(stderr, "The option --key needs placed or all\n");
                 return 1;
@@ -176,7 +155,7 @@ int readOptions(int argc, char* argv[], const char* name, Options* options) {
             options->hasNameLine = 0;
         } else if (std::strcmp(argv[i], "--keys-apart") == 0) {
             options->isKeyApart = 1;
-        } else if ((taken = takeValue("--output", argc, argv, &i, &value)) != 0) {
+        } else if ((taken = takeOptionValue("--output", argc, argv, &i, &value)) != 0) {
             if (taken < 0 || value[0] == '\0') {
                 std::fprintf(stderr, "The option --output needs a file name\n");
                 return 1;
@@ -300,8 +279,9 @@ int main(int argc, char* argv[]) {
     std::fclose(file);
 
     // Without a number, the current second, which is what the game seeds itself with.
-    const std::uint32_t first = options.hasPuzzleNumber != 0
-                                    ? options.puzzleNumber
+    const PuzzleChoice& choice = options.puzzle;
+    const std::uint32_t first = choice.hasNumber != 0
+                                    ? choice.number
                                     : static_cast<std::uint32_t>(std::time(nullptr));
     if (options.count - 1 > UINT32_MAX - first) {
         std::fprintf(stderr, "%u puzzles from puzzle %u go past the last puzzle number, %u\n",
@@ -317,7 +297,8 @@ int main(int argc, char* argv[]) {
         puzzle.wordCount = count;
         // The game's own build of that puzzle: the same seed, then the same placement.
         seedGlyphgrid(puzzle.number);
-        const std::uint32_t placed = buildGlyphgrid(puzzle.grid, GRID_SIZE, puzzle.words, count);
+        const std::uint32_t placed =
+            buildGlyphgrid(puzzle.grid, choice.size, puzzle.words, count, choice.level);
         if (placed != count) {
             std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
                          static_cast<int>(count));
@@ -335,14 +316,15 @@ int main(int argc, char* argv[]) {
     std::vector<SheetContent> sheets;
     for (const Puzzle& puzzle : puzzles) {
         SheetContent sheet{puzzle.grid,
-                           GRID_SIZE,
+                           choice.size,
                            puzzle.words,
                            puzzle.wordCount,
                            options.title != nullptr ? options.title : wordPath.stem().string(),
                            puzzle.number,
-                           "Play it on a screen: glyphgrid --puzzle " +
-                               std::to_string(puzzle.number) + " " + fileName,
-                           options.paper};
+                           "Play it on a screen: glyphgrid " +
+                               puzzleArguments(puzzle.number, choice) + " " + fileName,
+                           options.paper,
+                           choice.level};
         sheet.hasNameLine = options.hasNameLine;
         sheet.keyMode = options.keyMode;
         sheets.push_back(std::move(sheet));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "glyphgrid.h"
+#include "options.h"
 
 // A paper size, in PostScript points (1/72 inch).
 struct Paper {
@@ -25,16 +26,16 @@ enum KeyMode {
 // What one puzzle's pages show. The grid and the words are read only.
 struct SheetContent {
     const char (*grid)[GRID_CAPACITY];
-    std::uint32_t side;                    // squares a row and a column, at most GRID_SIZE
+    std::uint32_t side;                    // squares a row and a column, at most MAX_GRID_SIZE
     const char (*words)[MAX_WORD_LENGTH];
     std::uint32_t wordCount;
     std::string title;                     // the first line of every page
     std::uint32_t puzzleNumber;
     std::string playCommand;               // how to play the same puzzle on a screen
     Paper paper;
+    std::uint32_t level = DEFAULT_LEVEL;   // the lines the key outlines are the game's at it
     int hasNameLine = 1;                   // lines for a pupil's name and the date, under the title
     KeyMode keyMode = KEY_ALL;
-    std::uint32_t level = 1;               // the directions its words are hidden in
 };
 
 // Which pages a PDF holds.

@@ -19,7 +19,7 @@
 #include "game.h"
 #include "input.h"
 #include "placement.h"
-#include "sheetAnswers.h"
+#include "occurrences.h"
 
 namespace {
 
@@ -70,19 +70,22 @@ struct GameGrid {
     LetterGrid grid{};
     WordList words{};
     std::uint32_t count = 0;
+    std::uint32_t size = GRID_SIZE;
 
-    GameGrid(const std::string& path, std::uint32_t number) {
+    GameGrid(const std::string& path, std::uint32_t number, std::uint32_t side = GRID_SIZE,
+             std::uint32_t level = 1)
+        : size(side) {
         std::FILE* file = std::fopen(path.c_str(), "r");
         count = readWords(file, words, MAX_WORDS);
         std::fclose(file);
         seedGlyphgrid(number);
-        EXPECT_EQ(buildGlyphgrid(grid, GRID_SIZE, words, count), count);
+        EXPECT_EQ(buildGlyphgrid(grid, size, words, count, level), count);
     }
 
     // Row `row` as the sheet prints it: a byte that is no printable ASCII character as '?'.
     std::string printedRow(std::uint32_t row) const {
         std::string text;
-        for (std::uint32_t column = 0; column < GRID_SIZE; ++column) {
+        for (std::uint32_t column = 0; column < size; ++column) {
             const char letter = grid[row][column];
             text.push_back(letter > 0x20 && letter < 0x7F ? letter : '?');
         }
@@ -229,23 +232,23 @@ TEST(Sheet, TheKeyDrawsTheLettersOfItsPlacesInBlackAndTheFillInGrey) {
 
 void expectKeyLetters(const std::string& mode) {
     const std::uint32_t number = 1734791234;
-    const SheetFixture sheet("cat dog horse zebra eagle otter badger lion tiger penguin a\n",
+    const SheetFixture sheet(std::string("cat dog horse zebra eagle otter badger lion tiger penguin") +
+                                 (mode == "all" ? " a\n" : "\n"),
                              number, {"--key", mode});
     const GameGrid game(sheet.wordFile, number);
     std::vector<int> isWordSquare(GRID_SIZE * GRID_SIZE, 0);
+    // Each of the ten animals runs once along a row or column here, so those runs are the
+    // placed key's places; with A, the one-letter word, every A is a line the game accepts.
     const std::vector<Occurrence> places =
-        mode == "all" ? locateOccurrences(game.grid, GRID_SIZE, game.words, game.count)
-                      : locatePlacedWords(game.grid, GRID_SIZE, game.words, game.count, 1);
+        locateOccurrences(game.grid, GRID_SIZE, game.words, game.count, 1,
+                          mode == "all" ? LINES_ACCEPTED : LINES_IN_DIRECTIONS);
     for (const Occurrence& occurrence : places) {
         for (const std::uint32_t square : occurrence.squares) {
             isWordSquare[square] = 1;
         }
     }
-    const int wordSquares = std::count(isWordSquare.begin(), isWordSquare.end(), 1);
-    // The placed words alone: CAT to PENGUIN's 51 letters (crossings once) and one A.
     if (mode == "placed") {
-        EXPECT_EQ(places.size(), game.count);
-        EXPECT_LE(wordSquares, 52);
+        ASSERT_EQ(places.size(), game.count);
     } else {
         EXPECT_GT(places.size(), game.count);
     }
@@ -325,9 +328,6 @@ TEST(Sheet, WithoutAnOutputTheSheetIsNamedAfterTheWordFileAndTheNumber) {
     EXPECT_TRUE(std::filesystem::exists(folder.path() / ("animals.list-" + number[1].str() + ".pdf")));
 }
 
-const std::string USAGE =
-    "Usage: SHEET [--puzzle N] [--count K] [--paper a4|letter] [--title TEXT] [--no-name-line]\n"
-    "       [--key placed|all] [--keys-apart] [--output FILE] WORD-FILE\n";
 
 // ---- Class sets, titles and the list ------------------------------------------------------
 
@@ -339,8 +339,8 @@ void expectGameGrid(const std::vector<std::string>& page, const GameGrid& game) 
     }
     const auto firstRow = std::find(rows.begin(), rows.end(), game.printedRow(0));
     ASSERT_NE(firstRow, rows.end());
-    ASSERT_GE(rows.end() - firstRow, GRID_SIZE);
-    for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
+    ASSERT_GE(rows.end() - firstRow, game.size);
+    for (std::uint32_t row = 0; row < game.size; ++row) {
         EXPECT_EQ(firstRow[row], game.printedRow(row)) << "row " << row;
     }
 }
@@ -370,10 +370,28 @@ TEST(SheetClassSet, ThirtyPuzzlesOneAPageThenTheirKeysInTheSameOrderOrApart) {
             expectGameGrid(puzzle, game);
             const std::vector<std::string>& key = isApart ? keyPages[i] : pages[30 + i];
             ASSERT_GT(key.size(), 3u);
-            EXPECT_EQ(key[1], "Answer key of puzzle " + number);
+            EXPECT_EQ(key[1], "Answer key: Puzzle " + number);
             EXPECT_EQ(key[2], puzzle[2]);
             expectGameGrid(key, game);
         }
+    }
+}
+
+TEST(SheetClassSet, EveryPageIsTheGamesPuzzleAtItsLevelAndSize) {
+    const std::uint32_t first = 77;
+    const SheetFixture sheet(TEN_WORDS, first, {"--count", "3", "--level", "3", "--size", "15"});
+    const auto pages = pagesOf(sheet.pdf);
+    ASSERT_EQ(pages.size(), 6u);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::string name = "Puzzle " + std::to_string(first + i) + " (level 3, size 15)";
+        const GameGrid game(sheet.wordFile, first + i, 15, 3);
+        EXPECT_EQ(pages[i][1], name);
+        EXPECT_EQ(pages[i][2], "Play it on a screen: glyphgrid --puzzle " +
+                                   std::to_string(first + i) + " --level 3 --size 15 words.txt");
+        expectGameGrid(pages[i], game);
+        EXPECT_EQ(pages[3 + i][1], "Answer key: " + name);
+        expectGameGrid(pages[3 + i], game);
     }
 }
 
@@ -510,15 +528,16 @@ struct FailureCase {
     std::string message;                 // "WORDS" and "DIR" as above
 };
 
+const std::string SHEET_USAGE =
+    "Usage: SHEET [--puzzle N] [--level L] [--size N] [--count K] [--paper a4|letter]\n"
+    "       [--title TEXT] [--no-name-line] [--key placed|all] [--keys-apart] [--output FILE]\n"
+    "       WORD-FILE\n";
+
 const FailureCase failureCases[] = {
-    {"no word file", {}, TEN_WORDS,
-     USAGE},
-    {"two word files", {"WORDS", "WORDS"}, TEN_WORDS,
-     USAGE},
-    {"an unknown option", {"--size", "WORDS"}, TEN_WORDS,
-     USAGE},
-    {"an option run on into another word", {"--puzzles", "WORDS"}, TEN_WORDS,
-     USAGE},
+    {"no word file", {}, TEN_WORDS, SHEET_USAGE},
+    {"two word files", {"WORDS", "WORDS"}, TEN_WORDS, SHEET_USAGE},
+    {"an unknown option", {"--colour", "WORDS"}, TEN_WORDS, SHEET_USAGE},
+    {"an option run on into another word", {"--puzzles", "WORDS"}, TEN_WORDS, SHEET_USAGE},
     {"a number missing", {"WORDS", "--puzzle"}, TEN_WORDS,
      "The option --puzzle needs a puzzle number, 0 to 4294967295\n"},
     {"an output missing", {"WORDS", "--output"}, TEN_WORDS,
