@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
                          placed, count);
             return 1;
         }
-        std::printf("\npuzzle %u %s builds %u steps %" PRIu64 "\n", number, placementPathName(stats.path),
-                    stats.builds, stats.searchSteps);
+        std::printf("\npuzzle %u %s builds %u steps %" PRIu64 "\n", number,
+                    placementPathName(stats.path), stats.builds, stats.searchSteps);
         for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
             std::printf("  %.*s\n", static_cast<int>(GRID_SIZE), grid[row]);
         }

@@ -22,6 +22,7 @@ inline const char* placementPathName(PlacementPath path) {
         case PlacementPath::REBUILD: return "rebuild";
         case PlacementPath::SEARCH: return "search";
         case PlacementPath::PACKED_SEARCH: return "packed-search";
+        case PlacementPath::PACKING: return "packing";
     }
     return "?";
 }
