@@ -64,24 +64,28 @@ std::vector<std::string> filesIn(const std::filesystem::path& folder) {
     return names;
 }
 
-// The grid and the words that the game builds from `path` for puzzle `number`.
+// The grid and the words that the game builds from `path` for puzzle `number` at `level` and
+// `side`.
 struct GameGrid {
     LetterGrid grid{};
     WordList words{};
     std::uint32_t count = 0;
+    std::uint32_t side = GRID_SIZE;
 
-    GameGrid(const std::string& path, std::uint32_t number) {
+    GameGrid(const std::string& path, std::uint32_t number, std::uint32_t level = 1,
+             std::uint32_t size = GRID_SIZE)
+        : side(size) {
         std::FILE* file = std::fopen(path.c_str(), "r");
         count = readWords(file, words, MAX_WORDS);
         std::fclose(file);
         seedGlyphgrid(number);
-        EXPECT_EQ(buildGlyphgrid(grid, GRID_SIZE, words, count), count);
+        EXPECT_EQ(buildGlyphgrid(grid, side, words, count, level), count);
     }
 
     // Row `row` as the sheet prints it: a byte that is no printable ASCII character as '?'.
     std::string printedRow(std::uint32_t row) const {
         std::string text;
-        for (std::uint32_t column = 0; column < GRID_SIZE; ++column) {
+        for (std::uint32_t column = 0; column < side; ++column) {
             const char letter = grid[row][column];
             text.push_back(letter > 0x20 && letter < 0x7F ? letter : '?');
         }
@@ -195,16 +199,18 @@ TEST(Sheet, AHundredWordsAreAllListed) {
     }
 }
 
-// The key's page rendered: a letter is black where an occurrence of a word covers its square
-// and grey everywhere else.
-TEST(Sheet, TheKeyDrawsTheLettersOfEveryOccurrenceInBlackAndTheFillInGrey) {
+// The key's page rendered: a letter is black where an occurrence of a word, as the locator
+// gives the lines the game accepts at the sheet's level, covers its square, and grey everywhere
+// else.
+void expectKeyOfLocatedLines(std::uint32_t level, std::uint32_t side) {
     const std::uint32_t number = 1734791234;
     const SheetFixture sheet("cat dog horse zebra eagle otter badger lion tiger penguin a\n",
-                             number);
-    const GameGrid game(sheet.wordFile, number);
-    std::vector<int> isWordSquare(GRID_SIZE * GRID_SIZE, 0);
+                             number,
+                             {"--level", std::to_string(level), "--size", std::to_string(side)});
+    const GameGrid game(sheet.wordFile, number, level, side);
+    std::vector<int> isWordSquare(side * side, 0);
     for (const Occurrence& occurrence :
-         locateOccurrences(game.grid, GRID_SIZE, game.words, game.count, 1, LINES_ACCEPTED)) {
+         locateOccurrences(game.grid, side, game.words, game.count, level, LINES_ACCEPTED)) {
         for (const std::uint32_t square : occurrence.squares) {
             isWordSquare[square] = 1;
         }
@@ -225,10 +231,10 @@ TEST(Sheet, TheKeyDrawsTheLettersOfEveryOccurrenceInBlackAndTheFillInGrey) {
         letters.push_back(Box{std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
                               std::stod((*it)[4]), (*it)[5].str()[0]});
     }
-    ASSERT_EQ(letters.size(), GRID_SIZE * GRID_SIZE);
+    ASSERT_EQ(letters.size(), side * side);
     // Drawn row by row, left to right.
-    for (std::uint32_t square = 0; square < GRID_SIZE * GRID_SIZE; ++square) {
-        ASSERT_EQ(letters[square].letter, game.grid[square / GRID_SIZE][square % GRID_SIZE]);
+    for (std::uint32_t square = 0; square < side * side; ++square) {
+        ASSERT_EQ(letters[square].letter, game.grid[square / side][square % side]);
     }
 
     // 144 dots an inch: two pixels a point, in a binary PPM.
@@ -240,7 +246,7 @@ TEST(Sheet, TheKeyDrawsTheLettersOfEveryOccurrenceInBlackAndTheFillInGrey) {
     ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue,
                           &headerLength), 3);
     const auto* pixels = reinterpret_cast<const unsigned char*>(ppm.data() + headerLength + 1);
-    for (std::uint32_t square = 0; square < GRID_SIZE * GRID_SIZE; ++square) {
+    for (std::uint32_t square = 0; square < side * side; ++square) {
         const Box& box = letters[square];
         int blackPixels = 0;
         for (int y = static_cast<int>(box.y0 * 2); y < static_cast<int>(box.y1 * 2); ++y) {
@@ -251,6 +257,31 @@ TEST(Sheet, TheKeyDrawsTheLettersOfEveryOccurrenceInBlackAndTheFillInGrey) {
         }
         EXPECT_EQ(blackPixels > 0, isWordSquare[square] != 0)
             << "square " << square << " (" << box.letter << ")";
+    }
+}
+
+TEST(Sheet, TheKeyDrawsTheLettersOfEveryOccurrenceInBlackAndTheFillInGrey) {
+    expectKeyOfLocatedLines(1, GRID_SIZE);
+}
+
+// At level 2 the key also outlines the diagonal words and every line that reads a word
+// backwards; at a size of 15 its squares are larger.
+TEST(Sheet, AtLevel2TheKeyOutlinesTheLinesTheGameAcceptsThere) {
+    expectKeyOfLocatedLines(2, 15);
+}
+
+// The header names the level and size and its command plays them; the grid is the game's.
+TEST(Sheet, ANonDefaultLevelAndSizeAreNamedAndPlayedAgain) {
+    const std::uint32_t number = 1734791234;
+    const SheetFixture sheet(TEN_WORDS, number, {"--level=3", "--size=12"});
+    const GameGrid game(sheet.wordFile, number, 3, 12);
+    const std::vector<std::string> lines = linesOf(pageText(sheet.pdf, 1));
+    ASSERT_GT(lines.size(), 3u + 12u);
+    EXPECT_EQ(lines[1], "Puzzle 1734791234 (level 3, size 12)");
+    EXPECT_EQ(lines[2],
+              "Play it on a screen: glyphgrid --puzzle 1734791234 --level 3 --size 12 words.txt");
+    for (std::uint32_t row = 0; row < 12; ++row) {
+        EXPECT_EQ(withoutBlanks(lines[3 + row]), game.printedRow(row)) << "row " << row;
     }
 }
 
