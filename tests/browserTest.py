@@ -451,6 +451,16 @@ class BrowserPage(PageTest):
             " (level 2, size 10)"), "a puzzle at level 2 and size 10")
         self.assertIn("&level=2&size=10&", self.shownPuzzle()[1])
 
+    def test_new_game_after_a_puzzle_of_a_later_second_takes_the_clocks_second(self):
+        # A link to a puzzle numbered after the clock's second does not hold New game's
+        # numbers back: the next puzzle is the clock's, not the one after the link's.
+        self.driver.get(self.address + "?list=animals&puzzle=4000000000")
+        self.waitForGame()
+        self.assertEqual(self.shownPuzzle()[0], "Puzzle 4000000000")
+        self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
+                     "Puzzle %d" % PINNED_SECONDS, "the clock's puzzle")
+
     def test_a_pasted_lists_link_carries_its_words_and_reopens_its_puzzle(self):
         text = "Otter, badger;lynx\n\n  emu\t"
         _, words, frame = expectedGame(self.wordFile(text), self.scale)
@@ -660,6 +670,24 @@ class BrowserPage(PageTest):
         for square in first:
             self.waitForPixel(fillProbe(square), GREEN, words[0] + "'s square")
         self.assertEqual(self.pixel(*fillProbe(second[-1])), DARKBLUE)
+        # The second finger moves last and the browser then cancels the first, which ends the
+        # line at the first finger's last move: the second finger's moves never steered it.
+        third = squaresOf(grid, words[2])
+        for kind, pointer, square, button in (("pointerdown", 1, third[0], 0),
+                                              ("pointermove", 1, third[-1], 0),
+                                              ("pointerdown", 2, second[0], 0),
+                                              ("pointermove", 2, second[-1], 0),
+                                              ("pointercancel", 1, second[-1], -1)):
+            x, y = self.onPage(centreOf(square))
+            self.driver.execute_script(
+                "document.getElementById('game').dispatchEvent(new PointerEvent(arguments[0],"
+                "    {clientX: arguments[1], clientY: arguments[2], button: arguments[3],"
+                "    pointerId: arguments[4], pointerType: 'touch', isPrimary: arguments[4] === 1,"
+                "    bubbles: true}));", kind, x, y, button, pointer)
+            time.sleep(STEPS_APART)
+        for square in third:
+            self.waitForPixel(fillProbe(square), GREEN, words[2] + "'s square")
+        self.assertEqual(self.pixel(*fillProbe(second[-1])), DARKBLUE)
 
     def test_a_density_change_at_the_same_size_redraws_at_the_new_resolution(self):
         grid, words, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), 2)
@@ -747,6 +775,11 @@ class BrowserPage(PageTest):
         # The game's own message, with its trailing space.
         self.assertEqual(messages, "konnte nicht alle W\u00f6rter platzieren 1 von 2 ")
         self.assertFalse(self.driver.find_element(By.ID, "game").is_displayed())
+        # New game after a game that ended with a message offers the choice of a list again.
+        self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
+                     "the choice of a list")
+        self.assertEqual(self.driver.find_element(By.ID, "messages").text, "")
 
 
 class HighDensityPage(BrowserPage):

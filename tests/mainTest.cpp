@@ -184,6 +184,7 @@ TEST_P(EntryTest, HelpAndVersionAnswerOnStandardOutput) {
 TEST_P(EntryTest, ArgumentsLikeOptionsAreWordFiles) {
     const EntryRun entry(GetParam());
     entry.dir().write("--help", "cat\n");
+    entry.dir().write("--puzzles.txt", "cat\n");
     struct Case {
         const char* argument;
         int status;
@@ -194,7 +195,9 @@ TEST_P(EntryTest, ArgumentsLikeOptionsAreWordFiles) {
         {"-h", 1, "Could not open file -h for reading ...\n", false},
         {"--HELP", 1, "Could not open file --HELP for reading ...\n", false},
         {"--version=1", 1, "Could not open file --version=1 for reading ...\n", false},
-        {"./--help", 0, "", true},  // last: the double's log stays once written
+        // Only "--puzzle" and "--puzzle=" begin the option.
+        {"--puzzles.txt", 0, "", true},  // from here on: the double's log stays once written
+        {"./--help", 0, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
@@ -521,6 +524,9 @@ TEST_P(EntryTest, PuzzleOptionRefusesWhatIsNoPuzzleNumber) {
         {{"--puzzle", "4294967296", words}, "Not a puzzle number: '4294967296' " + range},
         {{"--puzzle=99999999999999999999", words},
          "Not a puzzle number: '99999999999999999999' " + range},
+        // 2 to the 64th: a sum of digits that wrapped around would read it as 0.
+        {{"--puzzle", "18446744073709551616", words},
+         "Not a puzzle number: '18446744073709551616' " + range},
         {{"--puzzle", words}, "Not a puzzle number: '" + words + "' " + range},
         {{"--puzzle"}, "The option --puzzle needs a puzzle number, 0 to 4294967295\n"},
         {{"--puzzle", "5"}, usage(entry.program())},
@@ -651,27 +657,36 @@ TEST_P(EntryTest, WithoutTheOptionThePuzzleIsTheCurrentSecond) {
 TEST_P(EntryTest, NewPuzzleIsAGridOfItsOwn) {
     const EntryRun entry(GetParam());
     const std::string words = entry.dir().write("words.txt", "cat dog emu\n");
-    const auto before = static_cast<std::uint32_t>(std::time(nullptr));
-    // Three new puzzles asked for in quick succession, most of them within one second.
-    const ChildResult result = entry.run({"--puzzle=5", words}, {"GLYPHGRID_NEW_PUZZLES=3"});
-    const auto after = static_cast<std::uint32_t>(std::time(nullptr));
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.errors, "");
-    const std::vector<PuzzleGame> games = puzzleGamesOf(readFile(entry.dir().path() / "startGame.log"));
-    ASSERT_EQ(games.size(), 4u);
-    EXPECT_EQ(games[0].puzzleLine, "Puzzle 5");
-    std::uint32_t previous = 0;
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        SCOPED_TRACE(games[i].puzzleLine);
-        const std::uint32_t number = numberOf(games[i].puzzleLine);
-        EXPECT_EQ(games[i].rows, gridOfPuzzle(number));
-        if (i > 0) {
-            // The current second, or the one after the last game's when that was taken.
-            EXPECT_GT(number, previous);
-            EXPECT_GE(number, before);
-            EXPECT_LE(number, after + static_cast<std::uint32_t>(i));
+    // The first puzzle an earlier second than the clock's, or a later one, which does not hold
+    // the new puzzles' numbers back: they are the clock's seconds all the same.
+    for (const std::string first : {"5", "4000000000"}) {
+        SCOPED_TRACE("first puzzle " + first);
+        const auto before = static_cast<std::uint32_t>(std::time(nullptr));
+        // Three new puzzles asked for in quick succession, most of them within one second.
+        const ChildResult result =
+            entry.run({"--puzzle=" + first, words}, {"GLYPHGRID_NEW_PUZZLES=3"});
+        const auto after = static_cast<std::uint32_t>(std::time(nullptr));
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        const std::vector<PuzzleGame> games =
+            puzzleGamesOf(readFile(entry.dir().path() / "startGame.log"));
+        ASSERT_EQ(games.size(), 4u);
+        EXPECT_EQ(games[0].puzzleLine, "Puzzle " + first);
+        std::uint32_t previous = 0;
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            SCOPED_TRACE(games[i].puzzleLine);
+            const std::uint32_t number = numberOf(games[i].puzzleLine);
+            EXPECT_EQ(games[i].rows, gridOfPuzzle(number));
+            if (i > 0) {
+                // The current second, or the one after the last game's when that was taken.
+                EXPECT_GE(number, before);
+                EXPECT_LE(number, after + static_cast<std::uint32_t>(i));
+                if (previous <= after) {
+                    EXPECT_GT(number, previous);
+                }
+            }
+            previous = number;
         }
-        previous = number;
     }
 }
 
