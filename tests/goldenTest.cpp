@@ -35,6 +35,7 @@ const char* pathName(PlacementPath path) {
         case PlacementPath::REBUILD: return "rebuild";
         case PlacementPath::SEARCH: return "search";
         case PlacementPath::PACKED_SEARCH: return "packed-search";
+        case PlacementPath::PACKING: return "packing";
     }
     return "?";
 }

@@ -25,6 +25,7 @@ const char* pathName(PlacementPath path) {
         case PlacementPath::REBUILD: return "rebuild";
         case PlacementPath::SEARCH: return "search";
         case PlacementPath::PACKED_SEARCH: return "packed-search";
+        case PlacementPath::PACKING: return "packing";
     }
     return "?";
 }
