@@ -3,6 +3,9 @@
 // once on the word file.
 'use strict';
 const WORD_FILE = '/words.txt';
+const DEFAULT_LEVEL = '1';
+const DEFAULT_SIZE = '20';
+const SIZES = {lowest: 8, highest: 30};  // the grid sizes the game takes
 const page = {
   start: document.getElementById('start'),
   messages: document.getElementById('messages'),
@@ -13,11 +16,18 @@ const page = {
   puzzleLink: document.getElementById('puzzle-link'),
   canvas: document.getElementById('game'),
   list: document.getElementById('list'),
+  level: document.getElementById('level'),
+  size: document.getElementById('size'),
+  shape: null,  // the running game's level and size, as text: {level, size}; New game keeps them
   status: 'choosing',  // then 'playing', then 'ended'
   game: null,  // the running game's module
   next: null,  // what to start once the running game has ended: 'puzzle' or 'choice'
-  words: null,  // the words being played: {bytes, list} for a bundled list, {bytes, packed,
-                // note} for one's own, the note saying what was left unread
+  words: null,  // the words being played: {bytes, list} for a bundled list, {bytes, note} for
+                // one's own, the note saying what was left unread
+  wordsRead: null,  // the running game's words as its reader stored them, one a line (bytes)
+  grid: null,  // the running game's grid, its rows as text (one character a byte)
+  packing: null,  // the running game's words packed for its link (a promise)
+  round: 0,  // counts the games started, so that a late answer for an earlier one is dropped
   puzzle: null,  // the running puzzle's number, once the game has named it
   latest: 0,  // the latest puzzle number played: each one New game took, and one named
               // otherwise when it was not a later second than its start
@@ -28,48 +38,9 @@ const page = {
 // A link to a list of one's own carries the words in its fragment: "#w1:" and then the words
 // as the game reads them, one a line, deflated and in base64url. The 1 is the format's version.
 const WORDS_FRAGMENT = 'w1:';
-const DELIMITERS = [32, 44, 59, 9, 13, 10];  // blank , ; tab CR LF
 const MAX_WORDS = 100;
 const MAX_WORD_BYTES = 99;
-const PIECE_BYTES = 1023;  // the reader takes a line in pieces of at most this many bytes
 const MAX_PACKED_BYTES = MAX_WORDS * (MAX_WORD_BYTES + 1);  // the most a link's words unpack to
-
-// The words that the game's reader takes from `bytes`, as byte arrays: lines in pieces of at
-// most 1023 bytes, a piece's text ending at its first 0 byte, each word cut to 99 bytes, and
-// the first 100 words only.
-function wordsAsRead(bytes) {
-  const words = [];
-  let start = 0;
-  while (start < bytes.length && words.length < MAX_WORDS) {
-    let end = start;
-    let textEnd = -1;
-    while (end < bytes.length && end - start < PIECE_BYTES) {
-      const byte = bytes[end++];
-      if (byte === 0 && textEnd < 0) {
-        textEnd = end - 1;
-      }
-      if (byte === 10) {
-        break;
-      }
-    }
-    textEnd = textEnd < 0 ? end : textEnd;
-    let i = start;
-    while (i < textEnd && words.length < MAX_WORDS) {
-      while (i < textEnd && DELIMITERS.includes(bytes[i])) {
-        ++i;
-      }
-      const wordStart = i;
-      while (i < textEnd && !DELIMITERS.includes(bytes[i])) {
-        ++i;
-      }
-      if (i > wordStart) {
-        words.push(bytes.subarray(wordStart, Math.min(i, wordStart + MAX_WORD_BYTES)));
-      }
-    }
-    start = end;
-  }
-  return words;
-}
 
 // The bytes that `bytes` become through `stream`; null as soon as they pass `limit` bytes, so
 // that a few bytes which inflate to gigabytes never fill the page's memory.
@@ -109,14 +80,10 @@ function fromBase64Url(text) {
   return Uint8Array.from(binary, (character) => character.charCodeAt(0));
 }
 
-// The fragment's text (without '#') that carries the words of `bytes` as the game reads them.
-async function packWords(bytes) {
-  const lines = [];
-  for (const word of wordsAsRead(bytes)) {
-    lines.push(word, new Uint8Array([10]));
-  }
-  const joined = new Uint8Array(await new Blob(lines).arrayBuffer());
-  return WORDS_FRAGMENT + toBase64Url(await throughStream(joined, new CompressionStream('deflate-raw')));
+// The fragment's text (without '#') that carries `lines`, the words as the game read them,
+// one a line.
+async function packWords(lines) {
+  return WORDS_FRAGMENT + toBase64Url(await throughStream(lines, new CompressionStream('deflate-raw')));
 }
 
 // The word file that a link's fragment carries; throws with a message for the player when it
@@ -141,14 +108,22 @@ async function unpackWords(fragment) {
   return words;
 }
 
-// The address that reopens puzzle `number` of the words being played.
-function linkTo(number) {
+// The address that reopens puzzle `number` of the words being played: a bundled list by its
+// name, one's own words by `packed`, the fragment that carries them; with the level and size
+// when they are not the default.
+function linkTo(number, packed) {
   const query = new URLSearchParams();
   if (page.words.list !== undefined) {
     query.set('list', page.words.list);
   }
+  if (page.shape.level !== DEFAULT_LEVEL) {
+    query.set('level', page.shape.level);
+  }
+  if (page.shape.size !== DEFAULT_SIZE) {
+    query.set('size', page.shape.size);
+  }
   query.set('puzzle', number);
-  const fragment = page.words.packed !== undefined ? '#' + page.words.packed : '';
+  const fragment = page.words.list === undefined ? '#' + packed : '';
   return location.origin + location.pathname + '?' + query.toString() + fragment;
 }
 
@@ -173,9 +148,20 @@ function showMessage(text) {
   page.messages.textContent += text + '\n';
 }
 
-// The game's standard output: its "Puzzle N" line names the puzzle; anything else is shown.
-function showOutput(text) {
-  const named = /^Puzzle (\d+)$/.exec(text);
+// What the game handed over before its window opened: the words as its reader stored them and
+// the grid's rows, each one a line (bytes). The page's link carries exactly these words, so it
+// reopens the same words and grid whatever the reader made of the file.
+function takePuzzle(words, rows) {
+  page.wordsRead = words;
+  page.grid = String.fromCharCode.apply(null, rows).split('\n').slice(0, -1);
+  page.packing = page.words.list === undefined ? packWords(words) : Promise.resolve(null);
+}
+
+// The game's standard output: its "Puzzle N" line (with the level and size after the number
+// when they are not the default) names the puzzle; anything else is shown. The name and its link
+// show together, once the words are packed for the link.
+async function showOutput(text) {
+  const named = /^Puzzle (\d+)(?: \((?:level \d|size \d+|, )+\))?$/.exec(text);
   if (named === null) {
     showMessage(text);
     return;
@@ -184,8 +170,12 @@ function showOutput(text) {
   if (page.puzzle <= Math.floor(Date.now() / 1000)) {
     page.latest = Math.max(page.latest, page.puzzle);
   }
-  page.puzzleNumber.textContent = 'Puzzle ' + named[1];
-  page.puzzleLink.href = linkTo(named[1]);
+  const round = page.round;
+  const packed = await page.packing;
+  if (page.round === round) {
+    page.puzzleLink.href = linkTo(named[1], packed);
+    page.puzzleNumber.textContent = text;
+  }
 }
 
 function showChoice() {
@@ -212,7 +202,7 @@ function startNext(next) {
     // The page took this number itself, so the next New game follows it even when it is a
     // later second than the clock's.
     page.latest = nextPuzzle();
-    play(page.words, page.latest);
+    play(page.words, page.latest, page.shape);
   } else {
     showChoice();
   }
@@ -249,15 +239,31 @@ function endGameFor(next) {
 }
 
 // Runs the game's main on `words.bytes`, the word file's contents, written to the module's
-// files: puzzle `puzzle` of them, or the current second's when it is undefined. `puzzle` may
-// be text from a link: the game itself refuses what is no puzzle number.
-function play(words, puzzle) {
+// files: puzzle `puzzle` of them, or the current second's when it is undefined, at `shape`'s
+// level and size (the choice's when it is undefined). `puzzle` and `shape` may be text from a
+// link: the game itself refuses what is no puzzle number, level or size.
+function play(words, puzzle, shape) {
   if (page.status === 'playing') {
     return;
   }
+  page.shape = shape !== undefined ? shape : {level: page.level.value, size: page.size.value};
+  const options = [];
+  if (page.shape.level !== DEFAULT_LEVEL) {
+    options.push('--level', page.shape.level);
+  }
+  if (page.shape.size !== DEFAULT_SIZE) {
+    options.push('--size', page.shape.size);
+  }
+  if (puzzle !== undefined) {
+    options.push('--puzzle', String(puzzle));
+  }
   const bytes = words.bytes;
   page.words = words;
+  page.round += 1;
   page.puzzle = null;
+  page.wordsRead = null;
+  page.grid = null;
+  page.packing = null;
   page.puzzleNumber.textContent = '';
   page.puzzleLink.removeAttribute('href');
   page.status = 'playing';
@@ -272,9 +278,10 @@ function play(words, puzzle) {
   // The module is this object, filled in by the module's script.
   page.game = {
     canvas: page.canvas,
-    arguments: puzzle === undefined ? [WORD_FILE] : ['--puzzle', String(puzzle), WORD_FILE],
+    arguments: options.concat([WORD_FILE]),
     preRun: [(module) => module.FS.writeFile(WORD_FILE, bytes)],
     print: showOutput,
+    puzzleExported: takePuzzle,
     printErr: showMessage,
     onExit: gameEnded,
     instantiateWasm: instantiateGame,
@@ -285,19 +292,19 @@ function play(words, puzzle) {
   });
 }
 
-async function playList(name, puzzle) {
+async function playList(name, puzzle, shape) {
   const response = await fetch('lists/' + encodeURIComponent(name) + '.txt');
   if (!response.ok) {
     showMessage('The word list ' + name + ' could not be loaded.');
     return;
   }
-  play({bytes: new Uint8Array(await response.arrayBuffer()), list: name}, puzzle);
+  play({bytes: new Uint8Array(await response.arrayBuffer()), list: name}, puzzle, shape);
 }
 
-// Plays words of one's own, `usable` from wordSource (of `what`, opened or pasted), packed for
-// the puzzle's link first. When part of them was left unread, the page says so.
-async function playOwnWords(usable, what) {
-  const words = {bytes: usable.bytes, packed: await packWords(usable.bytes)};
+// Plays words of one's own, `usable` from wordSource (of `what`, opened or pasted). When part of
+// them was left unread, the page says so.
+function playOwnWords(usable, what) {
+  const words = {bytes: usable.bytes};
   if (usable.isCut) {
     words.note = 'Only the first ' + wordSource.MAX_KEPT_BYTES / (1024 * 1024) + ' MB of ' +
                  what + ' were read: the game reads at most 100 words.';
@@ -326,25 +333,39 @@ if ('serviceWorker' in navigator) {
   });
 }
 
+// The grid sizes to choose from, the default chosen.
+for (let size = SIZES.lowest; size <= SIZES.highest; ++size) {
+  const isDefault = String(size) === DEFAULT_SIZE;
+  page.size.add(new Option(size + ' \u00d7 ' + size, String(size), isDefault, isDefault));
+}
+
 // ?list=NAME starts a bundled list at once, ?list=NAME&puzzle=N its puzzle N, and
-// ?puzzle=N#w1:... puzzle N of the words that the fragment carries.
+// ?puzzle=N#w1:... puzzle N of the words that the fragment carries; &level=L and &size=N give
+// the level and size (the game refuses what it cannot play, with its own message).
 async function startFromAddress() {
   const query = new URLSearchParams(location.search);
   const named = query.get('list');
   const puzzle = query.has('puzzle') ? query.get('puzzle') : undefined;
+  const shape = {level: query.get('level') ?? DEFAULT_LEVEL, size: query.get('size') ?? DEFAULT_SIZE};
+  // The choice shows the link's level and size, for the games after this one.
+  for (const [select, value] of [[page.level, shape.level], [page.size, shape.size]]) {
+    if (Array.from(select.options).some((option) => option.value === value)) {
+      select.value = value;
+    }
+  }
   const fragment = location.hash.slice(1);
   if (named !== null) {
     const isBundled = Array.from(page.list.options).some((option) => option.value === named);
     if (isBundled) {
       page.list.value = named;
-      playList(named, puzzle);
+      playList(named, puzzle, shape);
     } else {
       showMessage('There is no word list called ' + named + '.');
     }
   } else if (fragment !== '') {
     try {
       const bytes = await unpackWords(fragment);
-      play({bytes: bytes, packed: fragment}, puzzle);
+      play({bytes: bytes}, puzzle, shape);
     } catch (error) {
       showMessage(error.message);
     }
