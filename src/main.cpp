@@ -18,6 +18,7 @@
 #include "options.h"
 #include "placement.h"
 #include "puzzleExport.h"
+#include "wordPick.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool isDirectory(std::FILE* file) {
 }
 
 constexpr const char* HELP_TEXT =
-    "Usage: %s [--puzzle N] [--level 1|2|3] [--size N] WORD-FILE\n"
+    "Usage: %s [--puzzle N] [--level 1|2|3] [--size N] [--pick K] WORD-FILE\n"
     "Find the hidden words in a grid of letters.\n"
     "\n"
     "Reads up to 100 words from WORD-FILE (separated by blanks, commas, semicolons, tabs or\n"
@@ -66,6 +67,8 @@ constexpr const char* HELP_TEXT =
     "                          2: also diagonally, down and up to the right; 3: in all eight\n"
     "                          directions, backwards too\n"
     "  --size N, --size=N      a grid of N x N squares, 8 to 30 (default 20)\n"
+    "  --pick K, --pick=K      reads up to 1000 words and plays K of them (1 to 100), picked\n"
+    "                          by the puzzle number: a number picks the same words each time\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n";
 
@@ -135,7 +138,14 @@ int main(int argc, char* argv[]) {
     // part of them that is read later.
     LetterGrid grid;
     WordList words;
-    const std::uint32_t count = readWords(file, words, MAX_WORDS);
+    // With --pick the whole bank is read, and each puzzle's words are picked from it by the
+    // puzzle's number; without it the first MAX_WORDS are the words of every puzzle.
+    static WordBank bank;
+    const std::uint32_t bankCount =
+        choice.pick != 0 ? readWords(file, bank, MAX_BANK_WORDS) : 0;
+    std::uint32_t count = choice.pick != 0 ? pickWords(bank, bankCount, choice.pick,
+                                                       puzzleNumber, words)
+                                           : readWords(file, words, MAX_WORDS);
     std::fclose(file);
 
     // NOTE: The game names each puzzle on standard output and goes on playing. When whoever read
@@ -172,11 +182,17 @@ int main(int argc, char* argv[]) {
         // A new puzzle never ends the game: a number the search cannot place is skipped for the
         // next, and after NEW_PUZZLE_TRIES of them the puzzle played stays.
         static LetterGrid played;
+        static WordList playedWords;
         std::memcpy(played, grid, sizeof played);
+        std::memcpy(playedWords, words, sizeof playedWords);
+        const std::uint32_t playedCount = count;
         bool isBuilt = false;
         for (std::uint32_t tried = 0; tried < NEW_PUZZLE_TRIES && !isBuilt; ++tried) {
             const std::uint32_t candidate = nextPuzzleNumber(latest);
             latest = candidate;
+            if (choice.pick != 0) {
+                count = pickWords(bank, bankCount, choice.pick, candidate, words);
+            }
             seedGlyphgrid(candidate);
             isBuilt = buildGlyphgrid(grid, choice.size, words, count, choice.level) == count;
             if (isBuilt) {
@@ -187,6 +203,8 @@ int main(int argc, char* argv[]) {
         }
         if (!isBuilt) {
             std::memcpy(grid, played, sizeof played);
+            std::memcpy(words, playedWords, sizeof playedWords);
+            count = playedCount;
             std::fprintf(stderr, PUZZLE_KEPT_MESSAGE, puzzleNumber);
         }
     }
