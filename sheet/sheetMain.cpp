@@ -17,6 +17,7 @@
 #include "game.h"
 #include "glyphgrid.h"
 #include "input.h"
+#include "letters.h"
 #include "placement.h"
 #include "puzzleNumber.h"
 #include "sheetPdf.h"
@@ -192,8 +193,24 @@ int main(int argc, char* argv[]) {
     }
     static LetterGrid grid;
     static WordList words;
-    const std::uint32_t count = readWords(file, words, MAX_WORDS);
+    static LetterTable letters;
+    const WordFileReport report = readWordFile(file, words, MAX_WORDS, &letters);
     std::fclose(file);
+    if (report.status != READ_DONE) {
+        std::fputs(readFailureMessage(report, options.wordFile).c_str(), stderr);
+        return 1;
+    }
+    const std::uint32_t count = report.count;
+    // A sheet without words to find would be a page of random letters.
+    if (count == 0) {
+        std::fputs(noWordsMessage(options.wordFile).c_str(), stderr);
+        return 1;
+    }
+    if (report.hasMoreWords != 0) {
+        std::fputs(moreWordsMessage(options.wordFile, MAX_WORDS).c_str(), stderr);
+    }
+    char fill[MAX_FILL_LETTERS + 1];
+    setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
 
     // Without a number, the current second, which is what the game seeds itself with.
     const std::uint32_t number = options.hasPuzzleNumber != 0
@@ -204,6 +221,7 @@ int main(int argc, char* argv[]) {
     const std::uint32_t placed = buildGlyphgrid(grid, GRID_SIZE, words, count);
     if (placed != count) {
         std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
+        std::fputs(placementExplanation(words, count, GRID_SIZE, &letters).c_str(), stderr);
         return 1;
     }
 

@@ -14,6 +14,7 @@
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
 #include "input.h"
+#include "letters.h"
 #include "placement.h"
 #include "puzzleNumber.h"
 
@@ -141,12 +142,24 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    // Both arrays live until the game has ended; readWords and buildGlyphgrid write every
-    // part of them that is read later.
+    // The arrays and the table live until the game has ended; readWordFile and buildGlyphgrid
+    // write every part of them that is read later.
     LetterGrid grid;
     WordList words;
-    const std::uint32_t count = readWords(file, words, MAX_WORDS);
+    LetterTable letters;
+    const WordFileReport report = readWordFile(file, words, MAX_WORDS, &letters);
     std::fclose(file);
+    if (report.status != READ_DONE) {
+        std::fputs(readFailureMessage(report, path).c_str(), stderr);
+        return 1;
+    }
+    const std::uint32_t count = report.count;
+    if (report.hasMoreWords != 0) {
+        std::fputs(moreWordsMessage(path, MAX_WORDS).c_str(), stderr);
+    }
+    // A list of other letters than A-Z fills its grid with its own alphabet and characters.
+    char fill[MAX_FILL_LETTERS + 1];
+    setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
 
     // NOTE: The game names each puzzle on standard output and goes on playing. When whoever read
     // that output has gone (`glyphgrid words.txt | head -1`), a later line must be lost, not end
@@ -164,6 +177,7 @@ int main(int argc, char* argv[]) {
         if (placed != count) {
             std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
                          static_cast<int>(count));
+            std::fputs(placementExplanation(words, count, GRID_SIZE, &letters).c_str(), stderr);
             return 1;
         }
         char puzzleLine[32];
