@@ -15,6 +15,8 @@ function(glyphgrid_exec_argument out value)
   set(${out} "\"${value}\"" PARENT_SCOPE)
 endfunction()
 
+include("${CMAKE_CURRENT_LIST_DIR}/listTitles.cmake")
+
 glyphgrid_exec_argument(GLYPHGRID_GAME_ARGUMENT "${GLYPHGRID_GAME}")
 glyphgrid_exec_argument(GLYPHGRID_WORDS_ARGUMENT "${GLYPHGRID_WORDS_DIR}/animals.txt")
 # The entry's actions, one for each bundled list: "play-NAME", playing NAME.txt, with the
@@ -23,10 +25,11 @@ set(GLYPHGRID_ACTIONS "")
 set(GLYPHGRID_ACTION_GROUPS "")
 foreach(name ${GLYPHGRID_LIST_NAMES})
   glyphgrid_exec_argument(listArgument "${GLYPHGRID_WORDS_DIR}/${name}.txt")
+  glyphgrid_list_title(${name} title label)
   string(APPEND GLYPHGRID_ACTIONS "play-${name};")
   string(APPEND GLYPHGRID_ACTION_GROUPS "
 [Desktop Action play-${name}]
-Name=Play the ${name} list
+Name=Play the ${title} list
 Exec=env GLYPHGRID_MESSAGE_BOX=1 ${GLYPHGRID_GAME_ARGUMENT} ${listArgument}
 ")
 endforeach()

@@ -20,6 +20,7 @@
 #include "letters.h"
 #include "placement.h"
 #include "puzzleNumber.h"
+#include "sheetFile.h"
 #include "sheetPdf.h"
 
 namespace {
@@ -141,41 +142,30 @@ std::FILE* openWordFile(const char* path) {
     return file;
 }
 
-// Writes the sheet to a new file beside `path` and only then renames it to `path`, so that a
-// failure leaves no file and an existing one is replaced only by a complete sheet. Gives 1
-// when the sheet is in place.
-int writeSheetFile(const std::string& path, const SheetContent& sheet) {
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return 0;
+// Writes the PDF to `target`, whole or not at all. Gives 1 when it is in place, else 0 with
+// errno set.
+int writeSheetFile(const OutputTarget& target, const std::string& pdf) {
+    StagedFile staged;
+    return stageFile(target, pdf, &staged) != 0 && placeFile(&staged) != 0 ? 1 : 0;
+}
+
+// Says on standard output what was written. Gives 0, after a message on standard error, when
+// that cannot be said.
+int reportWritten(const std::string& path) {
+    std::printf("Wrote %s\n", path.c_str());
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
+        return 1;
     }
-    // mkstemp makes the file private; the sheet gets the mode of any new file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    int isWritten = fchmod(descriptor, 0666 & ~mask) == 0 ? 1 : 0;
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        close(descriptor);
-        isWritten = 0;
-    } else {
-        isWritten = writeSheetPdf(file, sheet) != 0 && isWritten != 0 ? 1 : 0;
-        isWritten = std::fclose(file) == 0 && isWritten != 0 ? 1 : 0;
-    }
-    if (isWritten == 0 || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        std::remove(temporary.c_str());
-        errno = error;
-        return 0;
-    }
-    return 1;
+    std::fprintf(stderr, "Wrote %s, but could not say so on standard output: %s\n", path.c_str(),
+                 std::strerror(errno));
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    guardStandardStreams();
+    installOutputCleanup();
     const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : PROGRAM_NAME;
     Options options;
     const int optionsResult = readOptions(argc, argv, name, &options);
@@ -191,6 +181,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "Could not open file %s for reading ...\n", options.wordFile);
         return 1;
     }
+    struct stat wordFileStatus {};
+    fstat(fileno(file), &wordFileStatus);
     static LetterGrid grid;
     static WordList words;
     static LetterTable letters;
@@ -239,10 +231,20 @@ int main(int argc, char* argv[]) {
                              "Play it on a screen: glyphgrid --puzzle " + std::to_string(number) +
                                  " " + fileName,
                              options.paper};
-    if (writeSheetFile(output, sheet) == 0) {
+    OutputTarget target;
+    const std::string refusal = checkOutput(output, wordFileStatus, &target);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "Could not write %s: %s\n", output.c_str(), refusal.c_str());
+        return 1;
+    }
+    std::string pdf;
+    if (renderSheetPdf(sheet, &pdf) == 0) {
+        std::fprintf(stderr, "Could not draw the sheet of %s\n", options.wordFile);
+        return 1;
+    }
+    if (writeSheetFile(target, pdf) == 0) {
         std::fprintf(stderr, "Could not write %s: %s\n", output.c_str(), std::strerror(errno));
         return 1;
     }
-    std::printf("Wrote %s\n", output.c_str());
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    return reportWritten(output) != 0 ? 0 : 1;
 }

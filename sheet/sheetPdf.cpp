@@ -379,10 +379,9 @@ void drawPages(const Pen& pen, const SheetContent& sheet) {
     cairo_show_page(pen.cr);
 }
 
-cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned int length) {
-    return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length
-               ? CAIRO_STATUS_SUCCESS
-               : CAIRO_STATUS_WRITE_ERROR;
+cairo_status_t appendToBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
 }
 
 const cairo_user_data_key_t FACE_KEY{};
@@ -400,7 +399,8 @@ std::string displayText(std::string_view bytes) {
     return text;
 }
 
-int writeSheetPdf(std::FILE* file, const SheetContent& sheet) {
+int renderSheetPdf(const SheetContent& sheet, std::string* pdf) {
+    pdf->clear();
     // The FreeType library lives for the process; cairo may keep a face until it exits.
     static FT_Library library = nullptr;
     if (library == nullptr && FT_Init_FreeType(&library) != 0) {
@@ -423,7 +423,7 @@ int writeSheetPdf(std::FILE* file, const SheetContent& sheet) {
     }
 
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-        writeToFile, file, sheet.paper.width, sheet.paper.height);
+        appendToBytes, pdf, sheet.paper.width, sheet.paper.height);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
                                    displayText(sheet.title).c_str());
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR,
@@ -437,7 +437,5 @@ int writeSheetPdf(std::FILE* file, const SheetContent& sheet) {
     const int isWritten = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS ? 1 : 0;
     cairo_surface_destroy(surface);
     cairo_font_face_destroy(fontFace);
-    return isDrawn != 0 && isWritten != 0 && std::fflush(file) == 0 && std::ferror(file) == 0
-               ? 1
-               : 0;
+    return isDrawn != 0 && isWritten != 0 ? 1 : 0;
 }

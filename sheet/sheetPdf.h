@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -33,9 +32,9 @@ struct SheetContent {
 // U+10FFFF) as '?'. Valid UTF-8 comes back unchanged.
 std::string displayText(std::string_view bytes);
 
-// Writes the sheet as a PDF to `file` (open for writing, left open): page 1 the title, the
+// Draws the sheet as a PDF into *pdf: page 1 the title, the
 // puzzle number, the play command, the grid and as much of the word list as fits at a readable
 // size, further pages for the rest of the list, and last the answer key, the grid with every
 // occurrence of every word outlined and the other letters light grey. Characters the font
-// lacks are drawn as '?'. Gives 1 when every byte reached the file, else 0.
-int writeSheetPdf(std::FILE* file, const SheetContent& sheet);
+// lacks are drawn as '?'. Gives 1 when the whole PDF is drawn, else 0.
+int renderSheetPdf(const SheetContent& sheet, std::string* pdf);

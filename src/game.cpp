@@ -1,5 +1,5 @@
-// Builds the game's letter grid: words hidden left to right or top to bottom, crossing only
-// where their letters agree, the rest filled with random capitals.
+// Builds the game's letter grid: words hidden in the directions of a level, crossing only where
+// their letters agree, the rest filled with random capitals.
 #include "game.h"
 
 #include <algorithm>
@@ -22,18 +22,20 @@ std::uint32_t drawRandom() {
     return static_cast<std::uint32_t>(std::rand());
 }
 
-// The cell that letter i of a word starting at (row, column) takes.
+// The cell that letter i of a word starting at (row, column) in `direction` takes.
 char& letterCell(char grid[][GRID_CAPACITY], std::uint32_t row, std::uint32_t column,
-                 int isVertical, std::uint32_t i) {
-    return isVertical ? grid[row + i][column] : grid[row][column + i];
+                 Direction direction, std::uint32_t i) {
+    const auto step = static_cast<int>(i);
+    return grid[static_cast<int>(row) + step * direction.rowStep]
+               [static_cast<int>(column) + step * direction.columnStep];
 }
 
 // 1 when every letter of `word` may go into its cell: the cell is empty or holds that byte.
 // The caller keeps the whole word inside the square.
 int canPlaceWord(char grid[][GRID_CAPACITY], const char* word, std::uint32_t length,
-                 std::uint32_t row, std::uint32_t column, int isVertical) {
+                 std::uint32_t row, std::uint32_t column, Direction direction) {
     for (std::uint32_t i = 0; i < length; ++i) {
-        const char cell = letterCell(grid, row, column, isVertical, i);
+        const char cell = letterCell(grid, row, column, direction, i);
         if (cell != '\0' && cell != word[i]) {
             return 0;
         }
@@ -42,29 +44,41 @@ int canPlaceWord(char grid[][GRID_CAPACITY], const char* word, std::uint32_t len
 }
 
 void placeWord(char grid[][GRID_CAPACITY], const char* word, std::uint32_t length,
-               std::uint32_t row, std::uint32_t column, int isVertical) {
+               std::uint32_t row, std::uint32_t column, Direction direction) {
     for (std::uint32_t i = 0; i < length; ++i) {
-        letterCell(grid, row, column, isVertical, i) = word[i];
+        letterCell(grid, row, column, direction, i) = word[i];
     }
 }
 
-// Tries up to MAX_PLACEMENT_ATTEMPTS random places, three draws each (direction, row, column),
-// and writes the word at the first that fits. Returns 1 when placed; the grid is unchanged
-// otherwise. An empty word or one longer than n takes no draw.
-int tryPlaceWord(char grid[][GRID_CAPACITY], std::uint32_t n, const char* word) {
+// A draw of the start row (or column) of a word of `length` letters taking `step` squares a
+// letter along it, so that the whole word stays inside the n x n square: 0 to n - length when
+// it goes forward, length - 1 to n - 1 when it goes back, 0 to n - 1 when it stays.
+std::uint32_t drawStart(std::uint32_t n, std::uint32_t length, int step) {
+    if (step == 0) {
+        return drawRandom() % n;
+    }
+    const std::uint32_t offset = drawRandom() % (n - length + 1);
+    return step > 0 ? offset : offset + length - 1;
+}
+
+// Tries up to MAX_PLACEMENT_ATTEMPTS random places, three draws each (direction among the
+// level's, row, column), and writes the word at the first that fits. Returns 1 when placed; the
+// grid is unchanged otherwise. An empty word or one longer than n takes no draw.
+int tryPlaceWord(char grid[][GRID_CAPACITY], std::uint32_t n, const char* word,
+                 std::uint32_t level) {
     const auto length = static_cast<std::uint32_t>(std::strlen(word));
     if (length == 0 || length > n) {
         return 0;
     }
-    // Start positions along the word's direction, so the whole word stays inside the square.
-    const std::uint32_t span = n - length + 1;
+    const std::uint32_t directionCount = directionCountOf(level);
     for (std::uint32_t attempt = 0; attempt < MAX_PLACEMENT_ATTEMPTS; ++attempt) {
-        const int isVertical = drawRandom() % 2 == 1 ? 1 : 0;
+        // At level 1 an even draw is left to right and an odd one top to bottom.
+        const Direction direction = DIRECTIONS[drawRandom() % directionCount];
         // The row is always drawn before the column.
-        const std::uint32_t row = drawRandom() % (isVertical ? span : n);
-        const std::uint32_t column = drawRandom() % (isVertical ? n : span);
-        if (canPlaceWord(grid, word, length, row, column, isVertical)) {
-            placeWord(grid, word, length, row, column, isVertical);
+        const std::uint32_t row = drawStart(n, length, direction.rowStep);
+        const std::uint32_t column = drawStart(n, length, direction.columnStep);
+        if (canPlaceWord(grid, word, length, row, column, direction)) {
+            placeWord(grid, word, length, row, column, direction);
             return 1;
         }
     }
@@ -97,20 +111,30 @@ void seedGlyphgrid(std::uint32_t seed) {
     isSeeded = 1;
 }
 
-std::uint32_t createGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
-                              const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount) {
-    if (n > GRID_CAPACITY) {
-        return 0;
-    }
+void seedGlyphgridOnce() {
     if (!isSeeded) {
         seedGlyphgrid(static_cast<std::uint32_t>(std::time(nullptr)));
     }
+}
+
+std::uint32_t createGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
+                              const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount) {
+    return createGlyphgridAtLevel(grid, n, words, wordCount, DEFAULT_LEVEL);
+}
+
+std::uint32_t createGlyphgridAtLevel(char grid[][GRID_CAPACITY], std::uint32_t n,
+                                     const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                                     std::uint32_t level) {
+    if (n > GRID_CAPACITY) {
+        return 0;
+    }
+    seedGlyphgridOnce();
     for (std::uint32_t row = 0; row < n; ++row) {
         std::memset(grid[row], 0, n);
     }
     std::uint32_t placed = 0;
     for (std::uint32_t k = 0; k < wordCount; ++k) {
-        placed += static_cast<std::uint32_t>(tryPlaceWord(grid, n, words[k]));
+        placed += static_cast<std::uint32_t>(tryPlaceWord(grid, n, words[k], level));
     }
     fillGlyphgridGaps(grid, n);
     return placed;

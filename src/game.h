@@ -1,14 +1,20 @@
-// Builds the game's letter grid: words hidden left to right or top to bottom, crossing only
-// where their letters agree, the rest filled with random capitals.
+// Builds the game's letter grid: words hidden in the directions of a level (left to right or top
+// to bottom at level 1), crossing only where their letters agree, the rest filled with random
+// capitals.
 #pragma once
 
 #include <cstdint>
 
+#include "directions.h"
 #include "glyphgrid.h"
 
 // Seeds the generator with `seed`, so that the next build makes the grid of that seed (a puzzle
 // number is the seed). A build after this one does not seed from the time.
 void seedGlyphgrid(std::uint32_t seed);
+
+// Seeds the generator with the time in seconds, as the first build does, unless it was seeded
+// before: for builders that draw before any build of this module.
+void seedGlyphgridOnce();
 
 // Clears the top-left n x n square of `grid`, hides words 0 to wordCount - 1 of `words` in it
 // at random places (at most MAX_PLACEMENT_ATTEMPTS tries each) and fills every cell left
@@ -17,6 +23,14 @@ void seedGlyphgrid(std::uint32_t seed);
 // seconds at the first call of the process only, unless seedGlyphgrid seeded it before.
 std::uint32_t createGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
                               const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount);
+
+// The same in the directions of `level` (directions.h): each try draws one of the level's
+// directions (rand() % their count), then the start row, then the start column, each within
+// the places that keep the whole word inside the square. Level 1 is createGlyphgrid exactly,
+// draw for draw.
+std::uint32_t createGlyphgridAtLevel(char grid[][GRID_CAPACITY], std::uint32_t n,
+                                     const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                                     std::uint32_t level);
 
 // Gives every empty (0) cell of the top-left n x n square a random letter, one rand() draw per
 // empty cell, row by row: the fill of createGlyphgrid, for grids laid out another way. The

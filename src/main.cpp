@@ -16,6 +16,7 @@
 #include "input.h"
 #include "letters.h"
 #include "placement.h"
+#include "puzzleExport.h"
 #include "puzzleNumber.h"
 
 namespace {
@@ -180,6 +181,7 @@ int main(int argc, char* argv[]) {
             std::fputs(placementExplanation(words, count, GRID_SIZE, &letters).c_str(), stderr);
             return 1;
         }
+        exportPuzzle(grid, GRID_SIZE, words, count);
         char puzzleLine[32];
         std::snprintf(puzzleLine, sizeof puzzleLine, "Puzzle %u", puzzleNumber);
         GameOptions gameOptions;

@@ -36,8 +36,9 @@ std::uint32_t drawBelow(std::uint32_t count) {
 
 // ---- The search -----------------------------------------------------------------------------
 
-// A word's place is a slot: 0 to n*n - 1 start a word left to right at (slot / n, slot % n),
-// n*n to 2*n*n - 1 start it top to bottom at ((slot - n*n) / n, slot % n). Every slot of every
+// A word's place is a slot: slot d * n*n + row * n + column starts the word at (row, column) in
+// DIRECTIONS[d] (at level 1, 0 to n*n - 1 left to right and n*n to 2*n*n - 1 top to bottom).
+// Every slot of every
 // word is "open" while the word would fit there: inside the square, and agreeing with every
 // letter already in the grid. Writing a letter closes exactly the open slots that put another
 // letter into its cell, so open slots never need to be checked again, and the word with the
@@ -47,11 +48,14 @@ struct Search {
     std::uint32_t n;
     const char (*words)[MAX_WORD_LENGTH];
     std::uint32_t wordCount;
-    std::uint32_t slotCount;                  // slots of one word: 2 * n * n
+    std::uint32_t directionCount;             // the level's, the first of DIRECTIONS
+    std::uint32_t slotCount;                  // slots of one word: directionCount * n * n
     std::vector<std::uint32_t> lengths;
     std::vector<std::uint8_t> isOpen;         // word * slotCount + slot
     std::vector<std::uint32_t> openCount;     // per word
     std::vector<std::uint8_t> isPlaced;       // per word
+    std::vector<std::uint32_t> preferred;     // per word: the direction its places start with
+    int isPreferring = 0;                     // each word's places in `preferred` first
     std::vector<std::uint32_t> closed;        // word * slotCount + slot, in the order closed
     std::vector<std::uint32_t> written;       // row * n + column of each letter written, in order
     std::vector<std::vector<std::uint32_t>> tried;  // per depth: the slots of its word, in order
@@ -69,6 +73,27 @@ std::uint8_t* openSlotsOf(Search& search, std::uint32_t word) {
     return search.isOpen.data() + static_cast<std::size_t>(word) * search.slotCount;
 }
 
+// The cell that letter i of a word at `slot` takes, as row * n + column.
+struct SlotCell {
+    std::uint32_t row;
+    std::uint32_t column;
+};
+
+SlotCell cellOf(const Search& search, std::uint32_t slot, std::uint32_t i) {
+    const std::uint32_t n = search.n;
+    const Direction direction = DIRECTIONS[slot / (n * n)];
+    const std::uint32_t start = slot % (n * n);
+    const auto step = static_cast<int>(i);
+    return {static_cast<std::uint32_t>(static_cast<int>(start / n) + step * direction.rowStep),
+            static_cast<std::uint32_t>(static_cast<int>(start % n) + step * direction.columnStep)};
+}
+
+// 1 when a word of `length` letters (1 to n) starting at `start` (row or column) and taking
+// `step` squares a letter along it stays inside the square.
+int staysInside(std::uint32_t n, std::uint32_t length, std::uint32_t start, int step) {
+    return step > 0 ? start + length <= n : step < 0 ? start + 1 >= length : 1;
+}
+
 void openAllSlots(Search& search) {
     const std::uint32_t n = search.n;
     search.isOpen.assign(static_cast<std::size_t>(search.wordCount) * search.slotCount, 0);
@@ -76,15 +101,19 @@ void openAllSlots(Search& search) {
     for (std::uint32_t word = 0; word < search.wordCount; ++word) {
         const std::uint32_t length = search.lengths[word];
         std::uint8_t* open = openSlotsOf(search, word);
-        // The caller keeps every length within 1 to n, so each word has n * (n - length + 1)
-        // starts in each direction.
-        for (std::uint32_t row = 0; row < n; ++row) {
-            for (std::uint32_t column = 0; column < n; ++column) {
-                open[row * n + column] = column + length <= n ? 1 : 0;
-                open[n * n + row * n + column] = row + length <= n ? 1 : 0;
+        std::uint32_t count = 0;
+        for (std::uint32_t d = 0; d < search.directionCount; ++d) {
+            const Direction direction = DIRECTIONS[d];
+            for (std::uint32_t row = 0; row < n; ++row) {
+                for (std::uint32_t column = 0; column < n; ++column) {
+                    const int isInside = staysInside(n, length, row, direction.rowStep) &&
+                                         staysInside(n, length, column, direction.columnStep);
+                    open[d * n * n + row * n + column] = isInside ? 1 : 0;
+                    count += isInside ? 1 : 0;
+                }
             }
         }
-        search.openCount[word] = 2 * n * (n - length + 1);
+        search.openCount[word] = count;
     }
 }
 
@@ -110,18 +139,24 @@ int writeLetter(Search& search, std::uint32_t row, std::uint32_t column, char le
         }
         const char* word = search.words[other];
         const std::uint32_t length = search.lengths[other];
-        search.steps += length;
-        // Letter i of `other` lies on this cell when it starts i squares to the left or above.
-        // A start off the square's far side is never open, so only the near side is tested.
+        // One step a letter for the two directions of level 1, more for more directions.
+        search.steps += static_cast<std::uint64_t>(length) * search.directionCount / 2;
+        // Letter i of `other` lies on this cell when it starts i steps back along a direction.
+        // A start whose word leaves the square is never open, so only the start is tested.
         for (std::uint32_t i = 0; i < length; ++i) {
             if (word[i] == letter) {
                 continue;
             }
-            if (column >= i) {
-                closeSlot(search, other, row * n + column - i);
-            }
-            if (row >= i) {
-                closeSlot(search, other, n * n + (row - i) * n + column);
+            const auto back = static_cast<int>(i);
+            for (std::uint32_t d = 0; d < search.directionCount; ++d) {
+                const int startRow = static_cast<int>(row) - back * DIRECTIONS[d].rowStep;
+                const int startColumn = static_cast<int>(column) - back * DIRECTIONS[d].columnStep;
+                if (startRow >= 0 && startRow < static_cast<int>(n) && startColumn >= 0 &&
+                    startColumn < static_cast<int>(n)) {
+                    closeSlot(search, other,
+                              d * n * n + static_cast<std::uint32_t>(startRow) * n +
+                                  static_cast<std::uint32_t>(startColumn));
+                }
             }
         }
         if (search.openCount[other] == 0) {
@@ -133,18 +168,12 @@ int writeLetter(Search& search, std::uint32_t row, std::uint32_t column, char le
 
 // Puts `word` at `slot` (an open one). Returns 0 when that leaves another word no place.
 int placeAt(Search& search, std::uint32_t word, std::uint32_t slot) {
-    const std::uint32_t n = search.n;
-    const int isVertical = slot >= n * n ? 1 : 0;
-    const std::uint32_t start = slot % (n * n);
-    const std::uint32_t row = start / n;
-    const std::uint32_t column = start % n;
     search.isPlaced[word] = 1;
     for (std::uint32_t i = 0; i < search.lengths[word]; ++i) {
-        const std::uint32_t cellRow = isVertical ? row + i : row;
-        const std::uint32_t cellColumn = isVertical ? column : column + i;
+        const SlotCell cell = cellOf(search, slot, i);
         // An open slot agrees with every letter in the grid, so a full cell already holds it.
-        if (search.grid[cellRow][cellColumn] == '\0' &&
-            !writeLetter(search, cellRow, cellColumn, search.words[word][i])) {
+        if (search.grid[cell.row][cell.column] == '\0' &&
+            !writeLetter(search, cell.row, cell.column, search.words[word][i])) {
             return 0;
         }
     }
@@ -197,21 +226,16 @@ std::uint32_t mostConstrainedWord(Search& search) {
 // Puts the slots that would write the fewest new letters for `word` first (those crossing the
 // most letters already in the grid), keeping the order of slots that write equally many.
 void orderByNewLetters(Search& search, std::uint32_t word, std::vector<std::uint32_t>& slots) {
-    const std::uint32_t n = search.n;
     const std::uint32_t length = search.lengths[word];
     // Counting sort over 0 to length new letters, stable.
     std::vector<std::uint32_t>& newLetters = search.newLetters;
     std::uint32_t starts[MAX_WORD_LENGTH + 1] = {};  // length + 2 of them used
     newLetters.resize(slots.size());
     for (std::size_t k = 0; k < slots.size(); ++k) {
-        const std::uint32_t slot = slots[k];
-        const int isVertical = slot >= n * n ? 1 : 0;
-        const std::uint32_t row = slot % (n * n) / n;
-        const std::uint32_t column = slot % n;
         std::uint32_t count = 0;
         for (std::uint32_t i = 0; i < length; ++i) {
-            const char cell = search.grid[isVertical ? row + i : row][isVertical ? column : column + i];
-            count += cell == '\0' ? 1 : 0;
+            const SlotCell cell = cellOf(search, slots[k], i);
+            count += search.grid[cell.row][cell.column] == '\0' ? 1 : 0;
         }
         newLetters[k] = count;
         ++starts[count + 1];
@@ -224,6 +248,24 @@ void orderByNewLetters(Search& search, std::uint32_t word, std::vector<std::uint
     for (std::size_t k = 0; k < slots.size(); ++k) {
         search.ordered[starts[newLetters[k]]++] = slots[k];
     }
+    slots.swap(search.ordered);
+}
+
+// Puts the slots of `word`'s preferred direction first, keeping the order within each part.
+void preferDirection(Search& search, std::uint32_t word, std::vector<std::uint32_t>& slots) {
+    const std::uint32_t squareCount = search.n * search.n;
+    search.ordered.clear();
+    for (const std::uint32_t slot : slots) {
+        if (slot / squareCount == search.preferred[word]) {
+            search.ordered.push_back(slot);
+        }
+    }
+    for (const std::uint32_t slot : slots) {
+        if (slot / squareCount != search.preferred[word]) {
+            search.ordered.push_back(slot);
+        }
+    }
+    search.steps += slots.size();
     slots.swap(search.ordered);
 }
 
@@ -250,6 +292,9 @@ int searchFrom(Search& search, std::uint32_t depth) {
         slots[i - 1] = slots[j];
         slots[j] = last;
     }
+    if (search.isPreferring) {
+        preferDirection(search, word, slots);
+    }
     if (search.isCrossingFirst) {
         orderByNewLetters(search, word, slots);
     }
@@ -273,6 +318,39 @@ int searchFrom(Search& search, std::uint32_t depth) {
     return 0;
 }
 
+// Deals each word the direction its places start with, from decks that alternate the
+// directions `level` adds with those of the level below, each deck shuffled: a list of two
+// words or more then holds one of the level's new directions (a diagonal at level 2, a word
+// backwards at level 3), and the words share the directions as evenly as their count allows.
+void dealDirections(Search& search, std::uint32_t level) {
+    const std::uint32_t newFirst = directionCountOf(level - 1);
+    const std::uint32_t newCount = search.directionCount - newFirst;
+    std::vector<std::uint32_t> olds;
+    std::vector<std::uint32_t> news;
+    std::uint32_t isNewTurn = drawBelow(2);
+    search.preferred.assign(search.wordCount, 0);
+    search.isPreferring = 1;
+    for (std::uint32_t word = 0; word < search.wordCount; ++word) {
+        std::vector<std::uint32_t>& deck = isNewTurn ? news : olds;
+        if (deck.empty()) {
+            const std::uint32_t first = isNewTurn ? newFirst : 0;
+            const std::uint32_t count = isNewTurn ? newCount : newFirst;
+            for (std::uint32_t d = 0; d < count; ++d) {
+                deck.push_back(first + d);
+            }
+            for (std::uint32_t i = count; i > 1; --i) {
+                const std::uint32_t j = drawBelow(i);
+                const std::uint32_t last = deck[i - 1];
+                deck[i - 1] = deck[j];
+                deck[j] = last;
+            }
+        }
+        search.preferred[word] = deck.back();
+        deck.pop_back();
+        isNewTurn = 1 - isNewTurn;
+    }
+}
+
 // Searches for a layout of every word in the cleared square (every length within 1 to n) until
 // the steps reach stepLimit. Returns 1 with every word in the grid, else 0 with the grid cleared
 // and `bestSquare` holding the most words placed at once (`bestDepth` of them).
@@ -280,7 +358,7 @@ int searchLayout(Search& search) {
     for (std::uint32_t row = 0; row < search.n; ++row) {
         std::memset(search.grid[row], 0, search.n);
     }
-    search.slotCount = 2 * search.n * search.n;
+    search.slotCount = search.directionCount * search.n * search.n;
     openAllSlots(search);
     search.isPlaced.assign(search.wordCount, 0);
     search.tried.resize(search.wordCount);
@@ -293,29 +371,44 @@ int searchLayout(Search& search) {
 }  // namespace
 
 std::uint32_t buildGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
-                             const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount) {
-    return buildGlyphgridWithin(grid, n, words, wordCount, SEARCH_STEP_LIMIT);
+                             const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                             std::uint32_t level) {
+    return buildGlyphgridWithin(grid, n, words, wordCount, SEARCH_STEP_LIMIT, nullptr, level);
 }
 
 std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
                                    const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
-                                   std::uint32_t searchSteps) {
-    std::uint32_t bestPlaced = createGlyphgrid(grid, n, words, wordCount);
-    if (bestPlaced == wordCount || n > GRID_CAPACITY) {
-        return bestPlaced;
-    }
+                                   std::uint32_t searchSteps, PlacementStats* stats,
+                                   std::uint32_t level) {
+    PlacementStats unused;
+    PlacementStats& work = stats != nullptr ? *stats : unused;
+    work = PlacementStats{};
     std::vector<std::uint32_t> lengths(wordCount);
+    int isEveryWordFitting = 1;
     for (std::uint32_t word = 0; word < wordCount; ++word) {
         lengths[word] = static_cast<std::uint32_t>(std::strlen(words[word]));
-        if (lengths[word] == 0 || lengths[word] > n) {
-            return bestPlaced;  // no layout can hold this word
+        isEveryWordFitting = isEveryWordFitting && lengths[word] > 0 && lengths[word] <= n;
+    }
+    const int isFirstLevel = level <= DEFAULT_LEVEL ? 1 : 0;
+    std::uint32_t bestPlaced = 0;
+    SquareCopy bestSquare;
+    if (isFirstLevel || !isEveryWordFitting || n > GRID_CAPACITY) {
+        bestPlaced = createGlyphgridAtLevel(grid, n, words, wordCount, level);
+        work.builds = 1;
+        if (bestPlaced == wordCount || !isEveryWordFitting || n > GRID_CAPACITY) {
+            return bestPlaced;  // placed, or no layout can hold some word
+        }
+        work.path = PlacementPath::REBUILD;
+    } else {
+        seedGlyphgridOnce();
+        for (std::uint32_t row = 0; row < n; ++row) {
+            std::memset(grid[row], 0, n);
         }
     }
-
-    SquareCopy bestSquare;
     copySquare(grid, n, bestSquare);
-    for (std::uint32_t build = 0; build < REBUILD_COUNT; ++build) {
+    for (std::uint32_t build = 0; isFirstLevel && build < REBUILD_COUNT; ++build) {
         const std::uint32_t placed = createGlyphgrid(grid, n, words, wordCount);
+        ++work.builds;
         if (placed == wordCount) {
             return placed;
         }
@@ -335,17 +428,27 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
     search.words = words;
     search.wordCount = wordCount;
     search.lengths = lengths;
+    search.directionCount = directionCountOf(level);
+    if (!isFirstLevel) {
+        dealDirections(search, level);
+    }
     search.stepLimit = searchSteps / SPREAD_SEARCH_SHARE;
+    work.path = PlacementPath::SEARCH;
     int isPlaced = searchLayout(search);
     if (!isPlaced && search.steps > search.stepLimit) {
+        work.path = PlacementPath::PACKED_SEARCH;
         search.isCrossingFirst = 1;
         search.stepLimit = searchSteps;
         isPlaced = searchLayout(search);
     }
+    work.searchSteps = search.steps;
     if (!isPlaced) {
         if (search.bestDepth <= bestPlaced) {
-            restoreSquare(bestSquare, n, grid);  // a filled grid of the builds
-            return bestPlaced;
+            restoreSquare(bestSquare, n, grid);
+            if (!isFirstLevel) {
+                fillGlyphgridGaps(grid, n);
+            }
+            return bestPlaced;  // a filled grid of the builds
         }
         restoreSquare(search.bestSquare, n, grid);
     }

@@ -79,6 +79,27 @@ def expectedGame(wordFile, scale=1, puzzle=PINNED_SECONDS):
     return rows.split("\n"), words.split(), (width, height, pixels)
 
 
+def goldenTable():
+    """The golden table: per list, its word file (from the source folder), the words as the
+    reader stores them and each puzzle's number and rows (bytes, as latin-1 text)."""
+    folder = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "tests", "golden")
+    lists = []
+    for name in sorted(n for n in os.listdir(folder) if n.endswith(".golden")):
+        golden = {"name": name[:-len(".golden")], "words": [], "puzzles": []}
+        with open(os.path.join(folder, name), encoding="latin-1") as table:
+            for line in table.read().split("\n"):
+                if line.startswith("list "):
+                    golden["list"] = line[5:]
+                elif line.startswith("word "):
+                    golden["words"].append(line[5:])
+                elif line.startswith("puzzle "):
+                    golden["puzzles"].append({"number": int(line.split()[1]), "rows": []})
+                elif line.startswith("  "):
+                    golden["puzzles"][-1]["rows"].append(line[2:])
+        lists.append(golden)
+    return lists
+
+
 def addressOf(server):
     return "http://127.0.0.1:%d/glyphgrid.html" % server.server_address[1]
 
@@ -421,6 +442,47 @@ class BrowserPage(PageTest):
         # 30 words make the game taller than the view, so the canvas is shrunk to fit it.
         self.assertCanvasShows(expectedGame(path, repr(self.scale), puzzle)[2])
         self.assertEqual(self.shownPuzzle()[0], "Puzzle %d" % puzzle)
+
+    def test_every_golden_puzzle_is_the_grid_the_page_plays(self):
+        # Each golden list opened as a file, at each of its numbers as the clock's second: the
+        # words the game read and the grid it handed over are the golden ones, so the page's
+        # reader, generator and placement give every pinned grid.
+        for golden in goldenTable():
+            path = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], golden["list"])
+            for puzzle in golden["puzzles"]:
+                with self.subTest(list=golden["name"], puzzle=puzzle["number"]):
+                    self.driver.get(self.address)
+                    self.driver.execute_script("Date.now = () => arguments[0];",
+                                               puzzle["number"] * 1000)
+                    self.driver.find_element(By.ID, "file").send_keys(path)
+                    self.waitFor(lambda: self.driver.execute_script("return page.grid;"),
+                                 "the grid of puzzle %d" % puzzle["number"])
+                    grid, words = self.driver.execute_script(
+                        "return [page.grid, String.fromCharCode.apply(null, page.wordsRead)];")
+                    self.assertEqual(grid, puzzle["rows"])
+                    self.assertEqual(words.split("\n")[:-1], golden["words"])
+                    self.assertEqual(self.shownPuzzle()[0], "Puzzle %d" % puzzle["number"])
+
+    def test_a_one_line_list_longer_than_1023_bytes_links_to_its_own_words_and_grid(self):
+        # The game's reader reads a line in pieces of 1023 bytes and carries a word on across
+        # them: PENGUIN spans bytes 1020 to 1026 here. The link reopens those very words.
+        path = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "tests", "golden", "lists",
+                            "longLine.txt")
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "file").send_keys(path)
+        self.waitForGame()
+        # 20 words make the game taller than the view, so the canvas is shrunk to fit it.
+        _, words, frame = expectedGame(path, repr(self.scale))
+        self.assertIn("PENGUIN", words)
+        self.assertCanvasShows(frame)
+        number, link = self.shownPuzzle()
+        self.assertTrue(link.startswith(self.address + "?puzzle=%d#w1:" % PINNED_SECONDS), link)
+        self.reopenInFreshBrowser(link, PINNED_SECONDS + 1000)
+        self.waitForGame()
+        self.assertCanvasShows(expectedGame(path, repr(self.scale))[2])
+        self.assertEqual(self.driver.execute_script(
+            "return String.fromCharCode.apply(null, page.wordsRead);"), "\n".join(words) + "\n")
+        self.assertEqual(self.shownPuzzle(), (number, link))
 
     def test_a_link_that_cannot_be_read_says_so(self):
         for query, message in (

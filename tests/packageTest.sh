@@ -21,7 +21,12 @@ build)
 contents)
   status=0
   fail() { echo "$*"; status=1; }
-  # Every file with its mode and owner; directories are all drwxr-xr-x root/root.
+  # Every file with its mode and owner; directories are all drwxr-xr-x root/root. The word
+  # lists are those of examples/.
+  bundledLists=()
+  for list in "$(dirname "$0")"/../examples/*.txt; do
+    bundledLists+=("-rw-r--r-- root/root ./usr/share/games/glyphgrid/$(basename "$list")")
+  done
   expected=(
     "-rwxr-xr-x root/root ./usr/games/glyphgrid"
     "-rwxr-xr-x root/root ./usr/games/glyphgrid-plain"
@@ -29,8 +34,7 @@ contents)
     "-rw-r--r-- root/root ./usr/share/applications/glyphgrid.desktop"
     "-rw-r--r-- root/root ./usr/share/doc/glyphgrid/changelog.gz"
     "-rw-r--r-- root/root ./usr/share/doc/glyphgrid/copyright"
-    "-rw-r--r-- root/root ./usr/share/games/glyphgrid/animals.txt"
-    "-rw-r--r-- root/root ./usr/share/games/glyphgrid/fruits.txt"
+    "${bundledLists[@]}"
     "-rw-r--r-- root/root ./usr/share/icons/hicolor/128x128/apps/glyphgrid.png"
     "-rw-r--r-- root/root ./usr/share/icons/hicolor/256x256/apps/glyphgrid.png"
     "-rw-r--r-- root/root ./usr/share/icons/hicolor/48x48/apps/glyphgrid.png"

@@ -16,8 +16,12 @@ const page = {
   status: 'choosing',  // then 'playing', then 'ended'
   game: null,  // the running game's module
   next: null,  // what to start once the running game has ended: 'puzzle' or 'choice'
-  words: null,  // the words being played: {bytes, list} for a bundled list, {bytes, packed,
-                // note} for one's own, the note saying what was left unread
+  words: null,  // the words being played: {bytes, list} for a bundled list, {bytes, note} for
+                // one's own, the note saying what was left unread
+  wordsRead: null,  // the running game's words as its reader stored them, one a line (bytes)
+  grid: null,  // the running game's grid, its rows as text (one character a byte)
+  packing: null,  // the running game's words packed for its link (a promise)
+  round: 0,  // counts the games started, so that a late answer for an earlier one is dropped
   puzzle: null,  // the running puzzle's number, once the game has named it
   latest: 0,  // the latest puzzle number played: each one New game took, and one named
               // otherwise when it was not a later second than its start
@@ -28,48 +32,9 @@ const page = {
 // A link to a list of one's own carries the words in its fragment: "#w1:" and then the words
 // as the game reads them, one a line, deflated and in base64url. The 1 is the format's version.
 const WORDS_FRAGMENT = 'w1:';
-const DELIMITERS = [32, 44, 59, 9, 13, 10];  // blank , ; tab CR LF
 const MAX_WORDS = 100;
 const MAX_WORD_BYTES = 99;
-const PIECE_BYTES = 1023;  // the reader takes a line in pieces of at most this many bytes
 const MAX_PACKED_BYTES = MAX_WORDS * (MAX_WORD_BYTES + 1);  // the most a link's words unpack to
-
-// The words that the game's reader takes from `bytes`, as byte arrays: lines in pieces of at
-// most 1023 bytes, a piece's text ending at its first 0 byte, each word cut to 99 bytes, and
-// the first 100 words only.
-function wordsAsRead(bytes) {
-  const words = [];
-  let start = 0;
-  while (start < bytes.length && words.length < MAX_WORDS) {
-    let end = start;
-    let textEnd = -1;
-    while (end < bytes.length && end - start < PIECE_BYTES) {
-      const byte = bytes[end++];
-      if (byte === 0 && textEnd < 0) {
-        textEnd = end - 1;
-      }
-      if (byte === 10) {
-        break;
-      }
-    }
-    textEnd = textEnd < 0 ? end : textEnd;
-    let i = start;
-    while (i < textEnd && words.length < MAX_WORDS) {
-      while (i < textEnd && DELIMITERS.includes(bytes[i])) {
-        ++i;
-      }
-      const wordStart = i;
-      while (i < textEnd && !DELIMITERS.includes(bytes[i])) {
-        ++i;
-      }
-      if (i > wordStart) {
-        words.push(bytes.subarray(wordStart, Math.min(i, wordStart + MAX_WORD_BYTES)));
-      }
-    }
-    start = end;
-  }
-  return words;
-}
 
 // The bytes that `bytes` become through `stream`; null as soon as they pass `limit` bytes, so
 // that a few bytes which inflate to gigabytes never fill the page's memory.
@@ -109,14 +74,10 @@ function fromBase64Url(text) {
   return Uint8Array.from(binary, (character) => character.charCodeAt(0));
 }
 
-// The fragment's text (without '#') that carries the words of `bytes` as the game reads them.
-async function packWords(bytes) {
-  const lines = [];
-  for (const word of wordsAsRead(bytes)) {
-    lines.push(word, new Uint8Array([10]));
-  }
-  const joined = new Uint8Array(await new Blob(lines).arrayBuffer());
-  return WORDS_FRAGMENT + toBase64Url(await throughStream(joined, new CompressionStream('deflate-raw')));
+// The fragment's text (without '#') that carries `lines`, the words as the game read them,
+// one a line.
+async function packWords(lines) {
+  return WORDS_FRAGMENT + toBase64Url(await throughStream(lines, new CompressionStream('deflate-raw')));
 }
 
 // The word file that a link's fragment carries; throws with a message for the player when it
@@ -141,14 +102,15 @@ async function unpackWords(fragment) {
   return words;
 }
 
-// The address that reopens puzzle `number` of the words being played.
-function linkTo(number) {
+// The address that reopens puzzle `number` of the words being played: a bundled list by its
+// name, one's own words by `packed`, the fragment that carries them.
+function linkTo(number, packed) {
   const query = new URLSearchParams();
   if (page.words.list !== undefined) {
     query.set('list', page.words.list);
   }
   query.set('puzzle', number);
-  const fragment = page.words.packed !== undefined ? '#' + page.words.packed : '';
+  const fragment = page.words.list === undefined ? '#' + packed : '';
   return location.origin + location.pathname + '?' + query.toString() + fragment;
 }
 
@@ -173,8 +135,18 @@ function showMessage(text) {
   page.messages.textContent += text + '\n';
 }
 
+// What the game handed over before its window opened: the words as its reader stored them and
+// the grid's rows, each one a line (bytes). The page's link carries exactly these words, so it
+// reopens the same words and grid whatever the reader made of the file.
+function takePuzzle(words, rows) {
+  page.wordsRead = words;
+  page.grid = String.fromCharCode.apply(null, rows).split('\n').slice(0, -1);
+  page.packing = page.words.list === undefined ? packWords(words) : Promise.resolve(null);
+}
+
 // The game's standard output: its "Puzzle N" line names the puzzle; anything else is shown.
-function showOutput(text) {
+// The number and its link show together, once the words are packed for the link.
+async function showOutput(text) {
   const named = /^Puzzle (\d+)$/.exec(text);
   if (named === null) {
     showMessage(text);
@@ -184,8 +156,12 @@ function showOutput(text) {
   if (page.puzzle <= Math.floor(Date.now() / 1000)) {
     page.latest = Math.max(page.latest, page.puzzle);
   }
-  page.puzzleNumber.textContent = 'Puzzle ' + named[1];
-  page.puzzleLink.href = linkTo(named[1]);
+  const round = page.round;
+  const packed = await page.packing;
+  if (page.round === round) {
+    page.puzzleLink.href = linkTo(named[1], packed);
+    page.puzzleNumber.textContent = 'Puzzle ' + named[1];
+  }
 }
 
 function showChoice() {
@@ -257,7 +233,11 @@ function play(words, puzzle) {
   }
   const bytes = words.bytes;
   page.words = words;
+  page.round += 1;
   page.puzzle = null;
+  page.wordsRead = null;
+  page.grid = null;
+  page.packing = null;
   page.puzzleNumber.textContent = '';
   page.puzzleLink.removeAttribute('href');
   page.status = 'playing';
@@ -275,6 +255,7 @@ function play(words, puzzle) {
     arguments: puzzle === undefined ? [WORD_FILE] : ['--puzzle', String(puzzle), WORD_FILE],
     preRun: [(module) => module.FS.writeFile(WORD_FILE, bytes)],
     print: showOutput,
+    puzzleExported: takePuzzle,
     printErr: showMessage,
     onExit: gameEnded,
     instantiateWasm: instantiateGame,
@@ -294,10 +275,10 @@ async function playList(name, puzzle) {
   play({bytes: new Uint8Array(await response.arrayBuffer()), list: name}, puzzle);
 }
 
-// Plays words of one's own, `usable` from wordSource (of `what`, opened or pasted), packed for
-// the puzzle's link first. When part of them was left unread, the page says so.
-async function playOwnWords(usable, what) {
-  const words = {bytes: usable.bytes, packed: await packWords(usable.bytes)};
+// Plays words of one's own, `usable` from wordSource (of `what`, opened or pasted). When part of
+// them was left unread, the page says so.
+function playOwnWords(usable, what) {
+  const words = {bytes: usable.bytes};
   if (usable.isCut) {
     words.note = 'Only the first ' + wordSource.MAX_KEPT_BYTES / (1024 * 1024) + ' MB of ' +
                  what + ' were read: the game reads at most 100 words.';
@@ -344,7 +325,7 @@ async function startFromAddress() {
   } else if (fragment !== '') {
     try {
       const bytes = await unpackWords(fragment);
-      play({bytes: bytes, packed: fragment}, puzzle);
+      play({bytes: bytes}, puzzle);
     } catch (error) {
       showMessage(error.message);
     }

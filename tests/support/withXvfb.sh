@@ -15,6 +15,15 @@ windowManager=${GLYPHGRID_XVFB_WM:-}
 dpi=${GLYPHGRID_XVFB_DPI:-}
 weston=${GLYPHGRID_XVFB_WESTON:-}
 
+# Without the servers and tools that the tests drive, a test is skipped (77), not failed.
+required=(Xvfb xdotool xprop)
+[ -z "$windowManager" ] || required+=("$windowManager")
+[ -z "$weston" ] || required+=(weston)
+[ -z "$dpi" ] || required+=(xrdb)
+for tool in "${required[@]}"; do
+  command -v "$tool" >/dev/null || { echo "SKIPPED: no $tool"; exit 77; }
+done
+
 displayFile=$(mktemp)
 Xvfb -displayfd 5 -screen 0 "$screen" -nolisten tcp -noreset 5>"$displayFile" 2>/dev/null &
 serverPid=$!

@@ -1,0 +1,13 @@
+// Hands each puzzle's words, as the reader stored them, and its grid to a front end that shows
+// them beside the game window (the page links to the puzzle with them).
+#pragma once
+
+#include <cstdint>
+
+#include "glyphgrid.h"
+
+// Called by the entry once per puzzle, after the grid is built and before the game starts:
+// words 0 to wordCount - 1 of `words` and the top-left n x n square of `grid`. The desktop has
+// no such front end, so there it does nothing; the browser build links its own definition.
+void exportPuzzle(const char grid[][GRID_CAPACITY], std::uint32_t n,
+                  const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount);

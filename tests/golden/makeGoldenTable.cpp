@@ -1,0 +1,110 @@
+// Writes one list's part of the golden table: for each puzzle number asked for, the grid that
+// the game's reader and placement give that number, how the placement came to it and the steps
+// of its search. The table was written once with this tool and is never rewritten by it: no
+// test runs it, and a row changes only as the README's promise allows.
+//
+// Usage: makeGoldenTable LIST-PATH NUMBER...    a table file on standard output
+//        makeGoldenTable --paths LIST-PATH FIRST LAST
+//                                             the path each number from FIRST to LAST takes,
+//                                             to choose numbers that cover every path
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "game.h"
+#include "glyphgrid.h"
+#include "input.h"
+#include "placement.h"
+
+namespace {
+
+const char* pathName(PlacementPath path) {
+    switch (path) {
+        case PlacementPath::FIRST_BUILD: return "first-build";
+        case PlacementPath::REBUILD: return "rebuild";
+        case PlacementPath::SEARCH: return "search";
+        case PlacementPath::PACKED_SEARCH: return "packed-search";
+    }
+    return "?";
+}
+
+bool readList(const char* path, WordList& words, std::uint32_t& count) {
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr) {
+        std::fprintf(stderr, "makeGoldenTable: cannot read %s\n", path);
+        return false;
+    }
+    count = readWords(file, words, MAX_WORDS);
+    std::fclose(file);
+    return true;
+}
+
+bool parseNumber(const char* text, std::uint32_t& number) {
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (end == text || *end != '\0' || value > UINT32_MAX) {
+        std::fprintf(stderr, "makeGoldenTable: not a puzzle number: %s\n", text);
+        return false;
+    }
+    number = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static WordList words;
+    static LetterGrid grid;
+    std::uint32_t count = 0;
+    if (argc == 5 && std::strcmp(argv[1], "--paths") == 0) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        if (!readList(argv[2], words, count) || !parseNumber(argv[3], first) ||
+            !parseNumber(argv[4], last)) {
+            return 1;
+        }
+        for (std::uint64_t number = first; number <= last; ++number) {
+            PlacementStats stats;
+            seedGlyphgrid(static_cast<std::uint32_t>(number));
+            const std::uint32_t placed =
+                buildGlyphgridWithin(grid, GRID_SIZE, words, count, SEARCH_STEP_LIMIT, &stats);
+            std::printf("%" PRIu64 " %s builds %u steps %" PRIu64 "%s\n", number,
+                        pathName(stats.path), stats.builds, stats.searchSteps,
+                        placed == count ? "" : " unplaced");
+        }
+        return 0;
+    }
+    if (argc < 3) {
+        std::fprintf(stderr, "Usage: %s LIST-PATH NUMBER...\n", argv[0]);
+        return 1;
+    }
+    if (!readList(argv[1], words, count)) {
+        return 1;
+    }
+    std::printf("list %s\nwords %u\n", argv[1], count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::printf("word %s\n", words[i]);
+    }
+    for (int i = 2; i < argc; ++i) {
+        std::uint32_t number = 0;
+        if (!parseNumber(argv[i], number)) {
+            return 1;
+        }
+        PlacementStats stats;
+        seedGlyphgrid(number);
+        const std::uint32_t placed =
+            buildGlyphgridWithin(grid, GRID_SIZE, words, count, SEARCH_STEP_LIMIT, &stats);
+        if (placed != count) {
+            std::fprintf(stderr, "makeGoldenTable: puzzle %u places %u of %u words\n", number,
+                         placed, count);
+            return 1;
+        }
+        std::printf("\npuzzle %u %s builds %u steps %" PRIu64 "\n", number, pathName(stats.path),
+                    stats.builds, stats.searchSteps);
+        for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
+            std::printf("  %.*s\n", static_cast<int>(GRID_SIZE), grid[row]);
+        }
+    }
+    return 0;
+}

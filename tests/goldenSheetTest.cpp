@@ -1,0 +1,75 @@
+// The golden table through the sheet program: page 1 of each golden puzzle's sheet shows its
+// pinned grid, row by row, as text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "childProcess.h"
+#include "goldenTable.h"
+
+namespace {
+
+constexpr std::size_t GRID_ROWS = 20;
+
+const std::vector<GoldenList>& goldenLists() {
+    static const std::vector<GoldenList> lists = readGoldenTable(GLYPHGRID_GOLDEN_DIR);
+    return lists;
+}
+
+// A golden row as the sheet prints it: a byte that is no printable ASCII character as '?'.
+std::string asPrinted(std::string row) {
+    for (char& letter : row) {
+        letter = letter > 0x20 && letter < 0x7F ? letter : '?';
+    }
+    return row;
+}
+
+// The rows of the grid on page 1 of `pdf`: the lines after the one that says how to play it,
+// their blanks taken out.
+std::vector<std::string> pageOneRows(const std::string& pdf) {
+    const ChildResult text =
+        runChild({"/usr/bin/pdftotext", "-raw", "-f", "1", "-l", "1", pdf, "-"});
+    EXPECT_EQ(text.status, 0) << text.errors;
+    std::istringstream lines(text.output);
+    std::vector<std::string> rows;
+    bool isInGrid = false;
+    for (std::string line; std::getline(lines, line) && rows.size() < GRID_ROWS;) {
+        if (isInGrid) {
+            std::erase(line, ' ');
+            rows.push_back(line);
+        }
+        isInGrid = isInGrid || line.starts_with("Play it on a screen: ");
+    }
+    return rows;
+}
+
+class GoldenSheetTest : public testing::TestWithParam<GoldenList> {};
+
+TEST_P(GoldenSheetTest, PageOneShowsTheGoldenGrid) {
+    const GoldenList& list = GetParam();
+    const TempDir dir;
+    const std::string pdf = (dir.path() / "sheet.pdf").string();
+    for (const GoldenPuzzle& puzzle : list.puzzles) {
+        const std::string number = std::to_string(puzzle.number);
+        SCOPED_TRACE("puzzle " + number + " (" + puzzle.path + ")");
+        const ChildResult result =
+            runChild({GLYPHGRID_SHEET_PROGRAM, "--puzzle", number, "--output", pdf,
+                      std::string(GLYPHGRID_SOURCE_TREE) + "/" + list.listPath});
+        ASSERT_EQ(result.status, 0) << result.errors;
+        std::vector<std::string> expected;
+        std::transform(puzzle.rows.begin(), puzzle.rows.end(), std::back_inserter(expected),
+                       asPrinted);
+        const std::string difference = goldenGridDifference(expected, pageOneRows(pdf));
+        EXPECT_TRUE(difference.empty()) << difference;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, GoldenSheetTest, testing::ValuesIn(goldenLists()),
+                         [](const testing::TestParamInfo<GoldenList>& listInfo) {
+                             return listInfo.param.name;
+                         });
+
+}  // namespace
