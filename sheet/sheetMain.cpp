@@ -230,7 +230,8 @@ int main(int argc, char* argv[]) {
                              number,
                              "Play it on a screen: glyphgrid --puzzle " + std::to_string(number) +
                                  " " + fileName,
-                             options.paper};
+                             options.paper,
+                             &letters};
     OutputTarget target;
     const std::string refusal = checkOutput(output, wordFileStatus, &target);
     if (!refusal.empty()) {

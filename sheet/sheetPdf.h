@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "glyphgrid.h"
+#include "letters.h"
 
 // A paper size, in PostScript points (1/72 inch).
 struct Paper {
@@ -25,6 +26,8 @@ struct SheetContent {
     std::uint32_t puzzleNumber;
     std::string playCommand;               // how to play the same puzzle on a screen
     Paper paper;
+    const LetterTable* letters = nullptr;  // the text of letter codes above 127 (letters.h)
+    int isLowercase = 0;                   // 1: the grid, the words and the key in small letters
 };
 
 // Text as the game shows it: valid UTF-8 sequences as their characters, every byte that does

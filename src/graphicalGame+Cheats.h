@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "glyphgrid.h"
+#include "letters.h"
 
 // How startGame ended.
 constexpr int GAME_NO_WINDOW = 0;   // the window could not be opened; nothing was drawn
@@ -15,6 +16,9 @@ constexpr int GAME_NEW_PUZZLE = 2;  // the player asked for a new puzzle (Ctrl+N
 // A default GameOptions is the plain game.
 struct GameOptions {
     const char* puzzleLine = nullptr;  // written to standard output once the window shows
+    // The text of the words' and grid's letter codes above 127 (letters.h); without a table
+    // such a code is drawn as the byte it is.
+    const LetterTable* letters = nullptr;
 };
 
 // Shows the top-left n x n square of `grid` and words 0 to wordCount - 1 of `words` in a

@@ -181,11 +181,12 @@ int main(int argc, char* argv[]) {
             std::fputs(placementExplanation(words, count, GRID_SIZE, &letters).c_str(), stderr);
             return 1;
         }
-        exportPuzzle(grid, GRID_SIZE, words, count);
+        exportPuzzle(grid, GRID_SIZE, words, count, letters);
         char puzzleLine[32];
         std::snprintf(puzzleLine, sizeof puzzleLine, "Puzzle %u", puzzleNumber);
         GameOptions gameOptions;
         gameOptions.puzzleLine = puzzleLine;
+        gameOptions.letters = &letters;
         const int end = startGame(grid, GRID_SIZE, words, count, WINDOW_SIZE, gameOptions);
         if (end == GAME_NO_WINDOW) {
             std::fprintf(stderr, "Could not open the game window ...\n");

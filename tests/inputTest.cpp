@@ -463,3 +463,39 @@ INSTANTIATE_TEST_SUITE_P(ReadWords, RefusedLettersTable, testing::ValuesIn(refus
                          [](const testing::TestParamInfo<RefusalCase>& caseInfo) {
                              return std::string(caseInfo.param.name);
                          });
+
+// ---- Messages -------------------------------------------------------------------------------
+
+// The English line after the placement message: what did not fit, and why.
+TEST(WordFileMessages, PlacementExplanation) {
+    struct ExplanationCase {
+        const char* name;
+        std::string fileText;
+        std::string explanation;
+    };
+    const ExplanationCase cases[] = {
+        {"one word too long, counted in letters", "cat Frühstücksbrötchenkorb",
+         "This word is longer than the grid's 20 letters: FRÜHSTÜCKSBRÖTCHENKORB (22); shorten "
+         "or remove it\n"},
+        {"more than ten too long", times(12, repeated(21, 'q') + " ") + "cat",
+         "These words are longer than the grid's 20 letters: " +
+             times(9, repeated(21, 'Q') + " (21), ") + repeated(21, 'Q') +
+             " (21) and 2 more; shorten or remove them\n"},
+        {"more letters than squares", times(21, repeated(20, 'a') + " "),
+         "The 21 words hold 420 letters for the grid's 400 squares (words share a square only "
+         "where they cross): use fewer or shorter words\n"},
+        {"no layout found", times(20, repeated(19, 'b') + " "),
+         "The 20 words hold 380 letters for the grid's 400 squares, but no layout that holds them "
+         "all was found: use fewer or shorter words\n"},
+    };
+    for (const ExplanationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LettersRead read = readLettersFromText(c.fileText);
+        static WordList words;
+        for (std::size_t i = 0; i < read.codes.size(); ++i) {
+            std::strcpy(words[i], read.codes[i].c_str());
+        }
+        EXPECT_EQ(placementExplanation(words, read.report.count, GRID_SIZE, &read.table),
+                  c.explanation);
+    }
+}

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     pinnedSeconds = static_cast<std::time_t>(std::strtoll(argv[2], nullptr, 10));
     static LetterGrid grid;
     static WordList words;
-    const int count = buildGameGrid("browserFrame", argv[1], grid, words);
+    static LetterTable letters;
+    const int count = buildGameGrid("browserFrame", argv[1], grid, words, letters);
     if (count < 0) {
         return 1;
     }
@@ -71,11 +72,13 @@ int main(int argc, char** argv) {
             isWritten = writeFrame(argv[3], scale);
         }
     });
-    startGame(grid, GRID_SIZE, words, static_cast<std::uint32_t>(count), WINDOW_SIZE);
+    GameOptions options;
+    options.letters = &letters;
+    startGame(grid, GRID_SIZE, words, static_cast<std::uint32_t>(count), WINDOW_SIZE, options);
     if (!isWritten) {
         std::fprintf(stderr, "browserFrame: cannot write %s\n", argv[3]);
         return 1;
     }
-    printGameGrid(grid, words, count);
+    printGameGrid(grid, words, count, letters);
     return 0;
 }
