@@ -3,9 +3,9 @@
 // (-Wl,--wrap=time) and this system's own rand, so the grid is the one the desktop builds in
 // that second, which the page must build too.
 //
-// Usage: browserFrame WORDFILE SECONDS FRAME.ppm [SCALE]
-// Writes the first frame, at SCALE device pixels per logical pixel (1 unless given), as a
-// binary PPM and prints the grid and the words as gameWindowGrid
+// Usage: browserFrame WORDFILE SECONDS FRAME.ppm [SCALE [LEVEL SIZE]]
+// Writes the first frame of the puzzle at LEVEL and SIZE (1 and 20 unless given), at SCALE
+// device pixels per logical pixel (1 unless given), as a binary PPM and prints the grid and the words as gameWindowGrid
 // does: the rows, one a line, an empty line, then the words as stored. Status 1 when the file
 // cannot be read or not every word found a place.
 #include <cstdint>
@@ -50,16 +50,25 @@ extern "C" std::time_t __wrap_time(std::time_t* result) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "Usage: %s WORDFILE SECONDS FRAME.ppm [SCALE]\n", argv[0]);
+    if (argc != 4 && argc != 5 && argc != 7) {
+        std::fprintf(stderr, "Usage: %s WORDFILE SECONDS FRAME.ppm [SCALE [LEVEL SIZE]]\n",
+                     argv[0]);
         return 1;
     }
-    const double scale = argc == 5 ? std::strtod(argv[4], nullptr) : 1.0;
+    const double scale = argc >= 5 ? std::strtod(argv[4], nullptr) : 1.0;
+    const auto level =
+        static_cast<std::uint32_t>(argc == 7 ? std::strtoul(argv[5], nullptr, 10) : 1);
+    const auto side =
+        static_cast<std::uint32_t>(argc == 7 ? std::strtoul(argv[6], nullptr, 10) : GRID_SIZE);
     pinnedSeconds = static_cast<std::time_t>(std::strtoll(argv[2], nullptr, 10));
     static LetterGrid grid;
     static WordList words;
+<<<<<<< HEAD
     static LetterTable letters;
     const int count = buildGameGrid("browserFrame", argv[1], grid, words, letters);
+=======
+    const int count = buildGameGrid("browserFrame", argv[1], grid, words, level, side);
+>>>>>>> main
     if (count < 0) {
         return 1;
     }
@@ -73,12 +82,21 @@ int main(int argc, char** argv) {
         }
     });
     GameOptions options;
+<<<<<<< HEAD
     options.letters = &letters;
     startGame(grid, GRID_SIZE, words, static_cast<std::uint32_t>(count), WINDOW_SIZE, options);
+=======
+    options.level = level;
+    startGame(grid, side, words, static_cast<std::uint32_t>(count), WINDOW_SIZE, options);
+>>>>>>> main
     if (!isWritten) {
         std::fprintf(stderr, "browserFrame: cannot write %s\n", argv[3]);
         return 1;
     }
+<<<<<<< HEAD
     printGameGrid(grid, words, count, letters);
+=======
+    printGameGrid(grid, words, count, side);
+>>>>>>> main
     return 0;
 }
