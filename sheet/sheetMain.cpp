@@ -296,17 +296,6 @@ int main(int argc, char* argv[]) {
     setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
 
     // Without a number, the current second, which is what the game seeds itself with.
-<<<<<<< HEAD
-    const std::uint32_t number = options.hasPuzzleNumber != 0
-                                     ? options.puzzleNumber
-                                     : static_cast<std::uint32_t>(std::time(nullptr));
-    // The game's own build of that puzzle: the same seed, then the same placement.
-    seedGlyphgrid(number);
-    const std::uint32_t placed = buildGlyphgrid(grid, GRID_SIZE, words, count);
-    if (placed != count) {
-        std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
-        std::fputs(placementExplanation(words, count, GRID_SIZE, &letters).c_str(), stderr);
-=======
     const PuzzleChoice& choice = options.puzzle;
     const std::uint32_t first = choice.hasNumber != 0
                                     ? choice.number
@@ -314,7 +303,6 @@ int main(int argc, char* argv[]) {
     if (options.count - 1 > UINT32_MAX - first) {
         std::fprintf(stderr, "%u puzzles from puzzle %u go past the last puzzle number, %u\n",
                      options.count, first, UINT32_MAX);
->>>>>>> main
         return 1;
     }
     const std::uint32_t last = first + (options.count - 1);
@@ -331,6 +319,7 @@ int main(int argc, char* argv[]) {
         if (placed != count) {
             std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
                          static_cast<int>(count));
+            std::fputs(placementExplanation(words, count, choice.size, &letters).c_str(), stderr);
             return 1;
         }
     }
@@ -341,23 +330,6 @@ int main(int argc, char* argv[]) {
         std::to_string(first) + (options.count > 1 ? "-" + std::to_string(last) : "");
     const std::string output = options.output != nullptr
                                    ? std::string(options.output)
-<<<<<<< HEAD
-                                   : wordPath.stem().string() + "-" + std::to_string(number) + ".pdf";
-    const SheetContent sheet{grid,
-                             GRID_SIZE,
-                             words,
-                             count,
-                             wordPath.stem().string(),
-                             number,
-                             "Play it on a screen: glyphgrid --puzzle " + std::to_string(number) +
-                                 " " + fileName,
-                             options.paper,
-                             &letters};
-    OutputTarget target;
-    const std::string refusal = checkOutput(output, wordFileStatus, &target);
-    if (!refusal.empty()) {
-        std::fprintf(stderr, "Could not write %s: %s\n", output.c_str(), refusal.c_str());
-=======
                                    : wordPath.stem().string() + "-" + numbers + ".pdf";
     std::vector<SheetContent> sheets;
     for (const Puzzle& puzzle : puzzles) {
@@ -372,6 +344,7 @@ int main(int argc, char* argv[]) {
                            options.paper,
                            choice.level};
         sheet.hasNameLine = options.hasNameLine;
+        sheet.letters = &letters;
         sheet.keyMode = options.keyMode;
         sheets.push_back(std::move(sheet));
     }
@@ -408,7 +381,6 @@ int main(int argc, char* argv[]) {
     if (written < paths.size()) {
         std::fprintf(stderr, "Could not write %s: %s\n", paths[written].c_str(),
                      std::strerror(errno));
->>>>>>> main
         return 1;
     }
     return isReported != 0 ? 0 : 1;

@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "glyphgrid.h"
-<<<<<<< HEAD
 #include "letters.h"
-=======
 #include "options.h"
->>>>>>> main
 
 // A paper size, in PostScript points (1/72 inch).
 struct Paper {
@@ -37,13 +34,11 @@ struct SheetContent {
     std::uint32_t puzzleNumber;
     std::string playCommand;               // how to play the same puzzle on a screen
     Paper paper;
-<<<<<<< HEAD
-    const LetterTable* letters = nullptr;  // the text of letter codes above 127 (letters.h)
-    int isLowercase = 0;                   // 1: the grid, the words and the key in small letters
-=======
     std::uint32_t level = DEFAULT_LEVEL;   // the lines the key outlines are the game's at it
     int hasNameLine = 1;                   // lines for a pupil's name and the date, under the title
     KeyMode keyMode = KEY_ALL;
+    const LetterTable* letters = nullptr;  // the text of letter codes above 127 (letters.h)
+    int isLowercase = 0;                   // 1: the grid, the words and the key in small letters
 };
 
 // Which pages a PDF holds.
@@ -51,7 +46,6 @@ enum SheetPages {
     PAGES_ALL,      // every puzzle's pages, then every puzzle's answer key
     PAGES_PUZZLES,  // the puzzles' pages only
     PAGES_KEYS,     // the answer keys only
->>>>>>> main
 };
 
 // Text as the game shows it: valid UTF-8 sequences as their characters, every byte that does

@@ -16,14 +16,11 @@ constexpr int GAME_NEW_PUZZLE = 2;  // the player asked for a new puzzle (Ctrl+N
 // A default GameOptions is the plain game.
 struct GameOptions {
     const char* puzzleLine = nullptr;  // written to standard output once the window shows
-<<<<<<< HEAD
+    std::uint32_t level = 1;  // 1: lines read in index order; 2 and 3: along the line, from
+                              // either end, and the keyboard's line runs diagonally too
     // The text of the words' and grid's letter codes above 127 (letters.h); without a table
     // such a code is drawn as the byte it is.
     const LetterTable* letters = nullptr;
-=======
-    std::uint32_t level = 1;  // 1: lines read in index order; 2 and 3: along the line, from
-                              // either end, and the keyboard's line runs diagonally too
->>>>>>> main
 };
 
 // Shows the top-left n x n square of `grid` and words 0 to wordCount - 1 of `words` in a

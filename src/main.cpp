@@ -15,11 +15,8 @@
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
 #include "input.h"
-<<<<<<< HEAD
 #include "letters.h"
-=======
 #include "options.h"
->>>>>>> main
 #include "placement.h"
 #include "puzzleExport.h"
 
@@ -171,33 +168,14 @@ int main(int argc, char* argv[]) {
     }
     // One game a round; the game asks for the next one (Ctrl+N) with its window kept open.
     for (;;) {
-<<<<<<< HEAD
-        seedGlyphgrid(puzzleNumber);
-        // A list that fits is always placed; only a word longer than the side, or a list the
-        // search cannot place within its bound, leaves words out.
-        const std::uint32_t placed = buildGlyphgrid(grid, GRID_SIZE, words, count);
-        if (placed != count) {
-            std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
-                         static_cast<int>(count));
-            std::fputs(placementExplanation(words, count, GRID_SIZE, &letters).c_str(), stderr);
-            return 1;
-        }
-        exportPuzzle(grid, GRID_SIZE, words, count, letters);
-        char puzzleLine[32];
-        std::snprintf(puzzleLine, sizeof puzzleLine, "Puzzle %u", puzzleNumber);
-        GameOptions gameOptions;
-        gameOptions.puzzleLine = puzzleLine;
-        gameOptions.letters = &letters;
-        const int end = startGame(grid, GRID_SIZE, words, count, WINDOW_SIZE, gameOptions);
-=======
-        exportPuzzle(grid, choice.size, words, count);
+        exportPuzzle(grid, choice.size, words, count, letters);
         // Level and size stay for every puzzle of the run; only the number moves on.
         const std::string puzzleLine = puzzleName(puzzleNumber, choice);
         GameOptions gameOptions;
         gameOptions.puzzleLine = puzzleLine.c_str();
         gameOptions.level = choice.level;
+        gameOptions.letters = &letters;
         const int end = startGame(grid, choice.size, words, count, WINDOW_SIZE, gameOptions);
->>>>>>> main
         if (end == GAME_NO_WINDOW) {
             std::fprintf(stderr, "Could not open the game window ...\n");
             return 1;

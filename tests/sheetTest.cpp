@@ -73,15 +73,11 @@ struct GameGrid {
     std::uint32_t count = 0;
     std::uint32_t size = GRID_SIZE;
 
-<<<<<<< HEAD
     LetterTable letters;
 
-    GameGrid(const std::string& path, std::uint32_t number) {
-=======
     GameGrid(const std::string& path, std::uint32_t number, std::uint32_t side = GRID_SIZE,
              std::uint32_t level = 1)
         : size(side) {
->>>>>>> main
         std::FILE* file = std::fopen(path.c_str(), "r");
         count = readWordFile(file, words, MAX_WORDS, &letters).count;
         std::fclose(file);
@@ -94,15 +90,9 @@ struct GameGrid {
     // Row `row` as the sheet prints it: its letters, a control character as '?'.
     std::string printedRow(std::uint32_t row) const {
         std::string text;
-<<<<<<< HEAD
-        for (std::uint32_t column = 0; column < GRID_SIZE; ++column) {
+        for (std::uint32_t column = 0; column < size; ++column) {
             const auto code = static_cast<unsigned char>(grid[row][column]);
             text += code > 0x20 && code != 0x7F ? letterText(&letters, code, 0) : "?";
-=======
-        for (std::uint32_t column = 0; column < size; ++column) {
-            const char letter = grid[row][column];
-            text.push_back(letter > 0x20 && letter < 0x7F ? letter : '?');
->>>>>>> main
         }
         return text;
     }

@@ -63,12 +63,8 @@ int main(int argc, char** argv) {
     pinnedSeconds = static_cast<std::time_t>(std::strtoll(argv[2], nullptr, 10));
     static LetterGrid grid;
     static WordList words;
-<<<<<<< HEAD
     static LetterTable letters;
-    const int count = buildGameGrid("browserFrame", argv[1], grid, words, letters);
-=======
-    const int count = buildGameGrid("browserFrame", argv[1], grid, words, level, side);
->>>>>>> main
+    const int count = buildGameGrid("browserFrame", argv[1], grid, words, letters, level, side);
     if (count < 0) {
         return 1;
     }
@@ -82,21 +78,13 @@ int main(int argc, char** argv) {
         }
     });
     GameOptions options;
-<<<<<<< HEAD
-    options.letters = &letters;
-    startGame(grid, GRID_SIZE, words, static_cast<std::uint32_t>(count), WINDOW_SIZE, options);
-=======
     options.level = level;
+    options.letters = &letters;
     startGame(grid, side, words, static_cast<std::uint32_t>(count), WINDOW_SIZE, options);
->>>>>>> main
     if (!isWritten) {
         std::fprintf(stderr, "browserFrame: cannot write %s\n", argv[3]);
         return 1;
     }
-<<<<<<< HEAD
-    printGameGrid(grid, words, count, letters);
-=======
-    printGameGrid(grid, words, count, side);
->>>>>>> main
+    printGameGrid(grid, words, count, letters, side);
     return 0;
 }
