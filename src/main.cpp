@@ -164,6 +164,7 @@ int main(int argc, char* argv[]) {
     const std::uint32_t placed = buildGlyphgrid(grid, choice.size, words, count, choice.level);
     if (placed != count) {
         std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
+        std::fputs(placementExplanation(words, count, choice.size, &letters).c_str(), stderr);
         return 1;
     }
     // One game a round; the game asks for the next one (Ctrl+N) with its window kept open.

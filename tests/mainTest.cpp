@@ -707,7 +707,8 @@ TEST_P(EntryTest, AWordLongerThanTheSizeGivesThePlacementMessage) {
     EXPECT_EQ(result.status, 1);
     char message[200];
     std::snprintf(message, sizeof message, GetParam().placementFormat, 2, 3);
-    EXPECT_EQ(result.errors, message);
+    EXPECT_EQ(result.errors, std::string(message) + "This word is longer than the grid's 8 "
+                                                    "letters: BUTTERFLY (9); shorten or remove it\n");
 }
 
 TEST_P(EntryTest, WithoutTheOptionThePuzzleIsTheCurrentSecond) {

@@ -621,7 +621,9 @@ const FailureCase failureCases[] = {
      "Not a kind of key: 'some' (placed or all)\n"},
     {"no kind of key", {"WORDS", "--key"}, TEN_WORDS, "The option --key needs placed or all\n"},
     {"a list too long for any of the puzzles", {"--count", "3", "WORDS"},
-     "abcdefghijklmnopqrstu\n", "konnte nicht alle W\xC3\xB6rter platzieren 0 von 1 \n"},
+     "abcdefghijklmnopqrstu\n",
+     "konnte nicht alle W\xC3\xB6rter platzieren 0 von 1 \nThis word is longer than the grid's 20 "
+     "letters: ABCDEFGHIJKLMNOPQRSTU (21); shorten or remove it\n"},
     {"an output in a missing folder", {"--output", "DIR/none/sheet.pdf", "WORDS"}, TEN_WORDS,
      "Could not write DIR/none/sheet.pdf: No such file or directory\n"},
     {"an output that is a folder", {"--output", "DIR/taken", "WORDS"}, TEN_WORDS,
