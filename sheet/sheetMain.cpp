@@ -19,6 +19,7 @@
 #include "game.h"
 #include "glyphgrid.h"
 #include "input.h"
+#include "letters.h"
 #include "placement.h"
 #include "options.h"
 #include "sheetFile.h"
@@ -194,6 +195,7 @@ std::FILE* openWordFile(const char* path) {
 struct Puzzle {
     LetterGrid grid;
     WordList words;
+    LetterTable letters;  // the text of the words' letter codes above 127
     std::uint32_t wordCount = 0;
     std::uint32_t number = 0;
 };
@@ -281,9 +283,23 @@ int main(int argc, char* argv[]) {
     // as the game does; without it the first MAX_WORDS are every puzzle's words.
     const PuzzleChoice& choice = options.puzzle;
     static WordBank bank;
-    const std::uint32_t bankCount =
-        readWords(file, bank, choice.pick != 0 ? MAX_BANK_WORDS : MAX_WORDS);
+    static LetterTable bankLetters;
+    const std::uint32_t readLimit = choice.pick != 0 ? MAX_BANK_WORDS : MAX_WORDS;
+    const WordFileReport report = readWordFile(file, bank, readLimit, &bankLetters);
     std::fclose(file);
+    if (report.status != READ_DONE) {
+        std::fputs(readFailureMessage(report, options.wordFile).c_str(), stderr);
+        return 1;
+    }
+    const std::uint32_t bankCount = report.count;
+    // A sheet without words to find would be a page of random letters.
+    if (bankCount == 0) {
+        std::fputs(noWordsMessage(options.wordFile).c_str(), stderr);
+        return 1;
+    }
+    if (report.hasMoreWords != 0) {
+        std::fputs(moreWordsMessage(options.wordFile, readLimit).c_str(), stderr);
+    }
 
     // Without a number, the current second, which is what the game seeds itself with.
     const std::uint32_t first = choice.hasNumber != 0
@@ -300,12 +316,17 @@ int main(int argc, char* argv[]) {
         Puzzle& puzzle = puzzles[i];
         puzzle.number = first + i;
         if (choice.pick != 0) {
-            puzzle.wordCount =
-                pickWords(bank, bankCount, choice.pick, puzzle.number, puzzle.words);
+            puzzle.wordCount = pickWords(bank, bankCount, &bankLetters, choice.pick,
+                                         puzzle.number, puzzle.words, &puzzle.letters);
         } else {
             std::memcpy(puzzle.words, bank, sizeof puzzle.words);
             puzzle.wordCount = bankCount;
+            puzzle.letters = bankLetters;
         }
+        // A list of other letters than A-Z fills its grid with its own alphabet and characters.
+        char fill[MAX_FILL_LETTERS + 1];
+        setGlyphgridFill(fill, makeFillLetters(&puzzle.letters, puzzle.words, puzzle.wordCount,
+                                               fill));
         // The game's own build of that puzzle: the same seed, then the same placement.
         seedGlyphgrid(puzzle.number);
         const std::uint32_t placed = buildGlyphgrid(puzzle.grid, choice.size, puzzle.words,
@@ -313,6 +334,10 @@ int main(int argc, char* argv[]) {
         if (placed != puzzle.wordCount) {
             std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
                          static_cast<int>(puzzle.wordCount));
+            std::fputs(placementExplanation(puzzle.words, puzzle.wordCount, choice.size,
+                                            &puzzle.letters)
+                           .c_str(),
+                       stderr);
             return 1;
         }
     }
@@ -337,6 +362,7 @@ int main(int argc, char* argv[]) {
                            options.paper,
                            choice.level};
         sheet.hasNameLine = options.hasNameLine;
+        sheet.letters = &puzzle.letters;
         sheet.keyMode = options.keyMode;
         sheets.push_back(std::move(sheet));
     }

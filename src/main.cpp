@@ -15,6 +15,7 @@
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
 #include "input.h"
+#include "letters.h"
 #include "options.h"
 #include "placement.h"
 #include "puzzleExport.h"
@@ -134,19 +135,34 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    // Both arrays live until the game has ended; readWords and buildGlyphgrid write every
-    // part of them that is read later.
+    // The arrays and the table live until the game has ended; readWordFile and buildGlyphgrid
+    // write every part of them that is read later.
     LetterGrid grid;
     WordList words;
+    LetterTable letters;
     // With --pick the whole bank is read, and each puzzle's words are picked from it by the
     // puzzle's number; without it the first MAX_WORDS are the words of every puzzle.
     static WordBank bank;
-    const std::uint32_t bankCount =
-        choice.pick != 0 ? readWords(file, bank, MAX_BANK_WORDS) : 0;
-    std::uint32_t count = choice.pick != 0 ? pickWords(bank, bankCount, choice.pick,
-                                                       puzzleNumber, words)
-                                           : readWords(file, words, MAX_WORDS);
+    static LetterTable bankLetters;
+    const std::uint32_t readLimit = choice.pick != 0 ? MAX_BANK_WORDS : MAX_WORDS;
+    const WordFileReport report = choice.pick != 0
+                                      ? readWordFile(file, bank, readLimit, &bankLetters)
+                                      : readWordFile(file, words, readLimit, &letters);
     std::fclose(file);
+    if (report.status != READ_DONE) {
+        std::fputs(readFailureMessage(report, path).c_str(), stderr);
+        return 1;
+    }
+    const std::uint32_t bankCount = report.count;
+    std::uint32_t count = choice.pick != 0 ? pickWords(bank, bankCount, &bankLetters, choice.pick,
+                                                       puzzleNumber, words, &letters)
+                                           : report.count;
+    if (report.hasMoreWords != 0) {
+        std::fputs(moreWordsMessage(path, readLimit).c_str(), stderr);
+    }
+    // A list of other letters than A-Z fills its grid with its own alphabet and characters.
+    char fill[MAX_FILL_LETTERS + 1];
+    setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
 
     // NOTE: The game names each puzzle on standard output and goes on playing. When whoever read
     // that output has gone (`glyphgrid words.txt | head -1`), a later line must be lost, not end
@@ -161,16 +177,18 @@ int main(int argc, char* argv[]) {
     const std::uint32_t placed = buildGlyphgrid(grid, choice.size, words, count, choice.level);
     if (placed != count) {
         std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
+        std::fputs(placementExplanation(words, count, choice.size, &letters).c_str(), stderr);
         return 1;
     }
     // One game a round; the game asks for the next one (Ctrl+N) with its window kept open.
     for (;;) {
-        exportPuzzle(grid, choice.size, words, count);
+        exportPuzzle(grid, choice.size, words, count, letters);
         // Level and size stay for every puzzle of the run; only the number moves on.
         const std::string puzzleLine = puzzleName(puzzleNumber, choice);
         GameOptions gameOptions;
         gameOptions.puzzleLine = puzzleLine.c_str();
         gameOptions.level = choice.level;
+        gameOptions.letters = &letters;
         const int end = startGame(grid, choice.size, words, count, WINDOW_SIZE, gameOptions);
         if (end == GAME_NO_WINDOW) {
             std::fprintf(stderr, "Could not open the game window ...\n");
@@ -183,15 +201,19 @@ int main(int argc, char* argv[]) {
         // next, and after NEW_PUZZLE_TRIES of them the puzzle played stays.
         static LetterGrid played;
         static WordList playedWords;
+        static LetterTable playedLetters;
         std::memcpy(played, grid, sizeof played);
         std::memcpy(playedWords, words, sizeof playedWords);
+        playedLetters = letters;
         const std::uint32_t playedCount = count;
         bool isBuilt = false;
         for (std::uint32_t tried = 0; tried < NEW_PUZZLE_TRIES && !isBuilt; ++tried) {
             const std::uint32_t candidate = nextPuzzleNumber(latest);
             latest = candidate;
             if (choice.pick != 0) {
-                count = pickWords(bank, bankCount, choice.pick, candidate, words);
+                count = pickWords(bank, bankCount, &bankLetters, choice.pick, candidate, words,
+                                  &letters);
+                setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
             }
             seedGlyphgrid(candidate);
             isBuilt = buildGlyphgrid(grid, choice.size, words, count, choice.level) == count;
@@ -204,6 +226,7 @@ int main(int argc, char* argv[]) {
         if (!isBuilt) {
             std::memcpy(grid, played, sizeof played);
             std::memcpy(words, playedWords, sizeof playedWords);
+            letters = playedLetters;
             count = playedCount;
             std::fprintf(stderr, PUZZLE_KEPT_MESSAGE, puzzleNumber);
         }

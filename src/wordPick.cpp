@@ -33,8 +33,8 @@ struct PickGenerator {
 }  // namespace
 
 std::uint32_t pickWords(const char bank[][MAX_WORD_LENGTH], std::uint32_t bankCount,
-                        std::uint32_t pickCount, std::uint32_t number,
-                        char words[][MAX_WORD_LENGTH]) {
+                        const LetterTable* bankTable, std::uint32_t pickCount,
+                        std::uint32_t number, char words[][MAX_WORD_LENGTH], LetterTable* table) {
     const std::uint32_t count = std::min({pickCount, bankCount, MAX_PICK});
     // The first `count` places of a Fisher-Yates shuffle of the bank's positions, then in the
     // bank's order, so that the list reads as the file does.
@@ -48,8 +48,23 @@ std::uint32_t pickWords(const char bank[][MAX_WORD_LENGTH], std::uint32_t bankCo
         std::swap(positions[i], positions[i + generator.below(banked - i)]);
     }
     std::sort(positions, positions + count);
+    LetterTable empty;
+    if (table != nullptr) {
+        *table = LetterTable{};
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::memcpy(words[i], bank[positions[i]], MAX_WORD_LENGTH);
+        const char* word = bank[positions[i]];
+        std::uint32_t length = 0;
+        for (; word[length] != '\0' && length < MAX_WORD_LENGTH - 1; ++length) {
+            const auto code = static_cast<unsigned char>(word[length]);
+            // The picked words use at most the bank's letters, so the table never fills.
+            words[i][length] = static_cast<char>(
+                code < FIRST_LETTER_CODE
+                    ? code
+                    : letterCode(table != nullptr ? table : &empty,
+                                 letterCharacter(bankTable, code)));
+        }
+        words[i][length] = '\0';
     }
     return count;
 }

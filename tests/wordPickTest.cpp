@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "input.h"
 #include "wordPick.h"
 
 namespace {
@@ -26,7 +27,7 @@ struct Bank {
     // The positions in the bank of the words picked for `number`.
     std::vector<std::uint32_t> pick(std::uint32_t pickCount, std::uint32_t number) const {
         WordList words{};
-        const std::uint32_t picked = pickWords(rows, count, pickCount, number, words);
+        const std::uint32_t picked = pickWords(rows, count, nullptr, pickCount, number, words, nullptr);
         std::vector<std::uint32_t> positions;
         for (std::uint32_t i = 0; i < picked; ++i) {
             positions.push_back(static_cast<std::uint32_t>(std::atoi(words[i] + 1)));
@@ -104,6 +105,43 @@ TEST(PickWords, TheGamesRandomNumbersAreLeftAlone) {
     EXPECT_EQ(std::rand(), first);
     bank.pick(60, 9);
     EXPECT_EQ(std::rand(), second);
+}
+
+// Letters beyond ASCII: the picked words and their table are what a file of just those words
+// reads as, codes in the order the picked words first use them.
+TEST(PickWords, PickedWordsAreCodedAsAFileOfThemWouldBe) {
+    const std::string bankText = "ßßß äpfel öl über straße αβγ да łódź été naïve\n";
+    std::FILE* file = fmemopen(const_cast<char*>(bankText.data()), bankText.size(), "r");
+    static WordBank bank;
+    LetterTable bankLetters;
+    const WordFileReport read = readWordFile(file, bank, MAX_BANK_WORDS, &bankLetters);
+    std::fclose(file);
+    ASSERT_EQ(read.count, 10u);
+    for (const std::uint32_t number : {1u, 2u, 3u, 1734791234u}) {
+        SCOPED_TRACE(number);
+        WordList words{};
+        LetterTable letters;
+        const std::uint32_t count = pickWords(bank, read.count, &bankLetters, 4, number, words,
+                                              &letters);
+        ASSERT_EQ(count, 4u);
+        std::string picked;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            picked += wordText(&letters, words[i], MAX_WORD_LENGTH, 0) + "\n";
+        }
+        std::FILE* pickedFile = fmemopen(picked.data(), picked.size(), "r");
+        WordList expected{};
+        LetterTable expectedLetters;
+        const WordFileReport again = readWordFile(pickedFile, expected, MAX_WORDS, &expectedLetters);
+        std::fclose(pickedFile);
+        ASSERT_EQ(again.count, count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            EXPECT_STREQ(words[i], expected[i]);
+        }
+        ASSERT_EQ(letters.count, expectedLetters.count);
+        for (std::uint32_t i = 0; i < letters.count; ++i) {
+            EXPECT_EQ(letters.letters[i].character, expectedLetters.letters[i].character);
+        }
+    }
 }
 
 }  // namespace
