@@ -236,6 +236,7 @@ function buildSheet(name) {
   const keyPage = sheetPage('sheet-key', title, 'Answer key: ' + name, rows,
                             placedSquares(rows, words, Number(page.shape.level)));
   page.sheet.style.setProperty('--side', String(rows.length));
+  page.sheet.style.setProperty('--longest', String(Math.max(1, ...words.map((word) => word.length))));
   page.sheet.replaceChildren(puzzlePage, keyPage);
   page.print.disabled = false;
 }
