@@ -16,8 +16,8 @@ struct PackingTask {
     std::uint32_t directionCount = 2;         // the first of DIRECTIONS the words may take
     std::vector<std::uint32_t> squareOrder;   // every square (row * n + column) once
     std::vector<std::uint32_t> wordOrder;     // every word once: the order candidates are tried
-    std::vector<std::uint32_t> preferred;     // per word: the direction it tries first, or
-                                              // directionCount for none
+    std::vector<std::uint32_t> preferred;     // per word: the direction it tries first
+                                              // (directionCount or more: none)
     std::uint64_t stepLimit = 0;              // the run gives up after this many steps
 };
 
