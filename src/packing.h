@@ -29,6 +29,10 @@ struct PackingTask {
 // of the square 0; else 0 with the square all 0. `steps` grows by the steps taken (one step:
 // one place of one word looked at once); the run gives up when they reach task.stepLimit. Draws
 // nothing from rand().
+// The steps a packing run takes to set itself up, before it looks at any square: for `wordCount`
+// words of `slotCount` slots each (the level's directions times n * n).
+std::uint64_t packingSetUpSteps(std::uint32_t slotCount, std::uint32_t wordCount);
+
 // With a layout, `slots` holds each word's slot: d * n*n + row * n + column for a word starting
 // at (row, column) in DIRECTIONS[d].
 int packWords(char grid[][GRID_CAPACITY], const PackingTask& task, std::uint64_t& steps,
