@@ -28,7 +28,7 @@ from selenium.webdriver.common.actions.pointer_actions import PointerActions
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 SITE_DIR = os.path.join(os.environ["GLYPHGRID_WEB_DIR"], "site")
 FRAME_TOOL = os.environ["GLYPHGRID_BROWSER_FRAME"]
@@ -61,12 +61,14 @@ def tearDownModule():
     server.server_close()
 
 
-def expectedGame(wordFile, scale=1, puzzle=PINNED_SECONDS):
+def expectedGame(wordFile, scale=1, puzzle=PINNED_SECONDS, level=1, size=20):
     """The grid rows, the words and the first frame (width, height, RGB bytes) that the page
-    must show at `scale` for `puzzle`: the desktop's grid of that second."""
+    must show at `scale` for `puzzle` at `level` and `size`: the desktop's grid of that
+    second."""
     with tempfile.TemporaryDirectory() as directory:
         framePath = os.path.join(directory, "frame.ppm")
-        run = subprocess.run([FRAME_TOOL, wordFile, str(puzzle), framePath, str(scale)],
+        run = subprocess.run([FRAME_TOOL, wordFile, str(puzzle), framePath, str(scale),
+                              str(level), str(size)],
                              capture_output=True, text=True, errors="surrogateescape",
                              timeout=STEP_TIMEOUT, check=True)
         with open(framePath, "rb") as frame:
@@ -415,6 +417,40 @@ class BrowserPage(PageTest):
         self.waitForGame()
         self.assertCanvasShows(frame)
 
+    def test_a_level_and_size_link_shows_the_desktops_grid_and_new_game_keeps_them(self):
+        puzzle = 1734791234
+        _, _, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale, puzzle,
+                                   3, 15)
+        address = self.address + "?list=animals&level=3&size=15&puzzle=%d" % puzzle
+        self.driver.get(address)
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+        self.assertEqual(self.shownPuzzle(), ("Puzzle %d (level 3, size 15)" % puzzle, address))
+        # New game: the next puzzle, at the same level and size, in the link and the line.
+        self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
+                     "Puzzle %d (level 3, size 15)" % PINNED_SECONDS, "the next puzzle")
+        self.assertEqual(self.shownPuzzle()[1],
+                         self.address + "?list=animals&level=3&size=15&puzzle=%d" % PINNED_SECONDS)
+        _, _, nextFrame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale,
+                                       PINNED_SECONDS, 3, 15)
+        self.waitForGame()
+        self.assertCanvasShows(nextFrame)
+        # Other words: the choice holds the link's level and size, and plays another pair.
+        self.driver.find_element(By.ID, "choose").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
+                     "the choice")
+        level = Select(self.driver.find_element(By.ID, "level"))
+        size = Select(self.driver.find_element(By.ID, "size"))
+        self.assertEqual((level.first_selected_option.get_attribute("value"),
+                          size.first_selected_option.get_attribute("value")), ("3", "15"))
+        level.select_by_value("2")
+        size.select_by_value("10")
+        self.driver.find_element(By.ID, "playList").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text.endswith(
+            " (level 2, size 10)"), "a puzzle at level 2 and size 10")
+        self.assertIn("&level=2&size=10&", self.shownPuzzle()[1])
+
     def test_new_game_after_a_puzzle_of_a_later_second_takes_the_clocks_second(self):
         # A link to a puzzle numbered after the clock's second does not hold New game's
         # numbers back: the next puzzle is the clock's, not the one after the link's.
@@ -424,6 +460,49 @@ class BrowserPage(PageTest):
         self.driver.find_element(By.ID, "again").click()
         self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
                      "Puzzle %d" % PINNED_SECONDS, "the clock's puzzle")
+
+    def printedPages(self, paper):
+        """The page's print on `paper` ("a4" or "letter") through Chromium's own printing
+        (Page.printToPDF): its page size (points) and each page's lines (pdftotext -raw)."""
+        width, height = {"a4": (210 / 25.4, 297 / 25.4), "letter": (8.5, 11.0)}[paper]
+        printed = self.driver.execute_cdp_cmd("Page.printToPDF", {
+            "paperWidth": width, "paperHeight": height, "printBackground": False})
+        with tempfile.NamedTemporaryFile(suffix=".pdf") as pdf:
+            pdf.write(base64.b64decode(printed["data"]))
+            pdf.flush()
+            info = subprocess.run(["pdfinfo", pdf.name], capture_output=True, text=True,
+                                  check=True).stdout
+            text = subprocess.run(["pdftotext", "-raw", pdf.name, "-"], capture_output=True,
+                                  text=True, check=True).stdout
+        size = next(line.split(":", 1)[1].split("pts")[0].strip()
+                    for line in info.splitlines() if line.startswith("Page size:"))
+        pages = [[line for line in page.split("\n") if line.strip()]
+                 for page in text.split("\f")[:-1]]
+        return size, pages
+
+    def test_print_holds_the_title_grid_and_list_and_the_key_on_its_own_page_when_asked(self):
+        puzzle = 1734791234
+        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), 1, puzzle)
+        self.driver.get(self.address + "?list=animals&puzzle=%d" % puzzle)
+        self.waitForGame()
+        self.shownPuzzle()
+        self.assertTrue(self.driver.find_element(By.ID, "print").is_enabled())
+        for paper, size in (("a4", "595.92 x 841.92"), ("letter", "612 x 792")):
+            with self.subTest(paper=paper):
+                pageSize, pages = self.printedPages(paper)
+                self.assertEqual(pageSize, size)
+                self.assertEqual(len(pages), 1, pages)
+                lines = pages[0]
+                self.assertEqual(lines[:3], ["animals", "Puzzle %d" % puzzle, "Name Date"])
+                self.assertEqual([line.replace(" ", "") for line in lines[3:23]], grid)
+                self.assertEqual(lines[23], "Words to find")
+                self.assertEqual(" ".join(lines[24:]).split(), words)
+        # With the key: a second page of the same grid, headed as the key.
+        self.driver.find_element(By.ID, "print-key").click()
+        _, pages = self.printedPages("a4")
+        self.assertEqual(len(pages), 2, pages)
+        self.assertEqual(pages[1][:2], ["animals", "Answer key: Puzzle %d" % puzzle])
+        self.assertEqual([line.replace(" ", "") for line in pages[1][2:22]], grid)
 
     def test_a_pasted_lists_link_carries_its_words_and_reopens_its_puzzle(self):
         text = "Otter, badger;lynx\n\n  emu\t"

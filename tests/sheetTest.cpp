@@ -65,7 +65,8 @@ std::vector<std::string> filesIn(const std::filesystem::path& folder) {
     return names;
 }
 
-// The grid and the words that the game builds from `path` for puzzle `number`.
+// The grid and the words that the game builds from `path` for puzzle `number` at `level` and
+// `side`.
 struct GameGrid {
     LetterGrid grid{};
     WordList words{};
@@ -218,8 +219,9 @@ TEST(Sheet, AHundredWordsAreAllListed) {
 }
 
 // The key's page rendered: a letter is black where an occurrence of a word covers its square
-// and grey everywhere else.
-void expectKeyLetters(const std::string& mode);
+// and grey everywhere else; a sheet at `level` and of side `side`.
+void expectKeyLetters(const std::string& mode, std::uint32_t level = 1,
+                      std::uint32_t side = GRID_SIZE);
 
 // The key of --key all outlines every occurrence (here a chance copy of the one-letter word A
 // and lines at other slopes among them); that of --key placed one place a word.
@@ -230,17 +232,19 @@ TEST(Sheet, TheKeyDrawsTheLettersOfItsPlacesInBlackAndTheFillInGrey) {
     }
 }
 
-void expectKeyLetters(const std::string& mode) {
+void expectKeyLetters(const std::string& mode, std::uint32_t level, std::uint32_t side) {
     const std::uint32_t number = 1734791234;
     const SheetFixture sheet(std::string("cat dog horse zebra eagle otter badger lion tiger penguin") +
                                  (mode == "all" ? " a\n" : "\n"),
-                             number, {"--key", mode});
-    const GameGrid game(sheet.wordFile, number);
-    std::vector<int> isWordSquare(GRID_SIZE * GRID_SIZE, 0);
+                             number,
+                             {"--key", mode, "--level", std::to_string(level), "--size",
+                              std::to_string(side)});
+    const GameGrid game(sheet.wordFile, number, side, level);
+    std::vector<int> isWordSquare(side * side, 0);
     // Each of the ten animals runs once along a row or column here, so those runs are the
     // placed key's places; with A, the one-letter word, every A is a line the game accepts.
     const std::vector<Occurrence> places =
-        locateOccurrences(game.grid, GRID_SIZE, game.words, game.count, 1,
+        locateOccurrences(game.grid, side, game.words, game.count, level,
                           mode == "all" ? LINES_ACCEPTED : LINES_IN_DIRECTIONS);
     for (const Occurrence& occurrence : places) {
         for (const std::uint32_t square : occurrence.squares) {
@@ -275,10 +279,10 @@ void expectKeyLetters(const std::string& mode) {
                                   std::stod((*it)[4]), (*it)[5].str()[0]});
         }
     }
-    ASSERT_EQ(letters.size(), GRID_SIZE * GRID_SIZE);
+    ASSERT_EQ(letters.size(), side * side);
     // Drawn row by row, left to right.
-    for (std::uint32_t square = 0; square < GRID_SIZE * GRID_SIZE; ++square) {
-        ASSERT_EQ(letters[square].letter, game.grid[square / GRID_SIZE][square % GRID_SIZE]);
+    for (std::uint32_t square = 0; square < side * side; ++square) {
+        ASSERT_EQ(letters[square].letter, game.grid[square / side][square % side]);
     }
 
     // 144 dots an inch: two pixels a point, in a binary PPM.
@@ -290,7 +294,7 @@ void expectKeyLetters(const std::string& mode) {
     ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue,
                           &headerLength), 3);
     const auto* pixels = reinterpret_cast<const unsigned char*>(ppm.data() + headerLength + 1);
-    for (std::uint32_t square = 0; square < GRID_SIZE * GRID_SIZE; ++square) {
+    for (std::uint32_t square = 0; square < side * side; ++square) {
         const Box& box = letters[square];
         int blackPixels = 0;
         for (int y = static_cast<int>(box.y0 * 2); y < static_cast<int>(box.y1 * 2); ++y) {
@@ -301,6 +305,33 @@ void expectKeyLetters(const std::string& mode) {
         }
         EXPECT_EQ(blackPixels > 0, isWordSquare[square] != 0)
             << "square " << square << " (" << box.letter << ")";
+    }
+}
+
+// At level 2 the key also outlines the diagonal words and every line that reads a word
+// backwards; at a size of 15 its squares are larger.
+TEST(Sheet, AtLevel2TheKeyOutlinesTheLinesTheGameAcceptsThere) {
+    expectKeyLetters("all", 2, 15);
+}
+
+// The header names the level and size and its command plays them; the grid is the game's.
+TEST(Sheet, ANonDefaultLevelAndSizeAreNamedAndPlayedAgain) {
+    const std::uint32_t number = 1734791234;
+    const SheetFixture sheet(TEN_WORDS, number, {"--level=3", "--size=12"});
+    const GameGrid game(sheet.wordFile, number, 12, 3);
+    const std::vector<std::string> lines = linesOf(pageText(sheet.pdf, 1));
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "Puzzle 1734791234 (level 3, size 12)");
+    EXPECT_EQ(lines[2],
+              "Play it on a screen: glyphgrid --puzzle 1734791234 --level 3 --size 12 words.txt");
+    std::vector<std::string> rows;
+    for (const std::string& line : lines) {
+        rows.push_back(withoutBlanks(line));
+    }
+    const auto firstRow = std::find(rows.begin(), rows.end(), game.printedRow(0));
+    ASSERT_GE(rows.end() - firstRow, 12);
+    for (std::uint32_t row = 0; row < 12; ++row) {
+        EXPECT_EQ(firstRow[row], game.printedRow(row)) << "row " << row;
     }
 }
 
