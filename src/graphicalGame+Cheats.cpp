@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "occurrences.h"
+#include "playReport.h"
 #include "raylib.h"
 
 namespace {
@@ -695,6 +696,74 @@ void drawAll(CharSquarePanel squarePanel, MouseSelection selection, KeyboardSele
     EndDrawing();
 }
 
+// ---- Reporting -------------------------------------------------------------------------------
+
+// What the front end beside the window was told last, so that only changes are reported.
+struct ReportedPlay {
+    std::int32_t cursor;  // the cursor's square, -1 while it is not shown
+    std::uint32_t line[SELECTION_TEXT_SIZE];  // the squares under the line being drawn
+    std::uint32_t lineCount;
+    std::int32_t isFound[MAX_WORDS];
+    std::int32_t isWon;
+};
+
+ReportedPlay nothingReported() {
+    ReportedPlay reported{};
+    reported.cursor = -1;
+    return reported;
+}
+
+// The squares under the line being drawn, by the pointer or the keyboard, in the order the
+// game reads its letters (as updateSelectedSquares does); gives their number, 0 without a line.
+std::uint32_t lineSquares(const MouseSelection& drag, const KeyboardSelection& keys,
+                          const CharSquarePanel& squarePanel, std::uint32_t level,
+                          std::uint32_t (&indices)[SELECTION_TEXT_SIZE]) {
+    const MouseSelection line = drag.isActive != 0 ? drag : keyboardLine(keys, squarePanel);
+    if (line.isActive == 0 || squarePanel.count == 0) {
+        return 0;
+    }
+    char text[SELECTION_TEXT_SIZE];
+    const std::uint32_t count = collectTouchedSquares(line, squarePanel, text, indices);
+    if (level > 1 && count > 0) {
+        readAlongLine(line, squarePanel, indices, count, text);
+    }
+    return count;
+}
+
+// Tells `report` what changed since `reported`: the cursor, then the line, then the words
+// found in list order, then the win.
+void reportChanges(PlayReport& report, ReportedPlay* reported, const MouseSelection& drag,
+                   const KeyboardSelection& keys, const CharSquarePanel& squarePanel,
+                   const SearchWordPanel& wordPanel, std::uint32_t level, int isAllFound) {
+    if (keys.isShown != 0 && squarePanel.count > 0) {
+        const auto cursor =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(keys.row) * gridSide(squarePanel) +
+                                      static_cast<std::uint32_t>(keys.column));
+        if (cursor != reported->cursor) {
+            reported->cursor = cursor;
+            report.cursorMoved(static_cast<std::uint32_t>(cursor));
+        }
+    }
+    std::uint32_t line[SELECTION_TEXT_SIZE];
+    const std::uint32_t lineCount = lineSquares(drag, keys, squarePanel, level, line);
+    if (lineCount != reported->lineCount ||
+        std::memcmp(line, reported->line, lineCount * sizeof line[0]) != 0) {
+        std::memcpy(reported->line, line, lineCount * sizeof line[0]);
+        reported->lineCount = lineCount;
+        report.lineChanged(line, lineCount);
+    }
+    for (std::uint32_t i = 0; i < wordPanel.count; ++i) {
+        if (wordPanel.words[i].isFound != reported->isFound[i]) {
+            reported->isFound[i] = wordPanel.words[i].isFound;
+            report.wordFound(i);
+        }
+    }
+    if (isAllFound != 0 && reported->isWon == 0) {
+        reported->isWon = 1;
+        report.gameWon();
+    }
+}
+
 // ---- Frame loop ------------------------------------------------------------------------------
 
 // 1 when a Control key is held in this frame or was let go in it.
@@ -742,6 +811,7 @@ int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPa
     keys.axis = AXIS_OPEN;
     keys.isFree = options.level > 1 ? 1 : 0;
     int isFirstFrame = 1;
+    ReportedPlay reported = nothingReported();
     while (!WindowShouldClose()) {
         // Input and the updates it causes come first, so a word found by this frame's
         // release is drawn found, and the win shown, in this same frame.
@@ -754,7 +824,16 @@ int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPa
         drawAll(squarePanel, selection, keys, wordPanel, banner, message, isAllFound);
         if (isFirstFrame != 0) {
             announce(options.puzzleLine);
+            if (options.report != nullptr) {
+                options.report->gridShown(squarePanel.bounds.x, squarePanel.bounds.y,
+                                          squarePanel.squareSize, gridSide(squarePanel), width,
+                                          height);
+            }
             isFirstFrame = 0;
+        }
+        if (options.report != nullptr) {
+            reportChanges(*options.report, &reported, selection, keys, squarePanel, wordPanel,
+                          options.level, isAllFound);
         }
         // NOTE: Asked after drawing, from the input that EndDrawing has just read: the next
         // game's first frame then reads input anew before it asks again, so one press of N

@@ -17,6 +17,7 @@
 #include "input.h"
 #include "options.h"
 #include "placement.h"
+#include "playReport.h"
 #include "puzzleExport.h"
 
 namespace {
@@ -161,6 +162,7 @@ int main(int argc, char* argv[]) {
         GameOptions gameOptions;
         gameOptions.puzzleLine = puzzleLine.c_str();
         gameOptions.level = choice.level;
+        gameOptions.report = frontEndReport();
         const int end = startGame(grid, choice.size, words, count, WINDOW_SIZE, gameOptions);
         if (end == GAME_NO_WINDOW) {
             std::fprintf(stderr, "Could not open the game window ...\n");
