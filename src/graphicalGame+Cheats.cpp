@@ -704,6 +704,7 @@ struct ReportedPlay {
     std::uint32_t line[SELECTION_TEXT_SIZE];  // the squares under the line being drawn
     std::uint32_t lineCount;
     std::int32_t isFound[MAX_WORDS];
+    std::uint8_t isSquareFound[GRID_CAPACITY * GRID_CAPACITY];
     std::int32_t isWon;
 };
 
@@ -752,10 +753,23 @@ void reportChanges(PlayReport& report, ReportedPlay* reported, const MouseSelect
         reported->lineCount = lineCount;
         report.lineChanged(line, lineCount);
     }
+    // One line a frame finds at most one word, so the squares newly found are its own.
     for (std::uint32_t i = 0; i < wordPanel.count; ++i) {
         if (wordPanel.words[i].isFound != reported->isFound[i]) {
             reported->isFound[i] = wordPanel.words[i].isFound;
-            report.wordFound(i);
+            std::uint32_t found[SELECTION_TEXT_SIZE];
+            std::uint32_t foundCount = 0;
+            for (std::uint32_t k = 0; k < squarePanel.count; ++k) {
+                const auto isSquareFound = static_cast<std::uint8_t>(
+                    squarePanel.squares[k].isFound != 0 ? 1 : 0);
+                if (isSquareFound != reported->isSquareFound[k]) {
+                    reported->isSquareFound[k] = isSquareFound;
+                    if (foundCount < SELECTION_TEXT_SIZE) {
+                        found[foundCount++] = k;
+                    }
+                }
+            }
+            report.wordFound(i, found, foundCount);
         }
     }
     if (isAllFound != 0 && reported->isWon == 0) {

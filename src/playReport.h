@@ -20,8 +20,11 @@ public:
     // The line being drawn, by the pointer or the keyboard, touches these `count` squares, in
     // the order the game reads them; count 0: no line is being drawn.
     virtual void lineChanged(const std::uint32_t* squares, std::uint32_t count) = 0;
-    // Word `wordIndex` of the list is found (a word listed twice is found twice, once each).
-    virtual void wordFound(std::uint32_t wordIndex) = 0;
+    // Word `wordIndex` of the list is found (a word listed twice is found twice, once each);
+    // `squares` are the `count` squares that turned found with it (none when the line lay on
+    // found squares only).
+    virtual void wordFound(std::uint32_t wordIndex, const std::uint32_t* squares,
+                           std::uint32_t count) = 0;
     // Every word is found.
     virtual void gameWon() = 0;
 

@@ -13,7 +13,7 @@ namespace {
 using namespace screenTest;
 
 // Writes each report as one short line: "grid 0 54 40 20 800 895", "cursor 21",
-// "line 20 40 60", "line" (no line), "found 1", "won".
+// "line 20 40 60", "line" (no line), "found 1: 20 40 60" (the word and its squares), "won".
 class ReportLog final : public PlayReport {
 public:
     std::vector<std::string> lines;
@@ -36,8 +36,13 @@ public:
         }
         lines.push_back(line);
     }
-    void wordFound(std::uint32_t wordIndex) override {
-        lines.push_back("found " + std::to_string(wordIndex));
+    void wordFound(std::uint32_t wordIndex, const std::uint32_t* squares,
+                   std::uint32_t count) override {
+        std::string line = "found " + std::to_string(wordIndex) + ":";
+        for (std::uint32_t k = 0; k < count; ++k) {
+            line += " " + std::to_string(squares[k]);
+        }
+        lines.push_back(line);
     }
     void gameWon() override { lines.push_back("won"); }
 };
@@ -77,17 +82,17 @@ TEST(GameReport, TellsEachChangeOfCursorLineFoundWordsAndTheWinOnce) {
         {"keys: the first arrow shows the cursor on the corner, Enter to Enter finds CAT", 1,
          taps({KEY_RIGHT, KEY_RIGHT, KEY_LEFT, KEY_ENTER, KEY_RIGHT, KEY_RIGHT, KEY_ENTER}),
          {"cursor 0", "cursor 1", "cursor 0", "line 0", "cursor 1", "line 0 1", "cursor 2",
-          "line 0 1 2", "line", "found 0"}},
+          "line 0 1 2", "line", "found 0: 0 1 2"}},
         {"a drag finds DOG, then CAT: the line as it grows, the words, then the win", 1,
          drag(centre(1, 0), centre(3, 0)) + drag(centre(0, 0), centre(0, 2)),
-         {"line 20", "line 20 40 60", "line", "found 1", "line 0", "line 0 1 2", "line",
-          "found 0", "won"}},
+         {"line 20", "line 20 40 60", "line", "found 1: 20 40 60", "line 0", "line 0 1 2",
+          "line", "found 0: 0 1 2", "won"}},
         {"a line that spells nothing ends unfound; Backspace drops a marked line", 1,
          drag(centre(0, 0), centre(0, 1)) + taps({KEY_DOWN, KEY_ENTER, KEY_BACKSPACE}),
          {"line 0", "line 0 1", "line", "cursor 0", "line 0", "line"}},
         {"at level 2 a line drawn from the end gives its squares from where it began", 2,
          drag(centre(3, 0), centre(1, 0)),
-         {"line 60", "line 60 40 20", "line", "found 1"}},
+         {"line 60", "line 60 40 20", "line", "found 1: 20 40 60"}},
     };
     for (const ReportCase& c : cases) {
         SCOPED_TRACE(c.name);

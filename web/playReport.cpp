@@ -26,6 +26,13 @@ EM_JS(void, reportLineToPage, (const std::uint32_t* squares, int count), {
     }
 });
 
+EM_JS(void, reportFoundToPage, (int wordIndex, const std::uint32_t* squares, int count), {
+    if (typeof Module['playReported'] === 'function') {
+        Module['playReported']('found', wordIndex,
+                               Array.from(HEAPU32.subarray(squares >> 2, (squares >> 2) + count)));
+    }
+});
+
 class PageReport final : public PlayReport {
 public:
     void gridShown(float left, float top, std::uint32_t squareSize, std::uint32_t side,
@@ -39,8 +46,9 @@ public:
     void lineChanged(const std::uint32_t* squares, std::uint32_t count) override {
         reportLineToPage(squares, static_cast<int>(count));
     }
-    void wordFound(std::uint32_t wordIndex) override {
-        reportToPage("found", static_cast<int>(wordIndex));
+    void wordFound(std::uint32_t wordIndex, const std::uint32_t* squares,
+                   std::uint32_t count) override {
+        reportFoundToPage(static_cast<int>(wordIndex), squares, static_cast<int>(count));
     }
     void gameWon() override { reportToPage("won", 0); }
 };
