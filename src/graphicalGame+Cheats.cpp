@@ -656,11 +656,20 @@ void drawSelection(MouseSelection selection) {
     }
 }
 
+// The green box of the win message: 20 pixels around its text.
+Rectangle winBox(const WinMessage& message) {
+    const auto fontSize = static_cast<int>(message.fontSize);
+    return {message.position.x - 20.0f, message.position.y - 20.0f,
+            static_cast<float>(MeasureText(message.text, fontSize) + 40),
+            static_cast<float>(fontSize + 40)};
+}
+
 void drawSuccessContent(WinMessage message) {
     const auto fontSize = static_cast<int>(message.fontSize);
     const int width = MeasureText(message.text, fontSize);
-    const float boxX = message.position.x - 20.0f;
-    const float boxY = message.position.y - 20.0f;
+    const Rectangle box = winBox(message);
+    const float boxX = box.x;
+    const float boxY = box.y;
     DrawRectangle(toPixel(boxX), toPixel(boxY), width + 40, fontSize + 40, GREEN);
     // Five nested outlines make a white frame five pixels wide inside the box's edge.
     for (int i = 0; i < 5; ++i) {
@@ -735,7 +744,8 @@ std::uint32_t lineSquares(const MouseSelection& drag, const KeyboardSelection& k
 // found in list order, then the win.
 void reportChanges(PlayReport& report, ReportedPlay* reported, const MouseSelection& drag,
                    const KeyboardSelection& keys, const CharSquarePanel& squarePanel,
-                   const SearchWordPanel& wordPanel, std::uint32_t level, int isAllFound) {
+                   const SearchWordPanel& wordPanel, const WinMessage& message,
+                   std::uint32_t level, int isAllFound) {
     if (keys.isShown != 0 && squarePanel.count > 0) {
         const auto cursor =
             static_cast<std::int32_t>(static_cast<std::uint32_t>(keys.row) * gridSide(squarePanel) +
@@ -774,7 +784,8 @@ void reportChanges(PlayReport& report, ReportedPlay* reported, const MouseSelect
     }
     if (isAllFound != 0 && reported->isWon == 0) {
         reported->isWon = 1;
-        report.gameWon();
+        const Rectangle box = winBox(message);
+        report.gameWon(box.x, box.y, box.width, box.height);
     }
 }
 
@@ -847,7 +858,7 @@ int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPa
         }
         if (options.report != nullptr) {
             reportChanges(*options.report, &reported, selection, keys, squarePanel, wordPanel,
-                          options.level, isAllFound);
+                          message, options.level, isAllFound);
         }
         // NOTE: Asked after drawing, from the input that EndDrawing has just read: the next
         // game's first frame then reads input anew before it asks again, so one press of N

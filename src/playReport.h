@@ -25,8 +25,8 @@ public:
     // found squares only).
     virtual void wordFound(std::uint32_t wordIndex, const std::uint32_t* squares,
                            std::uint32_t count) = 0;
-    // Every word is found.
-    virtual void gameWon() = 0;
+    // Every word is found; the win message's box lies at (left, top), width x height pixels.
+    virtual void gameWon(float left, float top, float width, float height) = 0;
 
 protected:
     ~PlayReport() = default;

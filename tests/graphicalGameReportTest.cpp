@@ -13,7 +13,8 @@ namespace {
 using namespace screenTest;
 
 // Writes each report as one short line: "grid 0 54 40 20 800 895", "cursor 21",
-// "line 20 40 60", "line" (no line), "found 1: 20 40 60" (the word and its squares), "won".
+// "line 20 40 60", "line" (no line), "found 1: 20 40 60" (the word and its squares),
+// "won 185 380 512 70" (the win box).
 class ReportLog final : public PlayReport {
 public:
     std::vector<std::string> lines;
@@ -44,7 +45,12 @@ public:
         }
         lines.push_back(line);
     }
-    void gameWon() override { lines.push_back("won"); }
+    void gameWon(float left, float top, float width, float height) override {
+        lines.push_back("won " + std::to_string(static_cast<int>(left)) + " " +
+                        std::to_string(static_cast<int>(top)) + " " +
+                        std::to_string(static_cast<int>(width)) + " " +
+                        std::to_string(static_cast<int>(height)));
+    }
 };
 
 Script tap(int raylibKey) {
@@ -86,7 +92,7 @@ TEST(GameReport, TellsEachChangeOfCursorLineFoundWordsAndTheWinOnce) {
         {"a drag finds DOG, then CAT: the line as it grows, the words, then the win", 1,
          drag(centre(1, 0), centre(3, 0)) + drag(centre(0, 0), centre(0, 2)),
          {"line 20", "line 20 40 60", "line", "found 1: 20 40 60", "line 0", "line 0 1 2",
-          "line", "found 0: 0 1 2", "won"}},
+          "line", "found 0: 0 1 2", "won 185 380 512 70"}},
         {"a line that spells nothing ends unfound; Backspace drops a marked line", 1,
          drag(centre(0, 0), centre(0, 1)) + taps({KEY_DOWN, KEY_ENTER, KEY_BACKSPACE}),
          {"line 0", "line 0 1", "line", "cursor 0", "line 0", "line"}},
@@ -122,7 +128,7 @@ TEST(GameReport, DrawsTheSameFramesAsAGameWithoutIt) {
         reported.push_back(std::to_string(call.frame) + " " + platform::toString(call));
     }
     EXPECT_EQ(reported, unreported);
-    EXPECT_EQ(log.lines.back(), "won");
+    EXPECT_EQ(log.lines.back(), "won 185 380 512 70");
 }
 
 }  // namespace

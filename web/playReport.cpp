@@ -33,6 +33,12 @@ EM_JS(void, reportFoundToPage, (int wordIndex, const std::uint32_t* squares, int
     }
 });
 
+EM_JS(void, reportWinToPage, (double left, double top, double width, double height), {
+    if (typeof Module['playReported'] === 'function') {
+        Module['playReported']('won', left, top, width, height);
+    }
+});
+
 class PageReport final : public PlayReport {
 public:
     void gridShown(float left, float top, std::uint32_t squareSize, std::uint32_t side,
@@ -50,7 +56,9 @@ public:
                    std::uint32_t count) override {
         reportFoundToPage(static_cast<int>(wordIndex), squares, static_cast<int>(count));
     }
-    void gameWon() override { reportToPage("won", 0); }
+    void gameWon(float left, float top, float width, float height) override {
+        reportWinToPage(left, top, width, height);
+    }
 };
 
 }  // namespace
