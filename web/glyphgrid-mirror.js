@@ -24,6 +24,7 @@ const mirror = (() => {
     foundWords: 0,
     line: [],      // the squares under the line being drawn
     geometry: null,  // where the grid lies in the game's window: {left, top, square, width}
+    winBox: null,    // the game's win message: left, top, width and height in its window
     finger: null,  // the finger or pen drawing a line: {id, from, to} in client pixels
   };
 
@@ -158,10 +159,26 @@ const mirror = (() => {
   // box, its text black for contrast where the desktop draws it white. `box` is the game's
   // left, top, width and height in the window's pixels.
   function showWin(box) {
-    const names = ['--win-left', '--win-top', '--win-width', '--win-height'];
-    names.forEach((name, i) => board.style.setProperty(name, String(box[i])));
-    board.style.setProperty('--game-width', String(state.geometry.width));
+    state.winBox = box;
     win.hidden = false;
+    placeWin();
+  }
+
+  // The win message over the game's, wherever the canvas is shown and at whatever size.
+  function placeWin() {
+    if (win.hidden || state.geometry === null) {
+      return;
+    }
+    const shown = canvas.getBoundingClientRect();
+    const from = board.getBoundingClientRect();
+    const scale = shown.width / state.geometry.width;
+    const [left, top, width, height] = state.winBox;
+    win.style.left = (shown.left - from.left + left * scale) + 'px';
+    win.style.top = (shown.top - from.top + top * scale) + 'px';
+    win.style.width = width * scale + 'px';
+    win.style.height = height * scale + 'px';
+    win.style.borderWidth = 5 * scale + 'px';
+    win.style.fontSize = 30 * scale + 'px';
   }
 
   function end() {
@@ -235,6 +252,11 @@ const mirror = (() => {
       }
     });
   }
+
+  new ResizeObserver(() => {
+    placeWin();
+    drawTrace();
+  }).observe(canvas);
 
   return {start: start, report: report, end: end};
 })();
