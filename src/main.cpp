@@ -18,6 +18,7 @@
 #include "letters.h"
 #include "options.h"
 #include "placement.h"
+#include "playReport.h"
 #include "puzzleExport.h"
 #include "wordPick.h"
 
@@ -189,6 +190,7 @@ int main(int argc, char* argv[]) {
         gameOptions.puzzleLine = puzzleLine.c_str();
         gameOptions.level = choice.level;
         gameOptions.letters = &letters;
+        gameOptions.report = frontEndReport();
         const int end = startGame(grid, choice.size, words, count, WINDOW_SIZE, gameOptions);
         if (end == GAME_NO_WINDOW) {
             std::fprintf(stderr, "Could not open the game window ...\n");
