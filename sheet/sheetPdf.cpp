@@ -28,6 +28,9 @@ constexpr double MIN_TITLE_SIZE = 12.0;        // the smallest; a longer title i
 constexpr double INFO_SIZE = 11.0;
 constexpr double HEADING_SIZE = 12.0;
 constexpr double MAX_SQUARE_SIZE = 24.0;
+// A small grid's squares grow past MAX_SQUARE_SIZE until the grid is this wide, so that a
+// grid of 8 x 8 for young children prints in large letters.
+constexpr double SMALL_GRID_WIDTH = 360.0;
 constexpr double LETTER_SHARE = 0.62;         // a letter's size, as a share of its square
 constexpr double CAP_HEIGHT = 0.729;          // the font's capital height, as a share of its size
 constexpr double MAX_WORD_SIZE = 18.0;        // the list's largest size, for a few words
@@ -118,7 +121,9 @@ Layout layoutFor(const SheetContent& sheet, int hasNameLine) {
     Layout layout{};
     layout.textLeft = MARGIN;
     layout.textWidth = sheet.paper.width - 2 * MARGIN;
-    layout.squareSize = std::min(MAX_SQUARE_SIZE, layout.textWidth / std::max(sheet.side, 1u));
+    const double side = std::max(sheet.side, 1u);
+    layout.squareSize =
+        std::min(std::max(MAX_SQUARE_SIZE, SMALL_GRID_WIDTH / side), layout.textWidth / side);
     layout.gridLeft = (sheet.paper.width - sheet.side * layout.squareSize) / 2;
     layout.gridTop = MARGIN + TITLE_SIZE + 2 * INFO_SIZE * LINE_SPACING + 14 +
                      (hasNameLine != 0 ? NAME_LINE_HEIGHT : 0.0);

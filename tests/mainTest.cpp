@@ -579,15 +579,30 @@ TEST_P(EntryTest, PuzzleOfAListThatNeedsThePlacementIsItsGrid) {
     EXPECT_EQ(games[0].rows, expected);
 }
 
+// Command lines the entry refuses, each with the one message it writes.
+struct RefusalCase {
+    std::vector<std::string> arguments;
+    std::string errors;
+};
+
+// Each case ends with status 1 and its message alone, before any game starts.
+template <std::size_t N>
+void expectRefusals(const EntryRun& entry, const RefusalCase (&cases)[N]) {
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const ChildResult result = entry.run(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(result.output, "");
+        EXPECT_FALSE(entry.startGameCall().isCalled);
+    }
+}
+
 TEST_P(EntryTest, PuzzleOptionRefusesWhatIsNoPuzzleNumber) {
     const EntryRun entry(GetParam());
     const std::string words = entry.dir().write("words.txt", "cat\n");
     const std::string range = "(a puzzle number is a whole number from 0 to 4294967295)\n";
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string errors;
-    };
-    const Case cases[] = {
+    const RefusalCase cases[] = {
         {{"--puzzle", "-1", words}, "Not a puzzle number: '-1' " + range},
         {{"--puzzle=", words}, "Not a puzzle number: '' " + range},
         {{"--puzzle", "", words}, "Not a puzzle number: '' " + range},
@@ -608,14 +623,7 @@ TEST_P(EntryTest, PuzzleOptionRefusesWhatIsNoPuzzleNumber) {
         {{words, "--puzzle=5"}, usage(entry.program())},
         {{"--puzzle=5", "--help"}, openFailure("--help")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const ChildResult result = entry.run(c.arguments);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.errors, c.errors);
-        EXPECT_EQ(result.output, "");
-        EXPECT_FALSE(entry.startGameCall().isCalled);
-    }
+    expectRefusals(entry, cases);
 }
 
 // --level and --size refuse what is no level or size, each with its own message, before any
@@ -625,11 +633,7 @@ TEST_P(EntryTest, LevelAndSizeRefuseWhatTheyCannotPlay) {
     const std::string words = entry.dir().write("words.txt", "cat\n");
     const std::string levels = "(a level is 1, 2 or 3: 3 hides words in all eight directions)\n";
     const std::string sizes = "(a grid size is a whole number of squares from 8 to 30)\n";
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string errors;
-    };
-    const Case cases[] = {
+    const RefusalCase cases[] = {
         {{"--level", "0", words}, "Not a level: '0' " + levels},
         {{"--level", "4", words}, "Not a level: '4' " + levels},
         {{"--level=-1", words}, "Not a level: '-1' " + levels},
@@ -652,14 +656,7 @@ TEST_P(EntryTest, LevelAndSizeRefuseWhatTheyCannotPlay) {
         {{words, "--level", "2"}, usage(entry.program())},
         {{"--levels=2", words}, usage(entry.program())},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const ChildResult result = entry.run(c.arguments);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.errors, c.errors);
-        EXPECT_EQ(result.output, "");
-        EXPECT_FALSE(entry.startGameCall().isCalled);
-    }
+    expectRefusals(entry, cases);
 }
 
 // Level and size, in any order with the number and in either form, make the puzzle and stay

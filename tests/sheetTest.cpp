@@ -331,6 +331,37 @@ TEST(Sheet, AtLevel2TheKeyOutlinesTheLinesTheGameAcceptsThere) {
     expectKeyLetters("all", 2, 15);
 }
 
+// The height of the first letter of page 1's grid (the first one-character word below the play
+// command), in points.
+double firstGridLetterHeight(const std::string& pdf) {
+    const std::string boxes =
+        poppler({"/usr/bin/pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    std::smatch command;
+    EXPECT_TRUE(std::regex_search(boxes, command,
+                                  std::regex(R"re(yMax="([\d.]+)">glyphgrid</word>)re")));
+    const double headerBottom = std::stod(command[1]);
+    const std::regex letterBox(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">.</word>)re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), letterBox);
+         it != std::sregex_iterator(); ++it) {
+        if (std::stod((*it)[1]) > headerBottom) {
+            return std::stod((*it)[2]) - std::stod((*it)[1]);
+        }
+    }
+    return 0.0;
+}
+
+// A small grid prints in large letters: its squares grow until the grid is 360 points wide
+// (45 at size 8 against 24 at 20); from size 15 on they stay as at 20.
+TEST(Sheet, ASmallGridPrintsInLargerLetters) {
+    const SheetFixture small(TEN_WORDS, 5, {"--size", "8"});
+    const SheetFixture usual(TEN_WORDS, 5);
+    const SheetFixture fifteen(TEN_WORDS, 5, {"--size", "15"});
+    const double usualHeight = firstGridLetterHeight(usual.pdf);
+    ASSERT_GT(usualHeight, 0.0);
+    EXPECT_NEAR(firstGridLetterHeight(small.pdf) / usualHeight, 45.0 / 24.0, 0.05);
+    EXPECT_NEAR(firstGridLetterHeight(fifteen.pdf), usualHeight, 0.01);
+}
+
 // The header names the level and size and its command plays them; the grid is the game's.
 TEST(Sheet, ANonDefaultLevelAndSizeAreNamedAndPlayedAgain) {
     const std::uint32_t number = 1734791234;
