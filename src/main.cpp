@@ -18,6 +18,7 @@
 #include "letters.h"
 #include "options.h"
 #include "placement.h"
+#include "playReport.h"
 #include "puzzleExport.h"
 
 namespace {
@@ -197,6 +198,7 @@ int main(int argc, char* argv[]) {
         gameOptions.isLowercase = choice.isLowercase;
         const std::string helpText = helpBoxText(puzzleLine, puzzleNumber, choice, path);
         gameOptions.helpText = helpText.c_str();
+        gameOptions.report = frontEndReport();
         const int end = startGame(grid, choice.size, words, count, WINDOW_SIZE, gameOptions);
         if (end == GAME_NO_WINDOW) {
             std::fprintf(stderr, "Could not open the game window ...\n");
