@@ -73,6 +73,10 @@ OptionResult readPuzzleOption(int argc, char* const argv[], int* i, PuzzleChoice
          SIZE_INVALID_MESSAGE},
         {"--pick", &PuzzleChoice::pick, 1, MAX_PICK, PICK_MISSING_MESSAGE, PICK_INVALID_MESSAGE},
     };
+    if (std::strcmp(argv[*i], "--lowercase") == 0) {
+        choice->isLowercase = 1;
+        return OPTION_TAKEN;
+    }
     for (const Option& option : OPTIONS) {
         const char* value = nullptr;
         const int taken = takeOptionValue(option.name, argc, argv, i, &value);
@@ -118,6 +122,9 @@ std::string puzzleArguments(std::uint32_t number, const PuzzleChoice& choice) {
     }
     if (choice.pick != 0) {
         arguments += " --pick " + std::to_string(choice.pick);
+    }
+    if (choice.isLowercase != 0) {
+        arguments += " --lowercase";
     }
     return arguments;
 }

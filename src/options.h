@@ -24,6 +24,7 @@ struct PuzzleChoice {
     std::uint32_t size = GRID_SIZE;  // squares along each side of the grid
     std::uint32_t pick = 0;          // words picked from a bank of up to MAX_BANK_WORDS by the
                                      // number (wordPick.h), or 0: the first MAX_WORDS as read
+    int isLowercase = 0;             // 1 with --lowercase: letters shown small, the grid the same
 };
 
 // How readPuzzleOption dealt with an argument.
@@ -40,7 +41,7 @@ int takeOptionValue(const char* option, int argc, char* const argv[], int* i, co
 
 // Reads argv[*i] when it is "--puzzle N" (0 to 4294967295), "--level L" (MIN_LEVEL to MAX_LEVEL),
 // "--size N" (MIN_GRID_SIZE to MAX_GRID_SIZE) or "--pick K" (1 to MAX_PICK), each also as
-// "--name=value", into *choice,
+// "--name=value", or "--lowercase" (no value), into *choice,
 // with *i moved to the option's last argument. A missing or refused value gives OPTION_REFUSED
 // with `message` set to the line to show (ending in a newline) and *choice unchanged. Values
 // are decimal digits only.
@@ -52,5 +53,6 @@ OptionResult readPuzzleOption(int argc, char* const argv[], int* i, PuzzleChoice
 std::string puzzleName(std::uint32_t number, const PuzzleChoice& choice);
 
 // The options that give this puzzle again: "--puzzle N", followed by " --level L" and
-// " --size S" when they are not the default, and " --pick K" when words are picked.
+// " --size S" when they are not the default, " --pick K" when words are picked and
+// " --lowercase" when it was given.
 std::string puzzleArguments(std::uint32_t number, const PuzzleChoice& choice);
