@@ -7,7 +7,7 @@
 #   screenshot  take a screenshot of a game under a private X server (includes play)
 #   web         build the game for the browser with emscripten (includes play)
 #   test        build and run every test, the browser's too (includes all of the above and package)
-#   bench       build and run the benchmarks (includes play)
+#   bench       build and run the benchmarks, minisat for the placement's exact verdicts (includes play)
 #   package     build the Debian package and check it (includes play and sheet)
 #   pagecheck   check the page in Chromium: also axe-core and Lighthouse, pinned in
 #               package-lock.json, from npm into node_modules/ (test includes it)
