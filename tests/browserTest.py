@@ -347,12 +347,14 @@ class SiteFolder(unittest.TestCase):
             "glyphgrid.html", "glyphgrid-page.js", "glyphgrid-words.js", "glyphgrid.css",
             "glyphgrid.js",
             "glyphgrid.wasm", "glyphgrid.webmanifest", "service-worker.js",
-            "icons/glyphgrid-192.png", "icons/glyphgrid-512.png"] + lists))
+            "icons/glyphgrid-192.png", "icons/glyphgrid-512.png",
+            "fonts/greek-cyrillic.ttf"] + lists))
         base = addressOf(server).rsplit("/", 1)[0]
         for name, mediaType in (("glyphgrid.wasm", "application/wasm"),
                                 ("glyphgrid.js", "text/javascript; charset=utf-8"),
                                 ("glyphgrid.webmanifest", "application/manifest+json"),
                                 ("icons/glyphgrid-512.png", "image/png"),
+                                ("fonts/greek-cyrillic.ttf", "font/ttf"),
                                 ("", "text/html; charset=utf-8")):  # the root gives the page
             with self.subTest(name=name), urllib.request.urlopen(base + "/" + name) as answer:
                 self.assertEqual(answer.headers["Content-Type"], mediaType)
@@ -674,19 +676,44 @@ class BrowserPage(PageTest):
                 _, _, frame = expectedGame(path, repr(self.scale))
                 self.assertCanvasShows(frame)
 
-    def test_the_pages_font_draws_latin_letters_and_shows_others_as_the_desktop_shows_missing_ones(self):
-        # The page's font holds Latin letters only: a Greek letter is drawn as the desktop
-        # draws a character its font lacks (a Hebrew letter, as many bytes long).
-        for shown, onDesktop in (("\u00c9t\u00e9 \u0141\u00f3d\u017a", "\u00c9t\u00e9 \u0141\u00f3d\u017a"),
-                                 ("\u03a9mega", "\u05d0mega")):
-            with self.subTest(words=shown):
-                _, _, frame = expectedGame(self.wordFile(onDesktop), self.scale)
+    def test_greek_and_cyrillic_glyphs_load_for_a_list_that_holds_them_and_draw_as_on_the_desktop(self):
+        # The page's own font holds the Latin letters; the others come from a file of the site
+        # that the page fetches only for a list that needs it. The desktop draws with the whole
+        # font, so each frame equals the desktop's either way.
+        for words, isLoaded in (("\u00c9t\u00e9 \u0141\u00f3d\u017a stra\u00dfe", False),
+                                ("\u03a9mega \u03c3\u03ba\u03cd\u03bb\u03bf\u03c2", True),
+                                ("\u0451\u0436\u0438\u043a cat", True)):
+            with self.subTest(words=words):
+                _, _, frame = expectedGame(self.wordFile(words), self.scale)
                 self.driver.get(self.address)
                 self.driver.execute_script(
-                    "document.getElementById('words').value = arguments[0];", shown)
+                    "document.getElementById('words').value = arguments[0];", words)
                 self.driver.find_element(By.ID, "playWords").click()
                 self.waitForGame()
                 self.assertCanvasShows(frame)
+                fetched = self.driver.execute_script(
+                    "return performance.getEntriesByType('resource')"
+                    ".some((entry) => entry.name.endsWith('/fonts/greek-cyrillic.ttf'));")
+                self.assertEqual(fetched, isLoaded)
+
+    def test_without_words_the_page_asks_for_them_instead_of_playing(self):
+        for source, text, message in (
+                ("paste", " ,;\n\t\u00a0 ", "Type or paste some words to play first."),
+                ("paste", "", "Type or paste some words to play first."),
+                ("file", "\n \r\n;,\n", "The file holds no words: choose a file of words to play.")):
+            with self.subTest(source=source, text=text):
+                self.driver.get(self.address)
+                if source == "file":
+                    self.driver.find_element(By.ID, "file").send_keys(self.wordFile(text))
+                else:
+                    self.driver.execute_script(
+                        "document.getElementById('words').value = arguments[0];", text)
+                    self.driver.find_element(By.ID, "playWords").click()
+                self.waitFor(lambda: self.driver.find_element(By.ID, "messages").text != "",
+                             "a message")
+                self.assertEqual(self.driver.find_element(By.ID, "messages").text, message)
+                self.assertTrue(self.driver.find_element(By.ID, "start").is_displayed())
+                self.assertFalse(self.driver.find_element(By.ID, "game").is_displayed())
 
     def test_a_sparse_file_of_200_mb_is_read_to_4_mb_only_and_plays_its_word(self):
         path = self.wordFile("otter\n")

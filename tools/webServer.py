@@ -21,6 +21,7 @@ TYPES = {
     ".wasm": "application/wasm",
     ".webmanifest": "application/manifest+json",
     ".png": "image/png",
+    ".ttf": "font/ttf",
     ".txt": "text/plain; charset=utf-8",
 }
 

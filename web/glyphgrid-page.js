@@ -13,6 +13,7 @@ const page = {
   puzzleLink: document.getElementById('puzzle-link'),
   canvas: document.getElementById('game'),
   list: document.getElementById('list'),
+  lowercase: document.getElementById('lowercase'),
   status: 'choosing',  // then 'playing', then 'ended'
   game: null,  // the running game's module
   next: null,  // what to start once the running game has ended: 'puzzle' or 'choice'
@@ -23,6 +24,7 @@ const page = {
   packing: null,  // the running game's words packed for its link (a promise)
   round: 0,  // counts the games started, so that a late answer for an earlier one is dropped
   puzzle: null,  // the running puzzle's number, once the game has named it
+  isLowercase: false,  // whether the running game shows small letters
   latest: 0,  // the latest puzzle number played: each one New game took, and one named
               // otherwise when it was not a later second than its start
 };
@@ -110,8 +112,57 @@ function linkTo(number, packed) {
     query.set('list', page.words.list);
   }
   query.set('puzzle', number);
+  if (page.isLowercase) {
+    query.set('lowercase', '1');
+  }
   const fragment = page.words.list === undefined ? '#' + packed : '';
   return location.origin + location.pathname + '?' + query.toString() + fragment;
+}
+
+// ---- Glyphs of other scripts ----------------------------------------------------------------
+
+// The game's own font holds the Latin letters; the Greek and Cyrillic ones are a file of their
+// own, fetched once for the first list that holds such a letter and written into every game's
+// files where the game looks for them.
+const MORE_GLYPHS = 'fonts/greek-cyrillic.ttf';
+const MORE_GLYPHS_FILE = '/fonts/greek-cyrillic.ttf';
+const MORE_GLYPHS_LETTERS = /[\u0370-\u052f]/u;  // Greek and Coptic, Cyrillic and its Supplement
+let moreGlyphs = null;  // the promise of the file's bytes, once asked for
+
+// The text of a word file as the game's reader decodes it: UTF-16 after its byte-order mark,
+// else UTF-8 (a mark or none), else Windows-1252.
+function textOf(bytes) {
+  if (bytes[0] === 0xff && bytes[1] === 0xfe) {
+    return new TextDecoder('utf-16le').decode(bytes);
+  }
+  if (bytes[0] === 0xfe && bytes[1] === 0xff) {
+    return new TextDecoder('utf-16be').decode(bytes);
+  }
+  try {
+    return new TextDecoder('utf-8', {fatal: true}).decode(bytes);
+  } catch (error) {
+    return new TextDecoder('windows-1252').decode(bytes);
+  }
+}
+
+// The bytes of the Greek and Cyrillic glyphs when the words of `bytes` need them, else null;
+// null too when they cannot be fetched, so the game still plays and draws what it has.
+async function moreGlyphsFor(bytes) {
+  if (!MORE_GLYPHS_LETTERS.test(textOf(bytes))) {
+    return null;
+  }
+  if (moreGlyphs === null) {
+    moreGlyphs = fetch(MORE_GLYPHS)
+      .then((response) => response.ok ? response.arrayBuffer() : Promise.reject(response.status))
+      .then((buffer) => new Uint8Array(buffer));
+    moreGlyphs.catch(() => {
+      moreGlyphs = null;  // asked for again by the next list
+    });
+  }
+  return moreGlyphs.catch(() => {
+    showMessage('The Greek and Cyrillic letters could not be loaded.');
+    return null;
+  });
 }
 
 // ---- Games ----------------------------------------------------------------------------------
@@ -249,10 +300,15 @@ function play(words, puzzle) {
   page.bar.hidden = false;
   page.canvas.hidden = false;
   delete page.canvas.dataset.exitStatus;
+  page.isLowercase = page.lowercase.checked;
+  const options = page.isLowercase ? ['--lowercase'] : [];
+  if (puzzle !== undefined) {
+    options.push('--puzzle', String(puzzle));
+  }
   // The module is this object, filled in by the module's script.
-  page.game = {
+  const game = {
     canvas: page.canvas,
-    arguments: puzzle === undefined ? [WORD_FILE] : ['--puzzle', String(puzzle), WORD_FILE],
+    arguments: options.concat([WORD_FILE]),
     preRun: [(module) => module.FS.writeFile(WORD_FILE, bytes)],
     print: showOutput,
     puzzleExported: takePuzzle,
@@ -260,7 +316,16 @@ function play(words, puzzle) {
     onExit: gameEnded,
     instantiateWasm: instantiateGame,
   };
-  createGlyphgrid(page.game).catch((error) => {
+  page.game = game;
+  moreGlyphsFor(bytes).then((glyphs) => {
+    if (glyphs !== null) {
+      game.preRun.push((module) => {
+        module.FS.mkdirTree(MORE_GLYPHS_FILE.slice(0, MORE_GLYPHS_FILE.lastIndexOf('/')));
+        module.FS.writeFile(MORE_GLYPHS_FILE, glyphs);
+      });
+    }
+    return createGlyphgrid(game);
+  }).catch((error) => {
     showMessage(String(error));
     gameEnded(1);
   });
@@ -278,6 +343,12 @@ async function playList(name, puzzle) {
 // Plays words of one's own, `usable` from wordSource (of `what`, opened or pasted). When part of
 // them was left unread, the page says so.
 function playOwnWords(usable, what) {
+  if (!/[^\s,;\0]/u.test(textOf(usable.bytes))) {
+    page.messages.textContent = '';
+    showMessage(what === 'the file' ? 'The file holds no words: choose a file of words to play.'
+                                    : 'Type or paste some words to play first.');
+    return;
+  }
   const words = {bytes: usable.bytes};
   if (usable.isCut) {
     words.note = 'Only the first ' + wordSource.MAX_KEPT_BYTES / (1024 * 1024) + ' MB of ' +
@@ -308,9 +379,11 @@ if ('serviceWorker' in navigator) {
 }
 
 // ?list=NAME starts a bundled list at once, ?list=NAME&puzzle=N its puzzle N, and
-// ?puzzle=N#w1:... puzzle N of the words that the fragment carries.
+// ?puzzle=N#w1:... puzzle N of the words that the fragment carries; &lowercase=1 shows it in
+// small letters.
 async function startFromAddress() {
   const query = new URLSearchParams(location.search);
+  page.lowercase.checked = query.get('lowercase') === '1';
   const named = query.get('list');
   const puzzle = query.has('puzzle') ? query.get('puzzle') : undefined;
   const fragment = location.hash.slice(1);
