@@ -18,7 +18,7 @@
 #include "glyphgrid.h"
 #include "input.h"
 #include "placement.h"
-#include "puzzleNumber.h"
+#include "options.h"
 #include "sheetFile.h"
 #include "sheetPdf.h"
 
@@ -28,18 +28,22 @@ constexpr const char* PROGRAM_NAME = "glyphgrid-sheet";  // stands in for a miss
 // The game's own placement message (UTF-8: the o with diaeresis is the two bytes C3 B6).
 constexpr const char* PLACEMENT_MESSAGE = "konnte nicht alle W\xC3\xB6rter platzieren %d von %d \n";
 constexpr const char* USAGE =
-    "Usage: %s [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n";
+    "Usage: %s [--puzzle N] [--level L] [--size N] [--paper a4|letter] [--output FILE] WORD-FILE\n";
 
 constexpr const char* HELP_TEXT =
     "Writes a printable word-search sheet with its answer key as a PDF.\n"
     "\n"
-    "Reads up to 100 words from WORD-FILE and builds the 20 x 20 grid that the game shows for\n"
-    "the puzzle number: page 1 holds the grid and the words to find, the last page the answer\n"
-    "key. Without --output it writes NAME-NUMBER.pdf in the current folder, NAME being\n"
+    "Reads up to 100 words from WORD-FILE and builds the grid that the game shows for the\n"
+    "puzzle number, level and size: page 1 holds the grid and the words to find, the last page\n"
+    "the answer key. Without --output it writes NAME-NUMBER.pdf in the current folder, NAME being\n"
     "WORD-FILE's name without its extension.\n"
     "\n"
     "  --puzzle N, --puzzle=N  the puzzle number, 0 to 4294967295; without it, the puzzle of\n"
     "                          the current second\n"
+    "  --level L, --level=L    1: words read left to right and top to bottom (the default);\n"
+    "                          2: also diagonally, down and up to the right; 3: in all eight\n"
+    "                          directions, backwards too\n"
+    "  --size N, --size=N      a grid of N x N squares, 8 to 30 (default 20)\n"
     "  --paper a4|letter       the paper size (default: a4)\n"
     "  --output FILE           the PDF to write\n"
     "  --help                  show this help and exit\n"
@@ -48,38 +52,15 @@ constexpr const char* HELP_TEXT =
 struct Options {
     const char* wordFile = nullptr;
     const char* output = nullptr;
-    std::uint32_t puzzleNumber = 0;
-    int hasPuzzleNumber = 0;
+    PuzzleChoice puzzle;  // the number, level and size
     Paper paper = PAPER_A4;
 };
-
-// The value of option `option` ("--puzzle") at argv[*i], given as "--puzzle N" or "--puzzle=N":
-// 1 with *value set (and *i on the value's argument), 0 when argv[*i] is another argument, -1
-// when the option has no value.
-int takeValue(const char* option, int argc, char* argv[], int* i, const char** value) {
-    const char* argument = argv[*i];
-    const std::size_t length = std::strlen(option);
-    if (std::strncmp(argument, option, length) != 0) {
-        return 0;
-    }
-    if (argument[length] == '=') {
-        *value = argument + length + 1;
-        return 1;
-    }
-    if (argument[length] != '\0') {
-        return 0;
-    }
-    if (*i + 1 >= argc) {
-        return -1;
-    }
-    *value = argv[++*i];
-    return 1;
-}
 
 // Reads the arguments into *options. Gives 0 when they are complete and valid, 1 after a
 // message on standard error, 2 after --help or --version answered on standard output.
 int readOptions(int argc, char* argv[], const char* name, Options* options) {
     for (int i = 1; i < argc; ++i) {
+        char message[OPTION_MESSAGE_SIZE];
         const char* value = nullptr;
         int taken = 0;
         if (std::strcmp(argv[i], "--help") == 0) {
@@ -89,17 +70,14 @@ int readOptions(int argc, char* argv[], const char* name, Options* options) {
         } else if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("glyphgrid-sheet %s\n", GLYPHGRID_VERSION);
             return 2;
-        } else if ((taken = takeValue("--puzzle", argc, argv, &i, &value)) != 0) {
-            if (taken < 0) {
-                std::fprintf(stderr, "%s", PUZZLE_MISSING_MESSAGE);
+        } else if (const OptionResult puzzle =
+                       readPuzzleOption(argc, argv, &i, &options->puzzle, message);
+                   puzzle != OPTION_OTHER) {
+            if (puzzle == OPTION_REFUSED) {
+                std::fputs(message, stderr);
                 return 1;
             }
-            if (!parsePuzzleNumber(value, &options->puzzleNumber)) {
-                std::fprintf(stderr, PUZZLE_INVALID_MESSAGE, value);
-                return 1;
-            }
-            options->hasPuzzleNumber = 1;
-        } else if ((taken = takeValue("--paper", argc, argv, &i, &value)) != 0) {
+        } else if ((taken = takeOptionValue("--paper", argc, argv, &i, &value)) != 0) {
             if (taken < 0) {
                 std::fprintf(stderr, "The option --paper needs a paper size, a4 or letter\n");
                 return 1;
@@ -109,7 +87,7 @@ int readOptions(int argc, char* argv[], const char* name, Options* options) {
                 return 1;
             }
             options->paper = std::strcmp(value, "a4") == 0 ? PAPER_A4 : PAPER_LETTER;
-        } else if ((taken = takeValue("--output", argc, argv, &i, &value)) != 0) {
+        } else if ((taken = takeOptionValue("--output", argc, argv, &i, &value)) != 0) {
             if (taken < 0 || value[0] == '\0') {
                 std::fprintf(stderr, "The option --output needs a file name\n");
                 return 1;
@@ -188,12 +166,13 @@ int main(int argc, char* argv[]) {
     std::fclose(file);
 
     // Without a number, the current second, which is what the game seeds itself with.
-    const std::uint32_t number = options.hasPuzzleNumber != 0
-                                     ? options.puzzleNumber
+    const PuzzleChoice& puzzle = options.puzzle;
+    const std::uint32_t number = puzzle.hasNumber != 0
+                                     ? puzzle.number
                                      : static_cast<std::uint32_t>(std::time(nullptr));
     // The game's own build of that puzzle: the same seed, then the same placement.
     seedGlyphgrid(number);
-    const std::uint32_t placed = buildGlyphgrid(grid, GRID_SIZE, words, count);
+    const std::uint32_t placed = buildGlyphgrid(grid, puzzle.size, words, count, puzzle.level);
     if (placed != count) {
         std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
         return 1;
@@ -205,14 +184,15 @@ int main(int argc, char* argv[]) {
                                    ? std::string(options.output)
                                    : wordPath.stem().string() + "-" + std::to_string(number) + ".pdf";
     const SheetContent sheet{grid,
-                             GRID_SIZE,
+                             puzzle.size,
                              words,
                              count,
                              wordPath.stem().string(),
                              number,
-                             "Play it on a screen: glyphgrid --puzzle " + std::to_string(number) +
+                             "Play it on a screen: glyphgrid " + puzzleArguments(number, puzzle) +
                                  " " + fileName,
-                             options.paper};
+                             options.paper,
+                             puzzle.level};
     OutputTarget target;
     const std::string refusal = checkOutput(output, wordFileStatus, &target);
     if (!refusal.empty()) {

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sheetAnswers.h"
+#include "occurrences.h"
 
 // The font's bytes, built into the program (platform/core/font.cpp).
 extern "C" const unsigned char glyphgridFontStart[];
@@ -187,7 +187,10 @@ void drawHeader(const Pen& pen, const SheetContent& sheet, const std::string& ti
     double baseline = MARGIN + TITLE_SIZE * CAP_HEIGHT;
     drawText(pen, drawableText(pen.face, title), MARGIN, baseline, TITLE_SIZE);
     baseline += INFO_SIZE * LINE_SPACING + 6;
-    drawText(pen, "Puzzle " + std::to_string(sheet.puzzleNumber), MARGIN, baseline, INFO_SIZE);
+    PuzzleChoice puzzle;
+    puzzle.level = sheet.level;
+    puzzle.size = sheet.side;
+    drawText(pen, puzzleName(sheet.puzzleNumber, puzzle), MARGIN, baseline, INFO_SIZE);
     baseline += INFO_SIZE * LINE_SPACING;
     drawText(pen, drawableText(pen.face, detail), MARGIN, baseline, INFO_SIZE);
 }
@@ -289,7 +292,8 @@ void outlineOccurrence(const Pen& pen, const SheetContent& sheet, const Layout& 
 
 void drawKey(const Pen& pen, const SheetContent& sheet, const Layout& layout) {
     const std::vector<Occurrence> occurrences =
-        locateOccurrences(sheet.grid, sheet.side, sheet.words, sheet.wordCount);
+        locateOccurrences(sheet.grid, sheet.side, sheet.words, sheet.wordCount, sheet.level,
+                          LINES_ACCEPTED);
     std::vector<int> isWordSquare(sheet.side * sheet.side, 0);
     for (const Occurrence& occurrence : occurrences) {
         for (const std::uint32_t square : occurrence.squares) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "glyphgrid.h"
+#include "options.h"
 
 // A paper size, in PostScript points (1/72 inch).
 struct Paper {
@@ -18,13 +19,14 @@ constexpr Paper PAPER_LETTER{612.0, 792.0};   // 8.5 x 11 inches
 // What one sheet shows. The grid and the words are read only.
 struct SheetContent {
     const char (*grid)[GRID_CAPACITY];
-    std::uint32_t side;                    // squares a row and a column, at most GRID_SIZE
+    std::uint32_t side;                    // squares a row and a column, at most MAX_GRID_SIZE
     const char (*words)[MAX_WORD_LENGTH];
     std::uint32_t wordCount;
     std::string title;                     // the first line of every page
     std::uint32_t puzzleNumber;
     std::string playCommand;               // how to play the same puzzle on a screen
     Paper paper;
+    std::uint32_t level = DEFAULT_LEVEL;   // the lines the key outlines are the game's at it
 };
 
 // Text as the game shows it: valid UTF-8 sequences as their characters, every byte that does

@@ -154,7 +154,8 @@ TEST_P(EntryTest, WrongArgumentCountGivesUsage) {
 
 TEST_P(EntryTest, HelpAndVersionAnswerOnStandardOutput) {
     const EntryRun entry(GetParam());
-    const std::string help = "Usage: " + entry.program() + " [--puzzle N] WORD-FILE\n";
+    const std::string help =
+        "Usage: " + entry.program() + " [--puzzle N] [--level 1|2|3] [--size N] WORD-FILE\n";
     const char* helpEnd = "  --version               show the version and exit\n";
     struct Case {
         const char* argument;
@@ -385,14 +386,15 @@ TEST_P(EntryTest, WindowThatCannotOpenGivesItsMessage) {
 // ---- Puzzle numbers -------------------------------------------------------------------------
 
 // The rows of the grid that the generator builds for CAT, DOG and EMU with `seed`.
-std::vector<std::string> gridOfPuzzle(std::uint32_t seed) {
+std::vector<std::string> gridOfPuzzle(std::uint32_t seed, std::uint32_t level = 1,
+                                      std::uint32_t size = GRID_SIZE) {
     WordList words = {"CAT", "DOG", "EMU"};
     LetterGrid grid;
     seedGlyphgrid(seed);
-    buildGlyphgrid(grid, GRID_SIZE, words, 3);
+    buildGlyphgrid(grid, size, words, 3, level);
     std::vector<std::string> rows;
-    for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
-        rows.emplace_back(grid[row], GRID_SIZE);
+    for (std::uint32_t row = 0; row < size; ++row) {
+        rows.emplace_back(grid[row], size);
     }
     return rows;
 }
@@ -415,6 +417,19 @@ std::vector<PuzzleGame> puzzleGamesOf(const std::string& log) {
         }
     }
     return games;
+}
+
+// The value of every line "KEY value" of the double's log, in order.
+std::vector<std::string> logValues(const std::string& log, const std::string& key) {
+    std::vector<std::string> values;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.starts_with(key + " ")) {
+            values.push_back(line.substr(key.size() + 1));
+        }
+    }
+    return values;
 }
 
 std::uint32_t numberOf(const std::string& puzzleLine) {
@@ -521,6 +536,102 @@ TEST_P(EntryTest, PuzzleOptionRefusesWhatIsNoPuzzleNumber) {
         EXPECT_EQ(result.output, "");
         EXPECT_FALSE(entry.startGameCall().isCalled);
     }
+}
+
+// --level and --size refuse what is no level or size, each with its own message, before any
+// file is opened or window shown.
+TEST_P(EntryTest, LevelAndSizeRefuseWhatTheyCannotPlay) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat\n");
+    const std::string levels = "(a level is 1, 2 or 3: 3 hides words in all eight directions)\n";
+    const std::string sizes = "(a grid size is a whole number of squares from 8 to 30)\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {{"--level", "0", words}, "Not a level: '0' " + levels},
+        {{"--level", "4", words}, "Not a level: '4' " + levels},
+        {{"--level=-1", words}, "Not a level: '-1' " + levels},
+        {{"--level=", words}, "Not a level: '' " + levels},
+        {{"--level", "2.5", words}, "Not a level: '2.5' " + levels},
+        {{"--level", "hard", words}, "Not a level: 'hard' " + levels},
+        {{"--level", "99999999999", words}, "Not a level: '99999999999' " + levels},
+        {{"--level"}, "The option --level needs a level, 1, 2 or 3\n"},
+        {{"--size", "7", words}, "Not a grid size: '7' " + sizes},
+        {{"--size", "31", words}, "Not a grid size: '31' " + sizes},
+        {{"--size=0", words}, "Not a grid size: '0' " + sizes},
+        {{"--size", "10x10", words}, "Not a grid size: '10x10' " + sizes},
+        {{"--size", " 12", words}, "Not a grid size: ' 12' " + sizes},
+        {{"--size", "%s%n", words}, "Not a grid size: '%s%n' " + sizes},
+        {{"--size", words}, "Not a grid size: '" + words + "' " + sizes},
+        {{"--level", "2", "--size"}, "The option --size needs a grid size, 8 to 30 squares\n"},
+        // The first refused option is the one named.
+        {{"--size", "5", "--level", "9", words}, "Not a grid size: '5' " + sizes},
+        {{"--level", "2", "--size", "12"}, usage(entry.program())},
+        {{words, "--level", "2"}, usage(entry.program())},
+        {{"--levels=2", words}, usage(entry.program())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const ChildResult result = entry.run(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(result.output, "");
+        EXPECT_FALSE(entry.startGameCall().isCalled);
+    }
+}
+
+// Level and size, in any order with the number and in either form, make the puzzle and stay
+// for the next one; its line names them when they are not the default.
+TEST_P(EntryTest, LevelAndSizeMakeThePuzzleAndStayForTheNext) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat dog emu\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::uint32_t level;
+        std::uint32_t size;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {{"--puzzle", "5", words}, 1, 20, "Puzzle 5"},
+        {{"--level", "1", "--size=20", "--puzzle=5", words}, 1, 20, "Puzzle 5"},
+        {{"--level", "3", "--puzzle", "5", words}, 3, 20, "Puzzle 5 (level 3)"},
+        {{"--size=8", "--puzzle=5", words}, 1, 8, "Puzzle 5 (size 8)"},
+        {{"--puzzle=5", "--size", "30", "--level=2", words}, 2, 30, "Puzzle 5 (level 2, size 30)"},
+        {{"--level", "1", "--level", "2", "--size=15", "--puzzle=5", words}, 2, 15,
+         "Puzzle 5 (level 2, size 15)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const ChildResult result = entry.run(c.arguments, {"GLYPHGRID_NEW_PUZZLES=1"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        const std::string log = readFile(entry.dir().path() / "startGame.log");
+        const std::vector<PuzzleGame> games = puzzleGamesOf(log);
+        ASSERT_EQ(games.size(), 2u);
+        EXPECT_EQ(games[0].puzzleLine, c.firstLine);
+        const std::string suffix = c.firstLine.substr(std::strlen("Puzzle 5"));
+        EXPECT_TRUE(games[1].puzzleLine.ends_with(suffix)) << games[1].puzzleLine;
+        for (const PuzzleGame& game : games) {
+            EXPECT_EQ(game.rows, gridOfPuzzle(numberOf(game.puzzleLine), c.level, c.size));
+        }
+        const std::vector<std::string> both(2, std::to_string(c.size));
+        EXPECT_EQ(logValues(log, "n"), both);
+        EXPECT_EQ(logValues(log, "level"), std::vector<std::string>(2, std::to_string(c.level)));
+    }
+}
+
+// A word longer than the grid's side cannot be placed: the placement message, no window.
+TEST_P(EntryTest, AWordLongerThanTheSizeGivesThePlacementMessage) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat\nelephant\nbutterfly\n");
+    ASSERT_EQ(entry.run({"--size", "9", words}).status, 0);
+    const ChildResult result = entry.run({"--size", "8", words});
+    EXPECT_EQ(result.status, 1);
+    char message[200];
+    std::snprintf(message, sizeof message, GetParam().placementFormat, 2, 3);
+    EXPECT_EQ(result.errors, message);
 }
 
 TEST_P(EntryTest, WithoutTheOptionThePuzzleIsTheCurrentSecond) {

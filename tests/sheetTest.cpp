@@ -18,7 +18,7 @@
 #include "game.h"
 #include "input.h"
 #include "placement.h"
-#include "sheetAnswers.h"
+#include "occurrences.h"
 
 namespace {
 
@@ -204,7 +204,7 @@ TEST(Sheet, TheKeyDrawsTheLettersOfEveryOccurrenceInBlackAndTheFillInGrey) {
     const GameGrid game(sheet.wordFile, number);
     std::vector<int> isWordSquare(GRID_SIZE * GRID_SIZE, 0);
     for (const Occurrence& occurrence :
-         locateOccurrences(game.grid, GRID_SIZE, game.words, game.count)) {
+         locateOccurrences(game.grid, GRID_SIZE, game.words, game.count, 1, LINES_ACCEPTED)) {
         for (const std::uint32_t square : occurrence.squares) {
             isWordSquare[square] = 1;
         }
@@ -285,15 +285,15 @@ struct FailureCase {
     std::string message;                 // "WORDS" and "DIR" as above
 };
 
+const std::string SHEET_USAGE =
+    "Usage: SHEET [--puzzle N] [--level L] [--size N] [--paper a4|letter] [--output FILE] "
+    "WORD-FILE\n";
+
 const FailureCase failureCases[] = {
-    {"no word file", {}, TEN_WORDS,
-     "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
-    {"two word files", {"WORDS", "WORDS"}, TEN_WORDS,
-     "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
-    {"an unknown option", {"--size", "WORDS"}, TEN_WORDS,
-     "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
-    {"an option run on into another word", {"--puzzles", "WORDS"}, TEN_WORDS,
-     "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
+    {"no word file", {}, TEN_WORDS, SHEET_USAGE},
+    {"two word files", {"WORDS", "WORDS"}, TEN_WORDS, SHEET_USAGE},
+    {"an unknown option", {"--colour", "WORDS"}, TEN_WORDS, SHEET_USAGE},
+    {"an option run on into another word", {"--puzzles", "WORDS"}, TEN_WORDS, SHEET_USAGE},
     {"a number missing", {"WORDS", "--puzzle"}, TEN_WORDS,
      "The option --puzzle needs a puzzle number, 0 to 4294967295\n"},
     {"an output missing", {"WORDS", "--output"}, TEN_WORDS,
