@@ -696,22 +696,17 @@ class BrowserPage(PageTest):
                     ".some((entry) => entry.name.endsWith('/fonts/greek-cyrillic.ttf'));")
                 self.assertEqual(fetched, isLoaded)
 
-    def test_without_words_the_page_asks_for_them_instead_of_playing(self):
-        for source, text, message in (
-                ("paste", " ,;\n\t\u00a0 ", "Type or paste some words to play first."),
-                ("paste", "", "Type or paste some words to play first."),
-                ("file", "\n \r\n;,\n", "The file holds no words: choose a file of words to play.")):
-            with self.subTest(source=source, text=text):
+    def test_play_these_words_without_words_asks_for_them_instead_of_playing(self):
+        for text in ("", " ,;\n\t\u00a0\u2003 "):
+            with self.subTest(text=text):
                 self.driver.get(self.address)
-                if source == "file":
-                    self.driver.find_element(By.ID, "file").send_keys(self.wordFile(text))
-                else:
-                    self.driver.execute_script(
-                        "document.getElementById('words').value = arguments[0];", text)
-                    self.driver.find_element(By.ID, "playWords").click()
+                self.driver.execute_script(
+                    "document.getElementById('words').value = arguments[0];", text)
+                self.driver.find_element(By.ID, "playWords").click()
                 self.waitFor(lambda: self.driver.find_element(By.ID, "messages").text != "",
                              "a message")
-                self.assertEqual(self.driver.find_element(By.ID, "messages").text, message)
+                self.assertEqual(self.driver.find_element(By.ID, "messages").text,
+                                 "Type or paste some words to play first.")
                 self.assertTrue(self.driver.find_element(By.ID, "start").is_displayed())
                 self.assertFalse(self.driver.find_element(By.ID, "game").is_displayed())
 

@@ -368,12 +368,6 @@ async function playList(name, puzzle, shape) {
 // Plays words of one's own, `usable` from wordSource (of `what`, opened or pasted). When part of
 // them was left unread, the page says so.
 function playOwnWords(usable, what) {
-  if (!/[^\s,;\0]/u.test(textOf(usable.bytes))) {
-    page.messages.textContent = '';
-    showMessage(what === 'the file' ? 'The file holds no words: choose a file of words to play.'
-                                    : 'Type or paste some words to play first.');
-    return;
-  }
   const words = {bytes: usable.bytes};
   if (usable.isCut) {
     words.note = 'Only the first ' + wordSource.MAX_KEPT_BYTES / (1024 * 1024) + ' MB of ' +
@@ -390,8 +384,16 @@ document.getElementById('file').addEventListener('change', async (event) => {
     playOwnWords(await wordSource.ofFile(file), 'the file');
   }
 });
+// Pasted words that hold no word ask for some instead of starting a game won at once (an empty
+// file still plays as on the desktop).
 document.getElementById('playWords').addEventListener('click', async () => {
-  playOwnWords(await wordSource.ofText(document.getElementById('words').value), 'the words');
+  const text = document.getElementById('words').value;
+  if (!/[^\s,;\0]/u.test(text)) {
+    page.messages.textContent = '';
+    showMessage('Type or paste some words to play first.');
+    return;
+  }
+  playOwnWords(await wordSource.ofText(text), 'the words');
 });
 page.again.addEventListener('click', () => endGameFor('puzzle'));
 page.choose.addEventListener('click', () => endGameFor('choice'));
