@@ -696,6 +696,32 @@ class BrowserPage(PageTest):
                     ".some((entry) => entry.name.endsWith('/fonts/greek-cyrillic.ttf'));")
                 self.assertEqual(fetched, isLoaded)
 
+    def test_a_list_and_number_give_the_sheets_letters_on_the_page(self):
+        # The sheet's page 1 holds the grid as text, row by row, a letter and a blank at a time;
+        # the page hands over the grid it plays. One list and number give one grid on both.
+        sheetProgram = os.environ.get("GLYPHGRID_SHEET_PROGRAM", "")
+        if sheetProgram == "":
+            self.skipTest("no glyphgrid-sheet in this build")
+        puzzle = 1734791234
+        for name in ("german", "greek", "russian"):
+            with self.subTest(list=name), tempfile.TemporaryDirectory() as folder:
+                pdf = os.path.join(folder, "sheet.pdf")
+                subprocess.run([sheetProgram, "--puzzle", str(puzzle), "--output", pdf,
+                                os.path.join(EXAMPLES_DIR, name + ".txt")],
+                               capture_output=True, timeout=STEP_TIMEOUT, check=True)
+                text = subprocess.run(["/usr/bin/pdftotext", "-raw", "-f", "1", "-l", "1", pdf, "-"],
+                                      capture_output=True, text=True, timeout=STEP_TIMEOUT,
+                                      check=True).stdout
+                rows = [line.split(" ") for line in text.split("\n") if len(line.split(" ")) == 20]
+                self.assertEqual(len(rows), 20, text)
+                self.driver.get(self.address + "?list=%s&puzzle=%d" % (name, puzzle))
+                self.waitFor(lambda: self.driver.execute_script("return page.grid;"),
+                             "the grid of puzzle %d" % puzzle)
+                grid = self.driver.execute_script("return page.grid;")
+                self.assertEqual([list(row) for row in grid], rows)
+                self.waitForGame()
+                self.assertNotIn("?", "".join(grid))
+
     def test_play_these_words_without_words_asks_for_them_instead_of_playing(self):
         for text in ("", " ,;\n\t\u00a0\u2003 "):
             with self.subTest(text=text):
