@@ -31,6 +31,13 @@ constexpr const char* PLACEMENT_MESSAGE =
 constexpr const char* PLACEMENT_MESSAGE = "konnte nicht alle W\xC3\xB6rter platzieren %d von %d \n";
 #endif
 
+// Puzzle numbers tried in turn after a Ctrl+N before the puzzle played is kept.
+constexpr std::uint32_t NEW_PUZZLE_TRIES = 3;
+constexpr const char* PUZZLE_SKIPPED_MESSAGE =
+    "Puzzle %u skipped: the words could not all be placed in it within the search's bound\n";
+constexpr const char* PUZZLE_KEPT_MESSAGE =
+    "No new puzzle of these words could be placed; puzzle %u stays\n";
+
 // NOTE: fopen opens a directory for reading without complaint; its first read then fails, and
 // the game would start with no words. Such a stream counts as one that could not be opened.
 bool isDirectory(std::FILE* file) {
@@ -138,17 +145,16 @@ int main(int argc, char* argv[]) {
     // A number given for a later second than now is not one the clock would give in this run,
     // so it does not hold the next games' numbers back.
     std::uint32_t latest = puzzleNumber <= startSecond ? puzzleNumber : 0;
+    seedGlyphgrid(puzzleNumber);
+    // A list that fits is always placed; only a word longer than the side, or a list the search
+    // cannot place within its bound, leaves words out.
+    const std::uint32_t placed = buildGlyphgrid(grid, choice.size, words, count, choice.level);
+    if (placed != count) {
+        std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
+        return 1;
+    }
     // One game a round; the game asks for the next one (Ctrl+N) with its window kept open.
     for (;;) {
-        seedGlyphgrid(puzzleNumber);
-        // A list that fits is always placed; only a word longer than the side, or a list the
-        // search cannot place within its bound, leaves words out.
-        const std::uint32_t placed = buildGlyphgrid(grid, choice.size, words, count, choice.level);
-        if (placed != count) {
-            std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
-                         static_cast<int>(count));
-            return 1;
-        }
         exportPuzzle(grid, choice.size, words, count);
         // Level and size stay for every puzzle of the run; only the number moves on.
         const std::string puzzleLine = puzzleName(puzzleNumber, choice);
@@ -163,7 +169,25 @@ int main(int argc, char* argv[]) {
         if (end != GAME_NEW_PUZZLE) {
             return 0;
         }
-        puzzleNumber = nextPuzzleNumber(latest);
-        latest = puzzleNumber;
+        // A new puzzle never ends the game: a number the search cannot place is skipped for the
+        // next, and after NEW_PUZZLE_TRIES of them the puzzle played stays.
+        static LetterGrid played;
+        std::memcpy(played, grid, sizeof played);
+        bool isBuilt = false;
+        for (std::uint32_t tried = 0; tried < NEW_PUZZLE_TRIES && !isBuilt; ++tried) {
+            const std::uint32_t candidate = nextPuzzleNumber(latest);
+            latest = candidate;
+            seedGlyphgrid(candidate);
+            isBuilt = buildGlyphgrid(grid, choice.size, words, count, choice.level) == count;
+            if (isBuilt) {
+                puzzleNumber = candidate;
+            } else {
+                std::fprintf(stderr, PUZZLE_SKIPPED_MESSAGE, candidate);
+            }
+        }
+        if (!isBuilt) {
+            std::memcpy(grid, played, sizeof played);
+            std::fprintf(stderr, PUZZLE_KEPT_MESSAGE, puzzleNumber);
+        }
     }
 }

@@ -98,7 +98,7 @@ std::string puzzleName(std::uint32_t number, const PuzzleChoice& choice) {
         details = "level " + std::to_string(choice.level);
     }
     if (choice.size != GRID_SIZE) {
-        details += (details.empty() ? "" : ", ") + std::string("size ") + std::to_string(choice.size);
+        details += (details.empty() ? "size " : ", size ") + std::to_string(choice.size);
     }
     return details.empty() ? name : name + " (" + details + ")";
 }

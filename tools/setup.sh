@@ -34,7 +34,7 @@ testPackages=(
   openbox x11-xserver-utils x11-xkb-utils weston libgl1-mesa-dri libegl-mesa0
 )
 benchPackages=(
-  libx11-dev libxtst-dev libbenchmark-dev
+  libx11-dev libxtst-dev libbenchmark-dev minisat
   xvfb xfonts-base xdotool x11-utils
 )
 packagePackages=(
