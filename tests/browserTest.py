@@ -350,13 +350,13 @@ class SiteFolder(unittest.TestCase):
             "glyphgrid.js",
             "glyphgrid.wasm", "glyphgrid.webmanifest", "service-worker.js",
             "icons/glyphgrid-192.png", "icons/glyphgrid-512.png",
-            "fonts/greek-cyrillic.ttf"] + lists))
+            "fonts/more-letters.ttf"] + lists))
         base = addressOf(server).rsplit("/", 1)[0]
         for name, mediaType in (("glyphgrid.wasm", "application/wasm"),
                                 ("glyphgrid.js", "text/javascript; charset=utf-8"),
                                 ("glyphgrid.webmanifest", "application/manifest+json"),
                                 ("icons/glyphgrid-512.png", "image/png"),
-                                ("fonts/greek-cyrillic.ttf", "font/ttf"),
+                                ("fonts/more-letters.ttf", "font/ttf"),
                                 ("", "text/html; charset=utf-8")):  # the root gives the page
             with self.subTest(name=name), urllib.request.urlopen(base + "/" + name) as answer:
                 self.assertEqual(answer.headers["Content-Type"], mediaType)
@@ -740,13 +740,15 @@ class BrowserPage(PageTest):
                 _, _, frame = expectedGame(path, repr(self.scale))
                 self.assertCanvasShows(frame)
 
-    def test_greek_and_cyrillic_glyphs_load_for_a_list_that_holds_them_and_draw_as_on_the_desktop(self):
-        # The page's own font holds the Latin letters; the others come from a file of the site
-        # that the page fetches only for a list that needs it. The desktop draws with the whole
-        # font, so each frame equals the desktop's either way.
+    def test_more_letters_glyphs_load_for_a_list_that_holds_them_and_draw_as_on_the_desktop(self):
+        # The page's own font holds the letters of Latin-1 and Latin Extended-A; the others
+        # (Latin Extended-B, Greek, Cyrillic) come from a file of the site that the page fetches
+        # only for a list that needs it. The desktop draws with the whole font, so each frame
+        # equals the desktop's either way.
         for words, isLoaded in (("\u00c9t\u00e9 \u0141\u00f3d\u017a stra\u00dfe", False),
                                 ("\u03a9mega \u03c3\u03ba\u03cd\u03bb\u03bf\u03c2", True),
-                                ("\u0451\u0436\u0438\u043a cat", True)):
+                                ("\u0451\u0436\u0438\u043a cat", True),
+                                ("\u0218coal\u0103", True)):
             with self.subTest(words=words):
                 _, _, frame = expectedGame(self.wordFile(words), self.scale)
                 self.driver.get(self.address)
@@ -757,7 +759,7 @@ class BrowserPage(PageTest):
                 self.assertCanvasShows(frame)
                 fetched = self.driver.execute_script(
                     "return performance.getEntriesByType('resource')"
-                    ".some((entry) => entry.name.endsWith('/fonts/greek-cyrillic.ttf'));")
+                    ".some((entry) => entry.name.endsWith('/fonts/more-letters.ttf'));")
                 self.assertEqual(fetched, isLoaded)
 
     def test_a_list_and_number_give_the_sheets_letters_on_the_page(self):
@@ -781,7 +783,9 @@ class BrowserPage(PageTest):
                 self.driver.get(self.address + "?list=%s&puzzle=%d" % (name, puzzle))
                 self.waitFor(lambda: self.driver.execute_script("return page.grid;"),
                              "the grid of puzzle %d" % puzzle)
-                grid = self.driver.execute_script("return page.grid;")
+                # The page's rows are UTF-8, a character a byte.
+                grid = [row.encode("latin-1").decode("utf-8")
+                        for row in self.driver.execute_script("return page.grid;")]
                 self.assertEqual([list(row) for row in grid], rows)
                 self.waitForGame()
                 self.assertNotIn("?", "".join(grid))

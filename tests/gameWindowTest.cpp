@@ -452,11 +452,12 @@ std::string wordMismatch(const Shot& shot, const Game& game, std::size_t i, bool
             }
         }
     }
+    // It is four rows high. (Beside it the text's own ink may reach left of its start: the
+    // accent of a Greek capital such as Ή.)
     for (const int dy : {4, 9}) {
-        if (std::string wrong =
-                pixelMismatch(shot, x - 2, y + dy, BLACK_RGB, what + " beside its strike-through");
-            !wrong.empty()) {
-            return wrong;
+        if (shot.contains(x - 2, y + dy) && shot.at(x - 2, y + dy) == GREEN_RGB) {
+            return "pixel (" + std::to_string(x - 2) + ", " + std::to_string(y + dy) + ") of " +
+                   what + " beside its strike-through is green: the strike-through is too high";
         }
     }
     if (isFound) {

@@ -134,12 +134,13 @@ function linkTo(number, packed) {
 
 // ---- Glyphs of other scripts ----------------------------------------------------------------
 
-// The game's own font holds the Latin letters; the Greek and Cyrillic ones are a file of their
-// own, fetched once for the first list that holds such a letter and written into every game's
-// files where the game looks for them.
-const MORE_GLYPHS = 'fonts/greek-cyrillic.ttf';
-const MORE_GLYPHS_FILE = '/fonts/greek-cyrillic.ttf';
-const MORE_GLYPHS_LETTERS = /[\u0370-\u052f]/u;  // Greek and Coptic, Cyrillic and its Supplement
+// The game's own font holds the letters of Latin-1 and Latin Extended-A; those from U+0180 to
+// U+052F (Latin Extended-B, Greek, Cyrillic) are a file of their own, fetched once for the
+// first list that holds such a letter and written into every game's files where the game
+// looks for them.
+const MORE_GLYPHS = 'fonts/more-letters.ttf';
+const MORE_GLYPHS_FILE = '/fonts/more-letters.ttf';
+const MORE_GLYPHS_LETTERS = /[\u0180-\u052f]/u;
 let moreGlyphs = null;  // the promise of the file's bytes, once asked for
 
 // The text of a word file as the game's reader decodes it: UTF-16 after its byte-order mark,
@@ -158,7 +159,7 @@ function textOf(bytes) {
   }
 }
 
-// The bytes of the Greek and Cyrillic glyphs when the words of `bytes` need them, else null;
+// The bytes of the glyphs of more letters when the words of `bytes` need them, else null;
 // null too when they cannot be fetched, so the game still plays and draws what it has.
 async function moreGlyphsFor(bytes) {
   if (!MORE_GLYPHS_LETTERS.test(textOf(bytes))) {
@@ -173,7 +174,7 @@ async function moreGlyphsFor(bytes) {
     });
   }
   return moreGlyphs.catch(() => {
-    showMessage('The Greek and Cyrillic letters could not be loaded.');
+    showMessage('Some of the letters could not be loaded: they show as ?.');
     return null;
   });
 }

@@ -2,7 +2,9 @@
 // pins its grid, how long one step may take, and the grid and words the grid tool prints.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,16 +30,37 @@ struct Game {
     std::vector<std::string> words;  // as stored: in capitals
 };
 
-// The grid tool's output (the rows, an empty line, the words one a line) as a Game.
+// The letters of UTF-8 `text`, one byte each, as the game stores them: ASCII as itself, every
+// other letter as a code from 128 up, the one in `codes` or a new one.
+inline std::string lettersOf(const std::string& text, std::map<std::string, char>& codes) {
+    std::string letters;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+        length = std::min(length, text.size() - i);
+        if (length == 1) {
+            letters += text[i];
+        } else {
+            const char next = static_cast<char>(128 + codes.size());
+            letters += codes.try_emplace(text.substr(i, length), next).first->second;
+        }
+        i += length;
+    }
+    return letters;
+}
+
+// The grid tool's output (the rows, an empty line, the words one a line, all UTF-8) as a Game
+// of one byte per letter.
 inline Game parseGame(const std::string& toolOutput) {
     Game game;
+    std::map<std::string, char> codes;
     std::istringstream lines(toolOutput);
     std::string line;
     while (std::getline(lines, line) && !line.empty()) {
-        game.grid.push_back(line);
+        game.grid.push_back(lettersOf(line, codes));
     }
     while (std::getline(lines, line)) {
-        game.words.push_back(line);
+        game.words.push_back(lettersOf(line, codes));
     }
     return game;
 }
