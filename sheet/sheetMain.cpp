@@ -19,6 +19,7 @@
 #include "game.h"
 #include "glyphgrid.h"
 #include "input.h"
+#include "letters.h"
 #include "placement.h"
 #include "options.h"
 #include "sheetFile.h"
@@ -32,7 +33,7 @@ constexpr const char* PLACEMENT_MESSAGE = "konnte nicht alle W\xC3\xB6rter platz
 constexpr const char* USAGE =
     "Usage: %s [--puzzle N] [--level L] [--size N] [--count K] [--paper a4|letter]\n"
     "       [--title TEXT] [--no-name-line] [--key placed|all] [--keys-apart] [--output FILE]\n"
-    "       WORD-FILE\n";
+    "       [--lowercase] WORD-FILE\n";
 
 constexpr const char* HELP_TEXT =
     "Writes printable word-search sheets with their answer keys as a PDF.\n"
@@ -59,6 +60,7 @@ constexpr const char* HELP_TEXT =
     "                          line the game accepts, chance copies too (all, the default)\n"
     "  --keys-apart            the answer keys go to a PDF of their own, FILE-key.pdf beside\n"
     "                          FILE.pdf\n"
+    "  --lowercase             the grid, the words and the key in small letters (the same grid)\n"
     "  --output FILE           the PDF to write\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n";
@@ -275,8 +277,24 @@ int main(int argc, char* argv[]) {
     struct stat wordFileStatus {};
     fstat(fileno(file), &wordFileStatus);
     static WordList words;
-    const std::uint32_t count = readWords(file, words, MAX_WORDS);
+    static LetterTable letters;
+    const WordFileReport report = readWordFile(file, words, MAX_WORDS, &letters);
     std::fclose(file);
+    if (report.status != READ_DONE) {
+        std::fputs(readFailureMessage(report, options.wordFile).c_str(), stderr);
+        return 1;
+    }
+    const std::uint32_t count = report.count;
+    // A sheet without words to find would be a page of random letters.
+    if (count == 0) {
+        std::fputs(noWordsMessage(options.wordFile).c_str(), stderr);
+        return 1;
+    }
+    if (report.hasMoreWords != 0) {
+        std::fputs(moreWordsMessage(options.wordFile, MAX_WORDS).c_str(), stderr);
+    }
+    char fill[MAX_FILL_LETTERS + 1];
+    setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
 
     // Without a number, the current second, which is what the game seeds itself with.
     const PuzzleChoice& choice = options.puzzle;
@@ -302,6 +320,7 @@ int main(int argc, char* argv[]) {
         if (placed != count) {
             std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
                          static_cast<int>(count));
+            std::fputs(placementExplanation(words, count, choice.size, &letters).c_str(), stderr);
             return 1;
         }
     }
@@ -326,6 +345,8 @@ int main(int argc, char* argv[]) {
                            options.paper,
                            choice.level};
         sheet.hasNameLine = options.hasNameLine;
+        sheet.letters = &letters;
+        sheet.isLowercase = choice.isLowercase;
         sheet.keyMode = options.keyMode;
         sheets.push_back(std::move(sheet));
     }

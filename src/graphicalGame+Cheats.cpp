@@ -3,13 +3,16 @@
 // plain, keeps the cheat mode.
 #include "graphicalGame+Cheats.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "occurrences.h"
+#include "playReport.h"
 #include "raylib.h"
 
 namespace {
@@ -30,6 +33,12 @@ constexpr std::uint32_t WORD_STEP_X = 205;   // from one word to the next in a r
 constexpr std::uint32_t WORD_STEP_Y = 26;    // from one row of words to the next
 constexpr int TARGET_FPS = 60;
 constexpr int CURSOR_WIDTH = 3;  // of the keyboard cursor's frame, pixels
+constexpr std::uint32_t HELP_LINE_COUNT = 24;   // lines of the F1 box, at most
+constexpr std::uint32_t HELP_LINE_SIZE = 256;   // bytes of one of its lines
+constexpr std::int32_t HELP_FONT_SIZE = 16;  // apart from the list's 18
+constexpr float HELP_MARGIN = 20.0f;   // from the window's sides and the grid's top to the box
+constexpr float HELP_PADDING = 16.0f;  // from the box's edge to its text
+constexpr float HELP_LINE_STEP = 23.0f;
 
 constexpr const char* WINDOW_TITLE = "Glyphgrid";
 constexpr const char* HELPER_TEXT =
@@ -42,7 +51,8 @@ constexpr const char* WIN_TEXT = "Congratulations! You won!";
 // One letter square of the grid.
 struct CharSquare {
     Vector2 position;   // top-left corner relative to the panel's bounds, pixels
-    char character[2];  // the letter and a 0 byte
+    char character[2];  // the letter code and a 0 byte: what lines and the cheat compare
+    char text[LETTER_TEXT_SIZE];  // the letter as drawn (UTF-8)
     std::int32_t isFound;
 };
 
@@ -83,6 +93,15 @@ struct WinMessage {
     char text[TEXT_SIZE];
     Vector2 position;  // top-left corner of the text in the window
     std::uint32_t fontSize;
+};
+
+// The box that F1 shows over the grid, with the options' help text wrapped to its width.
+struct HelpBox {
+    char lines[HELP_LINE_COUNT][HELP_LINE_SIZE];
+    std::uint32_t lineCount;
+    Rectangle bounds;            // window pixels
+    std::int32_t isShown;
+    std::int32_t isMouseBlocked;  // 1 after the box closed, until the left button is up
 };
 
 // The line the player drags, in window pixels.
@@ -166,12 +185,17 @@ HelperMessage createHelperMessage(std::uint32_t windowSize) {
 }
 
 CharSquare createSquare(std::int32_t row, std::int32_t column, char letter,
-                        std::uint32_t squareSize) {
+                        std::uint32_t squareSize, const GameOptions& options) {
     CharSquare square{};
     square.position = {static_cast<float>(static_cast<std::uint32_t>(column) * squareSize),
                        static_cast<float>(static_cast<std::uint32_t>(row) * squareSize)};
     square.character[0] = letter;
     square.character[1] = '\0';
+    std::strncpy(square.text,
+                 letterText(options.letters, static_cast<unsigned char>(letter),
+                            options.isLowercase),
+                 LETTER_TEXT_SIZE);
+    square.text[LETTER_TEXT_SIZE - 1] = '\0';
     square.isFound = 0;
     return square;
 }
@@ -179,7 +203,7 @@ CharSquare createSquare(std::int32_t row, std::int32_t column, char letter,
 // The grid's squares share the window's width whatever their number, so a small grid has
 // large squares; what whole pixels leave over stays empty, right of and below the squares.
 CharSquarePanel createCharSquarePanel(const char grid[][GRID_CAPACITY], std::uint32_t n,
-                                      std::uint32_t windowSize) {
+                                      std::uint32_t windowSize, const GameOptions& options) {
     CharSquarePanel panel{};
     const std::uint64_t byteCount = std::uint64_t{n} * n * sizeof(CharSquare);
     panel.squares = static_cast<CharSquare*>(std::malloc(byteCount));
@@ -196,7 +220,8 @@ CharSquarePanel createCharSquarePanel(const char grid[][GRID_CAPACITY], std::uin
         for (std::uint32_t col = 0; col < n; ++col) {
             panel.squares[panel.count] = createSquare(static_cast<std::int32_t>(row),
                                                       static_cast<std::int32_t>(col),
-                                                      grid[row][col], panel.squareSize);
+                                                      grid[row][col], panel.squareSize,
+                                                      options);
             ++panel.count;
         }
     }
@@ -223,7 +248,8 @@ void freeSearchWordPanel(SearchWordPanel* panel) {
 }
 
 SearchWordPanel createSearchWordPanel(const char words[][MAX_WORD_LENGTH],
-                                      std::uint32_t wordCount, std::uint32_t windowSize) {
+                                      std::uint32_t wordCount, std::uint32_t windowSize,
+                                      const GameOptions& options) {
     SearchWordPanel panel{};
     panel.words = nullptr;
     panel.count = 0;
@@ -239,12 +265,15 @@ SearchWordPanel createSearchWordPanel(const char words[][MAX_WORD_LENGTH],
     }
     for (std::uint32_t i = 0; i < wordCount; ++i) {
         SearchWord entry{};
-        std::strncpy(entry.text, words[i], DISPLAY_TEXT_LENGTH + 1);
-        entry.text[DISPLAY_TEXT_LENGTH] = '\0';
+        // One letter a byte: a word of more than DISPLAY_TEXT_LENGTH letters shows its first
+        // SHORTENED_LENGTH and "...".
         const std::size_t length = std::strlen(words[i]);
-        if (length > DISPLAY_TEXT_LENGTH) {
-            std::memcpy(entry.text + SHORTENED_LENGTH, "...", 3);
-        }
+        const std::string shown =
+            length > DISPLAY_TEXT_LENGTH
+                ? wordText(options.letters, words[i], SHORTENED_LENGTH, options.isLowercase) + "..."
+                : wordText(options.letters, words[i], DISPLAY_TEXT_LENGTH, options.isLowercase);
+        std::strncpy(entry.text, shown.c_str(), SEARCH_WORD_TEXT_SIZE);
+        entry.text[SEARCH_WORD_TEXT_SIZE - 1] = '\0';
         entry.word = static_cast<char*>(std::malloc(length + 1));
         if (entry.word == nullptr) {
             // Entries 0 to i - 1 hold their copies; the panel is emptied as a whole.
@@ -610,7 +639,7 @@ void drawSquares(CharSquarePanel squarePanel) {
         for (int j = 1; j <= 3; ++j) {
             DrawRectangleLines(x, y, size - j, size - j, LIGHTGRAY);
         }
-        DrawText(square.character, toPixel(corner.x + offset), toPixel(corner.y + offset),
+        DrawText(square.text, toPixel(corner.x + offset), toPixel(corner.y + offset),
                  static_cast<int>(squarePanel.fontSize), letterColour);
     }
 }
@@ -655,11 +684,20 @@ void drawSelection(MouseSelection selection) {
     }
 }
 
+// The green box of the win message: 20 pixels around its text.
+Rectangle winBox(const WinMessage& message) {
+    const auto fontSize = static_cast<int>(message.fontSize);
+    return {message.position.x - 20.0f, message.position.y - 20.0f,
+            static_cast<float>(MeasureText(message.text, fontSize) + 40),
+            static_cast<float>(fontSize + 40)};
+}
+
 void drawSuccessContent(WinMessage message) {
     const auto fontSize = static_cast<int>(message.fontSize);
     const int width = MeasureText(message.text, fontSize);
-    const float boxX = message.position.x - 20.0f;
-    const float boxY = message.position.y - 20.0f;
+    const Rectangle box = winBox(message);
+    const float boxX = box.x;
+    const float boxY = box.y;
     DrawRectangle(toPixel(boxX), toPixel(boxY), width + 40, fontSize + 40, GREEN);
     // Five nested outlines make a white frame five pixels wide inside the box's edge.
     for (int i = 0; i < 5; ++i) {
@@ -683,16 +721,213 @@ void drawGameContent(HelperMessage banner, CharSquarePanel squarePanel,
     drawSelection(keyboardLine(keys, squarePanel));
 }
 
+// A black box with a white frame three pixels wide, and its lines in white.
+void drawHelpBox(const HelpBox& help) {
+    const int x = toPixel(help.bounds.x);
+    const int y = toPixel(help.bounds.y);
+    const int width = toPixel(help.bounds.width);
+    const int height = toPixel(help.bounds.height);
+    DrawRectangle(x, y, width, height, BLACK);
+    for (int i = 0; i < 3; ++i) {
+        DrawRectangleLines(x + i, y + i, width - 2 * i, height - 2 * i, WHITE);
+    }
+    for (std::uint32_t line = 0; line < help.lineCount; ++line) {
+        DrawText(help.lines[line], toPixel(help.bounds.x + HELP_PADDING),
+                 toPixel(help.bounds.y + HELP_PADDING + static_cast<float>(line) * HELP_LINE_STEP),
+                 HELP_FONT_SIZE, WHITE);
+    }
+}
+
 void drawAll(CharSquarePanel squarePanel, MouseSelection selection, KeyboardSelection keys,
              SearchWordPanel wordPanel, HelperMessage banner, WinMessage message,
-             int isAllFound) {
+             int isAllFound, const HelpBox& help) {
     BeginDrawing();
     ClearBackground(BLACK);
     drawGameContent(banner, squarePanel, selection, keys, wordPanel);
     if (isAllFound != 0) {
-        drawSuccessContent(message);  // over everything else
+        drawSuccessContent(message);
+    }
+    if (help.isShown != 0) {
+        drawHelpBox(help);  // over everything else
     }
     EndDrawing();
+}
+
+// ---- The F1 box ------------------------------------------------------------------------------
+
+// The bytes of the longest start of `line` no wider than `width` pixels, ending before its
+// last blank there when it has one; else cut between two characters, one at the least.
+std::size_t fittingLength(const std::string& line, int width) {
+    if (MeasureText(line.c_str(), HELP_FONT_SIZE) <= width) {
+        return line.size();
+    }
+    std::size_t fits = 0;
+    for (std::size_t end = 1; end <= line.size(); ++end) {
+        const bool isCharacterEnd =
+            end == line.size() || (static_cast<unsigned char>(line[end]) & 0xC0) != 0x80;
+        if (!isCharacterEnd) {
+            continue;
+        }
+        if (MeasureText(line.substr(0, end).c_str(), HELP_FONT_SIZE) > width) {
+            break;
+        }
+        fits = end;
+    }
+    const std::size_t blank = fits == 0 ? std::string::npos : line.rfind(' ', fits);
+    if (blank != std::string::npos && blank > 0) {
+        return blank;
+    }
+    return std::max<std::size_t>(fits, 1);
+}
+
+// Appends the lines of `text` to the box, each broken into lines no wider than `width`
+// pixels; lines beyond HELP_LINE_COUNT are left out.
+void wrapHelpText(HelpBox* help, const char* text, float width) {
+    for (const char* line = text; line != nullptr && help->lineCount < HELP_LINE_COUNT;) {
+        const char* end = std::strchr(line, '\n');
+        std::string rest(line, end != nullptr ? static_cast<std::size_t>(end - line)
+                                              : std::strlen(line));
+        line = end != nullptr ? end + 1 : nullptr;
+        do {
+            const std::size_t length = fittingLength(rest, static_cast<int>(width));
+            std::snprintf(help->lines[help->lineCount++], HELP_LINE_SIZE, "%s",
+                          rest.substr(0, length).c_str());
+            rest.erase(0, std::min(rest.find_first_not_of(' ', length), rest.size()));
+        } while (!rest.empty() && help->lineCount < HELP_LINE_COUNT);
+    }
+}
+
+// Shows the box with `text` over the grid of `squarePanel`, `windowWidth` pixels wide.
+void showHelpBox(HelpBox* help, const char* text, const CharSquarePanel& squarePanel,
+                 float windowWidth) {
+    help->lineCount = 0;
+    help->bounds.x = HELP_MARGIN;
+    help->bounds.y = squarePanel.bounds.y + HELP_MARGIN;
+    help->bounds.width = windowWidth - 2.0f * HELP_MARGIN;
+    wrapHelpText(help, text, help->bounds.width - 2.0f * HELP_PADDING);
+    help->bounds.height =
+        2.0f * HELP_PADDING + static_cast<float>(help->lineCount) * HELP_LINE_STEP - 8.0f;
+    help->isShown = 1;
+}
+
+// 1 when this frame holds a press of a key the game knows, a typed character or a press of a
+// mouse button.
+int isAnyPress() {
+    static constexpr int KEYS[] = {KEY_ENTER, KEY_KP_ENTER, KEY_BACKSPACE, KEY_RIGHT,
+                                   KEY_LEFT,  KEY_DOWN,     KEY_UP,        KEY_N,
+                                   KEY_LEFT_CONTROL, KEY_RIGHT_CONTROL, KEY_F1};
+    int isPressed = GetCharPressed() != 0 ? 1 : 0;
+    for (const int key : KEYS) {
+        isPressed |= IsKeyPressed(key) ? 1 : 0;
+    }
+    for (const int button : {MOUSE_BUTTON_LEFT, MOUSE_BUTTON_RIGHT, MOUSE_BUTTON_MIDDLE}) {
+        isPressed |= IsMouseButtonPressed(button) ? 1 : 0;
+    }
+    return isPressed;
+}
+
+// Follows F1 and the box: F1 shows it (a line being drawn is dropped), any press closes it.
+// Gives 1 when this frame's input belongs to the box, so that nothing else acts on it.
+int handleHelpInput(HelpBox* help, const GameOptions& options, MouseSelection* selection,
+                    KeyboardSelection* keys, const CharSquarePanel& squarePanel, float width) {
+    if (help->isShown != 0) {
+        if (isAnyPress() != 0) {
+            help->isShown = 0;
+            help->isMouseBlocked = IsMouseButtonPressed(MOUSE_BUTTON_LEFT) ? 1 : 0;
+        }
+        return 1;
+    }
+    if (options.helpText != nullptr && IsKeyPressed(KEY_F1)) {
+        showHelpBox(help, options.helpText, squarePanel, width);
+        selection->isActive = 0;
+        keys->isMarked = 0;
+        return 1;
+    }
+    return 0;
+}
+
+// ---- Reporting -------------------------------------------------------------------------------
+
+// What the front end beside the window was told last, so that only changes are reported.
+struct ReportedPlay {
+    std::int32_t cursor;  // the cursor's square, -1 while it is not shown
+    std::uint32_t line[SELECTION_TEXT_SIZE];  // the squares under the line being drawn
+    std::uint32_t lineCount;
+    std::int32_t isFound[MAX_WORDS];
+    std::uint8_t isSquareFound[GRID_CAPACITY * GRID_CAPACITY];
+    std::int32_t isWon;
+};
+
+ReportedPlay nothingReported() {
+    ReportedPlay reported{};
+    reported.cursor = -1;
+    return reported;
+}
+
+// The squares under the line being drawn, by the pointer or the keyboard, in the order the
+// game reads its letters (as updateSelectedSquares does); gives their number, 0 without a line.
+std::uint32_t lineSquares(const MouseSelection& drag, const KeyboardSelection& keys,
+                          const CharSquarePanel& squarePanel, std::uint32_t level,
+                          std::uint32_t (&indices)[SELECTION_TEXT_SIZE]) {
+    const MouseSelection line = drag.isActive != 0 ? drag : keyboardLine(keys, squarePanel);
+    if (line.isActive == 0 || squarePanel.count == 0) {
+        return 0;
+    }
+    char text[SELECTION_TEXT_SIZE];
+    const std::uint32_t count = collectTouchedSquares(line, squarePanel, text, indices);
+    if (level > 1 && count > 0) {
+        readAlongLine(line, squarePanel, indices, count, text);
+    }
+    return count;
+}
+
+// Tells `report` what changed since `reported`: the cursor, then the line, then the words
+// found in list order, then the win.
+void reportChanges(PlayReport& report, ReportedPlay* reported, const MouseSelection& drag,
+                   const KeyboardSelection& keys, const CharSquarePanel& squarePanel,
+                   const SearchWordPanel& wordPanel, const WinMessage& message,
+                   std::uint32_t level, int isAllFound) {
+    if (keys.isShown != 0 && squarePanel.count > 0) {
+        const auto cursor =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(keys.row) * gridSide(squarePanel) +
+                                      static_cast<std::uint32_t>(keys.column));
+        if (cursor != reported->cursor) {
+            reported->cursor = cursor;
+            report.cursorMoved(static_cast<std::uint32_t>(cursor));
+        }
+    }
+    std::uint32_t line[SELECTION_TEXT_SIZE];
+    const std::uint32_t lineCount = lineSquares(drag, keys, squarePanel, level, line);
+    if (lineCount != reported->lineCount ||
+        std::memcmp(line, reported->line, lineCount * sizeof line[0]) != 0) {
+        std::memcpy(reported->line, line, lineCount * sizeof line[0]);
+        reported->lineCount = lineCount;
+        report.lineChanged(line, lineCount);
+    }
+    // One line a frame finds at most one word, so the squares newly found are its own.
+    for (std::uint32_t i = 0; i < wordPanel.count; ++i) {
+        if (wordPanel.words[i].isFound != reported->isFound[i]) {
+            reported->isFound[i] = wordPanel.words[i].isFound;
+            std::uint32_t found[SELECTION_TEXT_SIZE];
+            std::uint32_t foundCount = 0;
+            for (std::uint32_t k = 0; k < squarePanel.count; ++k) {
+                const auto isSquareFound = static_cast<std::uint8_t>(
+                    squarePanel.squares[k].isFound != 0 ? 1 : 0);
+                if (isSquareFound != reported->isSquareFound[k]) {
+                    reported->isSquareFound[k] = isSquareFound;
+                    if (foundCount < SELECTION_TEXT_SIZE) {
+                        found[foundCount++] = k;
+                    }
+                }
+            }
+            report.wordFound(i, found, foundCount);
+        }
+    }
+    if (isAllFound != 0 && reported->isWon == 0) {
+        reported->isWon = 1;
+        const Rectangle box = winBox(message);
+        report.gameWon(box.x, box.y, box.width, box.height);
+    }
 }
 
 // ---- Frame loop ------------------------------------------------------------------------------
@@ -741,20 +976,40 @@ int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPa
     KeyboardSelection keys{};
     keys.axis = AXIS_OPEN;
     keys.isFree = options.level > 1 ? 1 : 0;
+    HelpBox help{};
     int isFirstFrame = 1;
+    ReportedPlay reported = nothingReported();
     while (!WindowShouldClose()) {
         // Input and the updates it causes come first, so a word found by this frame's
-        // release is drawn found, and the win shown, in this same frame.
-        handleMouseInput(&selection, squarePanel, wordPanel, options.level);
-        handleKeyboardInput(&keys, selection, squarePanel, wordPanel, options.level);
+        // release is drawn found, and the win shown, in this same frame. While the F1 box is
+        // shown, its input is its own.
+        if (handleHelpInput(&help, options, &selection, &keys, squarePanel, width) == 0) {
+            // NOTE: A press that closed the box is no line: the left button counts again once
+            // it is up.
+            if (help.isMouseBlocked != 0) {
+                help.isMouseBlocked = IsMouseButtonDown(MOUSE_BUTTON_LEFT) ? 1 : 0;
+            } else {
+                handleMouseInput(&selection, squarePanel, wordPanel, options.level);
+            }
+            handleKeyboardInput(&keys, selection, squarePanel, wordPanel, options.level);
 #ifndef GLYPHGRID_PLAIN
-        handleCheatInput(squarePanel, wordPanel, options.level);
+            handleCheatInput(squarePanel, wordPanel, options.level);
 #endif
+        }
         const int isAllFound = allWordsFound(wordPanel);
-        drawAll(squarePanel, selection, keys, wordPanel, banner, message, isAllFound);
+        drawAll(squarePanel, selection, keys, wordPanel, banner, message, isAllFound, help);
         if (isFirstFrame != 0) {
             announce(options.puzzleLine);
+            if (options.report != nullptr) {
+                options.report->gridShown(squarePanel.bounds.x, squarePanel.bounds.y,
+                                          squarePanel.squareSize, gridSide(squarePanel), width,
+                                          height);
+            }
             isFirstFrame = 0;
+        }
+        if (options.report != nullptr) {
+            reportChanges(*options.report, &reported, selection, keys, squarePanel, wordPanel,
+                          message, options.level, isAllFound);
         }
         // NOTE: Asked after drawing, from the input that EndDrawing has just read: the next
         // game's first frame then reads input anew before it asks again, so one press of N
@@ -774,8 +1029,8 @@ int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
               std::uint32_t windowSize, const GameOptions& options) {
     assert(n <= GRID_CAPACITY && wordCount <= MAX_WORDS);
     const HelperMessage banner = createHelperMessage(windowSize);
-    CharSquarePanel squarePanel = createCharSquarePanel(grid, n, windowSize);
-    SearchWordPanel wordPanel = createSearchWordPanel(words, wordCount, windowSize);
+    CharSquarePanel squarePanel = createCharSquarePanel(grid, n, windowSize, options);
+    SearchWordPanel wordPanel = createSearchWordPanel(words, wordCount, windowSize, options);
     const WinMessage message = createWinMessage(windowSize);
     // No square lies at the window's corner, so a release before any press touches nothing.
     MouseSelection selection{};

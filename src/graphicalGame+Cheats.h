@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "glyphgrid.h"
+#include "letters.h"
 
 // How startGame ended.
 constexpr int GAME_NO_WINDOW = 0;   // the window could not be opened; nothing was drawn
@@ -13,10 +14,20 @@ constexpr int GAME_NEW_PUZZLE = 2;  // the player asked for a new puzzle (Ctrl+N
 
 // What a game shows and does beyond its grid and words, set by the entry from its options.
 // A default GameOptions is the plain game.
+class PlayReport;
+
 struct GameOptions {
     const char* puzzleLine = nullptr;  // written to standard output once the window shows
     std::uint32_t level = 1;  // 1: lines read in index order; 2 and 3: along the line, from
                               // either end, and the keyboard's line runs diagonally too
+    // The text of the words' and grid's letter codes above 127 (letters.h); without a table
+    // such a code is drawn as the byte it is.
+    const LetterTable* letters = nullptr;
+    int isLowercase = 0;  // 1: the grid's and the list's letters drawn small; finding is the same
+    // The text of the box that F1 shows over the grid (lines apart by '\n', wrapped to the box);
+    // without it F1 does nothing.
+    const char* helpText = nullptr;
+    PlayReport* report = nullptr;  // told of every change of play (playReport.h), when not null
 };
 
 // Shows the top-left n x n square of `grid` and words 0 to wordCount - 1 of `words` in a

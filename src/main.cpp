@@ -15,8 +15,10 @@
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
 #include "input.h"
+#include "letters.h"
 #include "options.h"
 #include "placement.h"
+#include "playReport.h"
 #include "puzzleExport.h"
 
 namespace {
@@ -46,14 +48,18 @@ bool isDirectory(std::FILE* file) {
 }
 
 constexpr const char* HELP_TEXT =
-    "Usage: %s [--puzzle N] [--level 1|2|3] [--size N] WORD-FILE\n"
+    "Usage: %s [--puzzle N] [--level 1|2|3] [--size N] [--lowercase] WORD-FILE\n"
     "Find the hidden words in a grid of letters.\n"
     "\n"
-    "Reads up to 100 words from WORD-FILE (separated by blanks, commas, semicolons, tabs or\n"
-    "line ends), hides them in a grid of letters (20 x 20 unless --size says otherwise) and\n"
-    "opens the game window. Drag a line with the left mouse button from the first to the last\n"
-    "letter of a word to find it; Ctrl+N starts a new puzzle of the same words, Escape ends the\n"
-    "game.\n"
+    "Reads up to 100 words from WORD-FILE (separated by blanks, commas, semicolons, tabs,\n"
+    "line ends or other spaces), hides them in a grid of letters (20 x 20 unless --size says\n"
+    "otherwise) and opens the game window. Drag a line with the left mouse button from the\n"
+    "first to the last letter of a word to find it; F1 shows the keys and the puzzle's number,\n"
+    "Ctrl+N starts a new puzzle of the same words, Escape ends the game.\n"
+    "\n"
+    "WORD-FILE is UTF-8 (with or without a byte-order mark), UTF-16 with its byte-order mark,\n"
+    "or else Windows-1252; its words may hold Latin, Greek and Cyrillic letters, digits and\n"
+    "punctuation, one square a letter.\n"
     "\n"
     "Each puzzle has a number, written on standard output as \"Puzzle N\" when its window\n"
     "shows (with its level and size when they are not 1 and 20): the same words, number, level\n"
@@ -66,6 +72,7 @@ constexpr const char* HELP_TEXT =
     "                          2: also diagonally, down and up to the right; 3: in all eight\n"
     "                          directions, backwards too\n"
     "  --size N, --size=N      a grid of N x N squares, 8 to 30 (default 20)\n"
+    "  --lowercase             show the grid and the words in small letters (the same grid)\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n";
 
@@ -80,6 +87,19 @@ bool answersOption(const char* argument, const char* name) {
         return false;
     }
     return true;
+}
+
+// The text of the F1 box: the keys, the puzzle's name and how to get the puzzle again.
+std::string helpBoxText(const std::string& puzzleLine, std::uint32_t number,
+                        const PuzzleChoice& choice, const char* path) {
+    return "Find a word: press on its first letter, drag to its last one\n"
+           "and let go. Or with the keys: the arrows move the cursor, Enter\n"
+           "marks where the line starts and then where it ends, Backspace\n"
+           "drops the line.\n"
+           "Ctrl+N: a new puzzle.    Escape: the end of the game.\n"
+           "\n" +
+           puzzleLine + "\n" + replayLines(puzzleArguments(number, choice), path) +
+           "\nAny key or a click closes this box.";
 }
 
 // The puzzle number of the next game: the current second, as a first start without the option
@@ -131,12 +151,24 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    // Both arrays live until the game has ended; readWords and buildGlyphgrid write every
-    // part of them that is read later.
+    // The arrays and the table live until the game has ended; readWordFile and buildGlyphgrid
+    // write every part of them that is read later.
     LetterGrid grid;
     WordList words;
-    const std::uint32_t count = readWords(file, words, MAX_WORDS);
+    LetterTable letters;
+    const WordFileReport report = readWordFile(file, words, MAX_WORDS, &letters);
     std::fclose(file);
+    if (report.status != READ_DONE) {
+        std::fputs(readFailureMessage(report, path).c_str(), stderr);
+        return 1;
+    }
+    const std::uint32_t count = report.count;
+    if (report.hasMoreWords != 0) {
+        std::fputs(moreWordsMessage(path, MAX_WORDS).c_str(), stderr);
+    }
+    // A list of other letters than A-Z fills its grid with its own alphabet and characters.
+    char fill[MAX_FILL_LETTERS + 1];
+    setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
 
     // NOTE: The game names each puzzle on standard output and goes on playing. When whoever read
     // that output has gone (`glyphgrid words.txt | head -1`), a later line must be lost, not end
@@ -151,16 +183,22 @@ int main(int argc, char* argv[]) {
     const std::uint32_t placed = buildGlyphgrid(grid, choice.size, words, count, choice.level);
     if (placed != count) {
         std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
+        std::fputs(placementExplanation(words, count, choice.size, &letters).c_str(), stderr);
         return 1;
     }
     // One game a round; the game asks for the next one (Ctrl+N) with its window kept open.
     for (;;) {
-        exportPuzzle(grid, choice.size, words, count);
+        exportPuzzle(grid, choice.size, words, count, letters);
         // Level and size stay for every puzzle of the run; only the number moves on.
         const std::string puzzleLine = puzzleName(puzzleNumber, choice);
         GameOptions gameOptions;
         gameOptions.puzzleLine = puzzleLine.c_str();
         gameOptions.level = choice.level;
+        gameOptions.letters = &letters;
+        gameOptions.isLowercase = choice.isLowercase;
+        const std::string helpText = helpBoxText(puzzleLine, puzzleNumber, choice, path);
+        gameOptions.helpText = helpText.c_str();
+        gameOptions.report = frontEndReport();
         const int end = startGame(grid, choice.size, words, count, WINDOW_SIZE, gameOptions);
         if (end == GAME_NO_WINDOW) {
             std::fprintf(stderr, "Could not open the game window ...\n");

@@ -346,7 +346,8 @@ class SiteFolder(unittest.TestCase):
         lists = sorted("lists/" + name for name in os.listdir(EXAMPLES_DIR)
                        if name.endswith(".txt"))
         self.assertEqual(files, sorted([
-            "glyphgrid.html", "glyphgrid-page.js", "glyphgrid-words.js", "glyphgrid.css",
+            "glyphgrid.html", "glyphgrid-page.js", "glyphgrid-words.js", "glyphgrid-mirror.js",
+            "glyphgrid.css",
             "glyphgrid.js",
             "glyphgrid.wasm", "glyphgrid.webmanifest", "service-worker.js",
             "icons/glyphgrid-192.png", "icons/glyphgrid-512.png",
@@ -462,6 +463,49 @@ class BrowserPage(PageTest):
         self.driver.find_element(By.ID, "again").click()
         self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
                      "Puzzle %d" % PINNED_SECONDS, "the clock's puzzle")
+
+    def printedPages(self, paper):
+        """The page's print on `paper` ("a4" or "letter") through Chromium's own printing
+        (Page.printToPDF): its page size (points) and each page's lines (pdftotext -raw)."""
+        width, height = {"a4": (210 / 25.4, 297 / 25.4), "letter": (8.5, 11.0)}[paper]
+        printed = self.driver.execute_cdp_cmd("Page.printToPDF", {
+            "paperWidth": width, "paperHeight": height, "printBackground": False})
+        with tempfile.NamedTemporaryFile(suffix=".pdf") as pdf:
+            pdf.write(base64.b64decode(printed["data"]))
+            pdf.flush()
+            info = subprocess.run(["pdfinfo", pdf.name], capture_output=True, text=True,
+                                  check=True).stdout
+            text = subprocess.run(["pdftotext", "-raw", pdf.name, "-"], capture_output=True,
+                                  text=True, check=True).stdout
+        size = next(line.split(":", 1)[1].split("pts")[0].strip()
+                    for line in info.splitlines() if line.startswith("Page size:"))
+        pages = [[line for line in page.split("\n") if line.strip()]
+                 for page in text.split("\f")[:-1]]
+        return size, pages
+
+    def test_print_holds_the_title_grid_and_list_and_the_key_on_its_own_page_when_asked(self):
+        puzzle = 1734791234
+        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), 1, puzzle)
+        self.driver.get(self.address + "?list=animals&puzzle=%d" % puzzle)
+        self.waitForGame()
+        self.shownPuzzle()
+        self.assertTrue(self.driver.find_element(By.ID, "print").is_enabled())
+        for paper, size in (("a4", "595.92 x 841.92"), ("letter", "612 x 792")):
+            with self.subTest(paper=paper):
+                pageSize, pages = self.printedPages(paper)
+                self.assertEqual(pageSize, size)
+                self.assertEqual(len(pages), 1, pages)
+                lines = pages[0]
+                self.assertEqual(lines[:3], ["animals", "Puzzle %d" % puzzle, "Name Date"])
+                self.assertEqual([line.replace(" ", "") for line in lines[3:23]], grid)
+                self.assertEqual(lines[23], "Words to find")
+                self.assertEqual(" ".join(lines[24:]).split(), words)
+        # With the key: a second page of the same grid, headed as the key.
+        self.driver.find_element(By.ID, "print-key").click()
+        _, pages = self.printedPages("a4")
+        self.assertEqual(len(pages), 2, pages)
+        self.assertEqual(pages[1][:2], ["animals", "Answer key: Puzzle %d" % puzzle])
+        self.assertEqual([line.replace(" ", "") for line in pages[1][2:22]], grid)
 
     def test_a_pasted_lists_link_carries_its_words_and_reopens_its_puzzle(self):
         text = "Otter, badger;lynx\n\n  emu\t"
@@ -582,8 +626,12 @@ class BrowserPage(PageTest):
         self.assertCanvasShows(frame)
         self.drag(squaresOf(grid, words[0]))
         self.waitForPixel(WIN_PROBE, GREEN, "the win box")
+        # Escape leaves the grid for the controls, and the game goes on.
         self.typeKeys(Keys.ESCAPE)
-        self.waitForEnd(0)
+        self.waitFor(lambda: self.driver.execute_script(
+            "return document.activeElement.id;") == "again", "the focus on New game")
+        self.assertIsNone(self.driver.execute_script(
+            "return document.getElementById('game').dataset.exitStatus;"))
         # New game: the next puzzle of the same words, numbered by the clock's second, or the
         # one after it when that second was played already.
         self.driver.find_element(By.ID, "again").click()
@@ -617,7 +665,7 @@ class BrowserPage(PageTest):
         for _ in range(len(squares) - 2):
             time.sleep(KEYS_APART)
             self.driver.execute_script(
-                "window.dispatchEvent(new KeyboardEvent('keydown',"
+                "document.getElementById('board').dispatchEvent(new KeyboardEvent('keydown',"
                 "    {key: arguments[0], code: arguments[0], repeat: true}));", name)
         time.sleep(KEYS_APART)
         ActionChains(self.driver, duration=0).key_up(key).perform()
@@ -724,21 +772,23 @@ class BrowserPage(PageTest):
         # between the halves of the emoji; a 0 byte hides the rest of its line from the
         # reader; word 100 is the last read. Short words, so that a grid holds 100 of them.
         words = " ".join(a + b for a in "abcdef" for b in "ghijklmnopqrstuvwxyz")
-        opening = "one " + " " * (16383 - 4) + "😀two" + " " * 70000
-        for source, text in (("file", "cat\0dog bird\n" + opening + words),
-                             ("paste", opening + words)):
-            with self.subTest(source=source):
-                path = self.wordFile(text)
-                self.driver.get(self.address)
-                if source == "file":
-                    self.driver.find_element(By.ID, "file").send_keys(path)
-                else:
-                    self.driver.execute_script(
-                        "document.getElementById('words').value = arguments[0];", text)
-                    self.driver.find_element(By.ID, "playWords").click()
-                self.waitForGame()
-                _, _, frame = expectedGame(path, repr(self.scale))
-                self.assertCanvasShows(frame)
+        opening = "one " + " " * (16383 - 4) + "\u017etwo" + " " * 70000
+        path = self.wordFile("cat\0dog bird\n" + opening + words)
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "file").send_keys(path)
+        self.waitForGame()
+        _, _, frame = expectedGame(path, repr(self.scale))
+        self.assertCanvasShows(frame)
+        # Pasted, the emoji reaches the game whole, which refuses the word by name (the game
+        # cannot show it), as it would a file's.
+        self.driver.get(self.address)
+        self.driver.execute_script("document.getElementById('words').value = arguments[0];",
+                                   opening.replace("\u017e", "\U0001F600") + words)
+        self.driver.find_element(By.ID, "playWords").click()
+        self.waitForEnd(1)
+        messages = self.driver.find_element(By.ID, "messages").text
+        self.assertIn('The word "\U0001F600two" in ', messages)
+        self.assertIn('holds "\U0001F600" (U+1F600), which the game cannot show', messages)
 
     def test_more_letters_glyphs_load_for_a_list_that_holds_them_and_draw_as_on_the_desktop(self):
         # The page's own font holds the letters of Latin-1 and Latin Extended-A; the others
@@ -824,8 +874,10 @@ class BrowserPage(PageTest):
         self.driver.find_element(By.ID, "file").send_keys(path)
         self.waitForEnd(1)
         messages = self.driver.find_element(By.ID, "messages").text
-        # The game's own message, with its trailing space.
-        self.assertEqual(messages, "konnte nicht alle W\u00f6rter platzieren 1 von 2 ")
+        # The game's own message, with its trailing space, and its English explanation.
+        self.assertEqual(messages, "konnte nicht alle W\u00f6rter platzieren 1 von 2 \n"
+                         "This word is longer than the grid's 20 letters: "
+                         "ABCDEFGHIJKLMNOPQRSTUVWXYZ (26); shorten or remove it")
         self.assertFalse(self.driver.find_element(By.ID, "game").is_displayed())
         # New game after a game that ended with a message offers the choice of a list again.
         self.driver.find_element(By.ID, "again").click()

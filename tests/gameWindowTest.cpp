@@ -244,7 +244,7 @@ std::string squareName(const Game& game, int index) {
     const int row = index / SIDE;
     const int col = index % SIDE;
     return "square (" + std::to_string(row) + ", " + std::to_string(col) + ") '" +
-           std::string(1, game.grid[row][col]) + "'";
+           letterText(game, game.grid[row][col]) + "'";
 }
 
 // "" when pixel (x, y) has `colour`, else what is wrong.
@@ -673,6 +673,16 @@ protected:
         state_.isFoundWord.assign(game_.words.size(), false);
     }
 
+    // The letters: squares of the same expected letter look alike, squares of different
+    // letters do not, so the window shows the expected grid, each letter as itself.
+    void expectEveryLetterShown(const std::string& step) {
+        const std::optional<Shot> shot = screen_.capture(window_);
+        ASSERT_TRUE(shot);
+        if (const std::string wrong = letterLooksMismatch(*shot, game_); !wrong.empty()) {
+            ADD_FAILURE() << wrong << "; screenshot " << saveShot(*shot, stepName(step));
+        }
+    }
+
     // Waits until the game has written `expected` on standard output.
     ::testing::AssertionResult waitForOutput(const std::string& expected) {
         const auto deadline = Clock::now() + STEP_DEADLINE;
@@ -933,12 +943,7 @@ TEST_F(GameWindow, ShowsTheGameAndEndsOnEscape) {
     EXPECT_EQ(screen_.sizeOf(window_), std::make_pair(800, 947));
     ASSERT_TRUE(waitForState("first frame"));
 
-    // The letters: squares of the same expected letter look alike, squares of different
-    // letters do not, so the window shows the expected grid.
-    const std::optional<Shot> shot = screen_.capture(window_);
-    ASSERT_TRUE(shot);
-    EXPECT_EQ(letterLooksMismatch(*shot, game_), "")
-        << "screenshot " << saveShot(*shot, stepName("letters"));
+    ASSERT_NO_FATAL_FAILURE(expectEveryLetterShown("letters"));
 
     // The pinned time() leaves the frame pacing alone: idle at 60 frames a second the game
     // takes a small part of one core, where an unpaced loop would take all it can get.
@@ -949,6 +954,29 @@ TEST_F(GameWindow, ShowsTheGameAndEndsOnEscape) {
     const double wallUsed = std::chrono::duration<double>(Clock::now() - wallBefore).count();
     EXPECT_LT(cpuUsed, 0.5 * wallUsed) << "the idle game used " << cpuUsed << " s of CPU in "
                                        << wallUsed << " s; are its frames paced?";
+    ASSERT_TRUE(pressEscapeAndExpectExit());
+}
+
+// A German list: every letter in a square of its own, each drawn as itself. Its words hold a
+// '?' too, so an umlaut drawn as '?' (as each of its bytes once was) would look like that
+// square's letter.
+TEST_F(GameWindow, ShowsTheLettersOfAGermanListEachAsItself) {
+    const std::string wordFile = scratchPath("german.txt");
+    std::ofstream(wordFile) << "Bär Äpfel Öl Über Straße Käse wer?\n";
+    ASSERT_NO_FATAL_FAILURE(startGame(GAME_PROGRAM, wordFile));
+    ASSERT_TRUE(waitForState("first frame"));
+    EXPECT_EQ(game_.words.size(), 7u);
+    std::vector<std::string> letters = game_.letterTexts;
+    std::sort(letters.begin(), letters.end());
+    EXPECT_EQ(letters, (std::vector<std::string>{"Ä", "Ö", "Ü", "ß"}));  // in UTF-8 order
+    int umlauts = 0;
+    for (const std::string& row : game_.grid) {
+        umlauts += static_cast<int>(std::count_if(row.begin(), row.end(), [](char letter) {
+            return static_cast<unsigned char>(letter) >= 128;
+        }));
+    }
+    EXPECT_GT(umlauts, 4) << "the fill holds the list's own letters too";
+    ASSERT_NO_FATAL_FAILURE(expectEveryLetterShown("letters"));
     ASSERT_TRUE(pressEscapeAndExpectExit());
 }
 

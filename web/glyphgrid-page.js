@@ -15,16 +15,22 @@ const page = {
   puzzleNumber: document.getElementById('puzzle-number'),
   puzzleLink: document.getElementById('puzzle-link'),
   canvas: document.getElementById('game'),
+  board: document.getElementById('board'),  // the grid for screen readers; takes the game's keys
+  toFind: document.getElementById('to-find'),
+  update: document.getElementById('update'),
   list: document.getElementById('list'),
   lowercase: document.getElementById('lowercase'),
   level: document.getElementById('level'),
   size: document.getElementById('size'),
+  print: document.getElementById('print'),
+  printKey: document.getElementById('print-key'),
+  sheet: document.getElementById('sheet'),
   shape: null,  // the running game's level and size, as text: {level, size}; New game keeps them
   status: 'choosing',  // then 'playing', then 'ended'
   game: null,  // the running game's module
   next: null,  // what to start once the running game has ended: 'puzzle' or 'choice'
-  words: null,  // the words being played: {bytes, list} for a bundled list, {bytes, note} for
-                // one's own, the note saying what was left unread
+  words: null,  // the words being played: {bytes, list} for a bundled list, {bytes, note, title}
+                // for one's own, the note saying what was left unread, the title naming the file
   wordsRead: null,  // the running game's words as its reader stored them, one a line (bytes)
   grid: null,  // the running game's grid, its rows as text (one character a byte)
   packing: null,  // the running game's words packed for its link (a promise)
@@ -179,6 +185,109 @@ async function moreGlyphsFor(bytes) {
   });
 }
 
+// ---- The printed sheet ----------------------------------------------------------------------
+
+// The directions words may read in, each level's first (as the game's table has them): level 1
+// the first 2, level 2 the first 4, level 3 all 8. A direction is [row step, column step].
+const DIRECTIONS = [[0, 1], [1, 0], [1, 1], [-1, 1], [0, -1], [-1, 0], [-1, -1], [1, -1]];
+const DIRECTION_COUNTS = {1: 2, 2: 4, 3: 8};
+
+// The squares (row * side + column) of one place for each word of `words` (text, one character
+// a byte, as the grid's rows): the first, by first letter's square and then by direction, where
+// it reads along one of `level`'s directions and that no earlier word took. The key's places.
+function placedSquares(grid, words, level) {
+  const side = grid.length;
+  const taken = new Set();
+  const squares = new Set();
+  const directions = DIRECTIONS.slice(0, DIRECTION_COUNTS[level] || 2);
+  for (const word of words) {
+    search: for (let start = 0; start < side * side; ++start) {
+      for (const [rowStep, columnStep] of directions.slice(0, word.length === 1 ? 1 : undefined)) {
+        const place = [];
+        for (let i = 0; i < word.length; ++i) {
+          const row = Math.floor(start / side) + i * rowStep;
+          const column = start % side + i * columnStep;
+          if (row < 0 || row >= side || column < 0 || column >= side ||
+              grid[row][column] !== word[i]) {
+            break;
+          }
+          place.push(row * side + column);
+        }
+        const key = place.slice().sort((a, b) => a - b).join(',');
+        if (place.length === word.length && word.length > 0 && !taken.has(key)) {
+          taken.add(key);
+          place.forEach((square) => squares.add(square));
+          break search;
+        }
+      }
+    }
+  }
+  return squares;
+}
+
+// A byte of the grid as the sheet prints it: a printable ASCII character as itself, any other
+// as '?'.
+function printedLetter(character) {
+  const code = character.charCodeAt(0);
+  return code > 0x20 && code < 0x7f ? character : '?';
+}
+
+function element(tag, className, text) {
+  const made = document.createElement(tag);
+  if (className) {
+    made.className = className;
+  }
+  if (text !== undefined) {
+    made.textContent = text;
+  }
+  return made;
+}
+
+// One page of the sheet: the title, `detail` and the grid, its squares in `marked` set apart.
+function sheetPage(className, title, detail, marked) {
+  const sheetPart = element('section', 'sheet-page ' + className);
+  sheetPart.append(element('h2', '', title), element('p', '', detail));
+  const table = element('table', 'sheet-grid');
+  page.grid.forEach((row, r) => {
+    const line = table.insertRow();
+    Array.from(row).forEach((character, c) => {
+      const cell = line.insertCell();
+      cell.textContent = printedLetter(character);
+      if (marked.has(r * page.grid.length + c)) {
+        cell.className = 'sheet-word';
+      }
+    });
+  });
+  sheetPart.append(table);
+  return sheetPart;
+}
+
+// Lays out the running puzzle for the browser's print (`name` is the game's "Puzzle N"): the
+// title, its name, lines for a name and the date, the grid and the words, and the answer key,
+// which prints on a page of its own when "with the answer key" is ticked.
+function buildSheet(name) {
+  const words = String.fromCharCode.apply(null, page.wordsRead).split('\n').slice(0, -1);
+  const decoder = new TextDecoder();
+  const shownWords = words.map((word) =>
+    decoder.decode(Uint8Array.from(word, (character) => character.charCodeAt(0)))
+      .replace(/\ufffd/g, '?'));
+  const title = page.words.list !== undefined ? page.words.list
+                                              : page.words.title || 'Word search';
+  const puzzlePage = sheetPage('sheet-puzzle', title, name, new Set());
+  const nameLine = element('p', 'sheet-name');
+  nameLine.append('Name', element('span', 'sheet-rule'), 'Date', element('span', 'sheet-rule-short'));
+  puzzlePage.insertBefore(nameLine, puzzlePage.querySelector('table'));
+  const list = element('ul', 'sheet-words ' +
+                       (words.length <= 20 ? 'few' : words.length <= 50 ? 'some' : 'many'));
+  shownWords.forEach((word) => list.append(element('li', '', word)));
+  puzzlePage.append(element('h3', '', 'Words to find'), list);
+  const keyPage = sheetPage('sheet-key', title, 'Answer key: ' + name,
+                            placedSquares(page.grid, words, Number(page.shape.level)));
+  page.sheet.style.setProperty('--side', String(page.grid.length));
+  page.sheet.replaceChildren(puzzlePage, keyPage);
+  page.print.disabled = false;
+}
+
 // ---- Games ----------------------------------------------------------------------------------
 
 // The game's WebAssembly, compiled once while the page loads; every game instantiates it.
@@ -204,6 +313,7 @@ function showMessage(text) {
 // the grid's rows, each one a line (bytes). The page's link carries exactly these words, so it
 // reopens the same words and grid whatever the reader made of the file.
 function takePuzzle(words, rows) {
+  mirror.start(words, rows);
   page.wordsRead = words;
   page.grid = String.fromCharCode.apply(null, rows).split('\n').slice(0, -1);
   page.packing = page.words.list === undefined ? packWords(words) : Promise.resolve(null);
@@ -227,6 +337,7 @@ async function showOutput(text) {
   if (page.round === round) {
     page.puzzleLink.href = linkTo(named[1], packed);
     page.puzzleNumber.textContent = text;
+    buildSheet(text);
   }
 }
 
@@ -235,6 +346,9 @@ function showChoice() {
   page.messages.textContent = '';
   page.bar.hidden = true;
   page.canvas.hidden = true;
+  page.board.hidden = true;
+  page.toFind.hidden = true;
+  document.title = 'Glyphgrid';
   page.start.hidden = false;
 }
 
@@ -255,6 +369,9 @@ function startNext(next) {
     // later second than the clock's.
     page.latest = nextPuzzle();
     play(page.words, page.latest, page.shape);
+  } else if (next === 'address') {
+    showChoice();
+    startFromAddress();
   } else {
     showChoice();
   }
@@ -264,18 +381,32 @@ function gameEnded(status) {
   page.status = 'ended';
   page.game = null;
   page.canvas.dataset.exitStatus = status;
+  mirror.end();
   if (page.next !== null) {
     const next = page.next;
     page.next = null;
-    startNext(next);
+    // NOTE: The next game starts outside the ended one's call stack: its module's errors
+    // capture the stack they are made on, and would keep every earlier game's memory alive.
+    setTimeout(() => startNext(next), 0);
     return;
   }
   page.canvas.hidden = status !== 0;
+  page.board.hidden = status !== 0;
+  page.toFind.hidden = status !== 0;
   page.again.focus();
 }
 
-// New game (next 'puzzle') or Other words (next 'choice'): ends the running game, if there is
-// one, and then starts the next. The game ends as after Escape, through its own loop; a game
+// What the game reports as it is played (playReport.h) goes to the mirror; once its first
+// frame shows, the grid takes the focus, and with it the game's keys.
+function playReported(kind, ...values) {
+  mirror.report(kind, ...values);
+  if (kind === 'grid' && page.status === 'playing' && !page.board.contains(document.activeElement)) {
+    page.board.focus({preventScroll: true});
+  }
+}
+
+// New game (next 'puzzle'), Other words (next 'choice') or a new address (next 'address'):
+// ends the running game, if there is one, and then starts the next. The game ends as after Escape, through its own loop; a game
 // still loading ends as soon as its window opens.
 function endGameFor(next) {
   if (page.status !== 'playing') {
@@ -322,6 +453,8 @@ function play(words, puzzle, shape) {
   page.packing = null;
   page.puzzleNumber.textContent = '';
   page.puzzleLink.removeAttribute('href');
+  page.sheet.replaceChildren();
+  page.print.disabled = true;
   page.status = 'playing';
   page.messages.textContent = '';
   if (words.note !== undefined) {
@@ -330,6 +463,8 @@ function play(words, puzzle, shape) {
   page.start.hidden = true;
   page.bar.hidden = false;
   page.canvas.hidden = false;
+  page.board.hidden = false;
+  page.toFind.hidden = false;
   delete page.canvas.dataset.exitStatus;
   // The module is this object, filled in by the module's script.
   const game = {
@@ -338,6 +473,8 @@ function play(words, puzzle, shape) {
     preRun: [(module) => module.FS.writeFile(WORD_FILE, bytes)],
     print: showOutput,
     puzzleExported: takePuzzle,
+    playReported: playReported,
+    keyTarget: page.board,
     printErr: showMessage,
     onExit: gameEnded,
     instantiateWasm: instantiateGame,
@@ -368,8 +505,8 @@ async function playList(name, puzzle, shape) {
 
 // Plays words of one's own, `usable` from wordSource (of `what`, opened or pasted). When part of
 // them was left unread, the page says so.
-function playOwnWords(usable, what) {
-  const words = {bytes: usable.bytes};
+function playOwnWords(usable, what, title) {
+  const words = {bytes: usable.bytes, title: title};
   if (usable.isCut) {
     words.note = 'Only the first ' + wordSource.MAX_KEPT_BYTES / (1024 * 1024) + ' MB of ' +
                  what + ' were read: the game reads at most 100 words.';
@@ -382,7 +519,7 @@ document.getElementById('file').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   event.target.value = '';
   if (file) {
-    playOwnWords(await wordSource.ofFile(file), 'the file');
+    playOwnWords(await wordSource.ofFile(file), 'the file', file.name.replace(/\.[^.]*$/, ''));
   }
 });
 // Pasted words that hold no word ask for some instead of starting a game won at once (an empty
@@ -397,13 +534,76 @@ document.getElementById('playWords').addEventListener('click', async () => {
   playOwnWords(await wordSource.ofText(text), 'the words');
 });
 page.again.addEventListener('click', () => endGameFor('puzzle'));
+page.print.addEventListener('click', () => window.print());
+page.printKey.addEventListener('change', () => {
+  page.sheet.classList.toggle('with-key', page.printKey.checked);
+});
 page.choose.addEventListener('click', () => endGameFor('choice'));
+// A line begun on the canvas gives the grid the focus, so that the keys go on where it ends.
+page.canvas.addEventListener('pointerdown', () => page.board.focus({preventScroll: true}));
+// Escape leaves the grid for the controls above it; the game goes on.
+page.board.addEventListener('keydown', (event) => {
+  if (event.key === 'Escape') {
+    event.preventDefault();
+    page.again.focus();
+  }
+});
+// A link that differs only in its fragment (other words of one's own) plays those words.
+window.addEventListener('hashchange', () => endGameFor('address'));
 
-// The service worker keeps the site for playing offline.
-if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('service-worker.js').catch((error) => {
+// ---- Updates --------------------------------------------------------------------------------
+
+// The service worker keeps the site for playing offline. A new build's worker waits until the
+// player takes it ("A new version is ready — reload"): then it takes over and the page loads
+// anew, so a page never runs its script with another build's .wasm. The page looks for a new
+// build whenever it is shown again.
+function offerUpdate(registration) {
+  page.update.hidden = false;
+  document.getElementById('reload').onclick = () => {
+    if (registration.waiting) {
+      registration.waiting.postMessage('take over');
+    }
+  };
+}
+
+async function keepUpToDate() {
+  let registration = null;
+  try {
+    registration = await navigator.serviceWorker.register('service-worker.js');
+  } catch (error) {
     console.warn('The page will not load offline: ' + error);
+    return;
+  }
+  const isUpdate = navigator.serviceWorker.controller !== null;
+  const offerWhenInstalled = (worker) => {
+    worker.addEventListener('statechange', () => {
+      if (worker.state === 'installed' && isUpdate) {
+        offerUpdate(registration);
+      }
+    });
+  };
+  if (registration.waiting && isUpdate) {
+    offerUpdate(registration);
+  }
+  if (registration.installing) {
+    offerWhenInstalled(registration.installing);
+  }
+  registration.addEventListener('updatefound', () => offerWhenInstalled(registration.installing));
+  let isReloading = false;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (isUpdate && !isReloading) {
+      isReloading = true;
+      location.reload();
+    }
   });
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible') {
+      registration.update().catch(() => {});  // offline: the next showing tries again
+    }
+  });
+}
+if ('serviceWorker' in navigator) {
+  keepUpToDate();
 }
 
 // The grid sizes to choose from, the default chosen.

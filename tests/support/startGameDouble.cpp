@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -48,11 +49,24 @@ int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
                          wordCount, windowSize,
                          options.puzzleLine != nullptr ? options.puzzleLine : "(none)",
                          options.level);
+            std::fprintf(log, "lowercase %d\n", options.isLowercase);
+            // The F1 box's text, a "help" line for each of its lines.
+            for (const char* line = options.helpText; line != nullptr;) {
+                const char* end = std::strchr(line, '\n');
+                std::fprintf(log, "help %.*s\n",
+                             static_cast<int>(end != nullptr ? end - line : std::strlen(line)),
+                             line);
+                line = end != nullptr ? end + 1 : nullptr;
+            }
+            // Words and rows as the text they show (through the options' letter table).
             for (std::uint32_t i = 0; i < wordCount; ++i) {
-                std::fprintf(log, "word %s\n", words[i]);
+                std::fprintf(log, "word %s\n",
+                             wordText(options.letters, words[i], MAX_WORD_LENGTH, 0).c_str());
             }
             for (std::uint32_t row = 0; row < n && row < GRID_CAPACITY; ++row) {
-                std::fprintf(log, "row %.*s\n", static_cast<int>(n), grid[row]);
+                const std::string cells(grid[row], n);
+                std::fprintf(log, "row %s\n",
+                             wordText(options.letters, cells.c_str(), n, 0).c_str());
             }
             writeOpenFiles(log);
             std::fclose(log);
