@@ -1002,8 +1002,9 @@ class AccessiblePage(PageTest):
                                                    ("LYNX", "Found LYNX, 0 of 2 left"))):
             squares = squaresOf(grid, word)
             (row, col), (lastRow, lastCol) = squares[0], squares[-1]
-            steps = [(Keys.ARROW_DOWN if row > cursor[0] else Keys.ARROW_UP)] * abs(row - cursor[0])
-            steps += [(Keys.ARROW_RIGHT if col > cursor[1] else Keys.ARROW_LEFT)] * abs(col - cursor[1])
+            steps = [Keys.ARROW_DOWN if row > cursor[0] else Keys.ARROW_UP] * abs(row - cursor[0])
+            steps += [Keys.ARROW_RIGHT if col > cursor[1] else Keys.ARROW_LEFT] * abs(
+                col - cursor[1])
             self.pressKeys(*steps)
             self.waitFor(lambda: self.tree()["focused"] == "row %d, column %d, %s" % (
                 row + 1, col + 1, word[0]), "the cursor on %s's first letter" % word)
@@ -1236,8 +1237,8 @@ class PhoneLayouts(PageTest):
                 self.assertGreaterEqual(min(sizes), 14)
                 self.assertInView("to-find")
                 grid = [self.driver.execute_script(
-                    "return Array.from(document.querySelectorAll('#cells [role=row]')[arguments[0]]"
-                    "    .children, (cell) => cell.textContent).join('');", row)
+                    "return Array.from(document.querySelectorAll('#cells [role=row]')"
+                    "    [arguments[0]].children, (cell) => cell.textContent).join('');", row)
                     for row in range(20)]
                 word = self.driver.execute_script(
                     "return document.querySelector('#word-list li').textContent;")
