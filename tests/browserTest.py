@@ -1078,6 +1078,18 @@ class AccessiblePage(PageTest):
         self.assertEqual(tree["title"], "Glyphgrid \u2014 you won")
         self.assertEqual(self.pixel(*WIN_PROBE), GREEN)
 
+    def test_the_tree_names_letters_of_other_languages_one_a_cell(self):
+        self.driver.get(self.address + "?list=polish")
+        self.waitForGame()
+        self.waitFor(lambda: len(self.tree()["cells"]) == 400, "the grid's cells")
+        tree = self.tree()
+        letters = [re.fullmatch(r"row \d+, column \d+, (.)", cell).group(1)
+                   for cell in tree["cells"]]
+        grid = ["".join(letters[row * 20:row * 20 + 20]) for row in range(20)]
+        self.assertIn("\u0141\u00d3D\u0179", tree["words"])  # ŁÓDŹ
+        for word in tree["words"]:
+            squaresOf(grid, word)  # each word lies in the grid the tree tells
+
     def test_tab_enter_and_space_work_on_the_controls_during_a_game(self):
         self.driver.get(self.address + "?list=animals&puzzle=5")
         self.waitForGame()
