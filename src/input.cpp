@@ -28,10 +28,10 @@ constexpr char16_t WINDOWS_1252_HIGH[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The six ASCII delimiters and Unicode's other White_Space characters (form feed and vertical
-// tab excepted, which have always stayed in their words).
+// tab among them: no square could show them in a word).
 bool isSeparator(char32_t character) {
     switch (character) {
-    case ' ': case ',': case ';': case '\t': case '\r': case '\n':
+    case ' ': case ',': case ';': case '\t': case '\r': case '\n': case '\f': case '\v':
     case 0x0085: case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F:
     case 0x205F: case 0x3000:
         return true;
@@ -221,6 +221,8 @@ struct ListReader {
             unsigned char code = static_cast<unsigned char>(capital);
             if (capital >= 0x80) {
                 code = isLetterShown(capital) ? letterCode(table, capital) : 0;
+            } else if (!isLetterShown(capital)) {
+                code = 0;  // a control character: no square can show it
             }
             if (code == 0) {
                 report->status = capital >= 0x80 && isLetterShown(capital) ? READ_TOO_MANY_LETTERS
@@ -340,6 +342,30 @@ std::string characterName(char32_t character) {
     return name + "\" (" + number + ")";
 }
 
+// A word from the file as a message quotes it: its control characters (C0, DEL and C1) as
+// <U+XXXX>, so that no byte of the file reaches the terminal as a control sequence.
+std::string quotedWord(const std::string& word) {
+    std::string quoted;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(word[i]);
+        unsigned control = 0x100;
+        if (byte < 0x20 || byte == 0x7F) {
+            control = byte;
+        } else if (byte == 0xC2 && i + 1 < word.size() &&
+                   static_cast<unsigned char>(word[i + 1]) < 0xA0) {
+            control = static_cast<unsigned char>(word[++i]);
+        }
+        if (control == 0x100) {
+            quoted += word[i];
+            continue;
+        }
+        char number[16];
+        std::snprintf(number, sizeof number, "<U+%04X>", control);
+        quoted += number;
+    }
+    return quoted;
+}
+
 }  // namespace
 
 std::string readFailureMessage(const WordFileReport& report, const char* path) {
@@ -348,7 +374,8 @@ std::string readFailureMessage(const WordFileReport& report, const char* path) {
     case READ_FAILED:
         return "Could not read file " + file + ": " + std::strerror(report.error) + "\n";
     case READ_NOT_SHOWN: {
-        std::string message = "The word \"" + report.word + "\" in " + file + " holds " +
+        std::string message = "The word \"" + quotedWord(report.word) + "\" in " + file +
+                              " holds " +
                               characterName(report.character) +
                               ", which the game cannot show: words may hold letters of the "
                               "Latin, Greek and Cyrillic alphabets, digits and punctuation";

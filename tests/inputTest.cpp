@@ -36,8 +36,8 @@ std::string repeated(std::size_t count, char byte) {
 
 const ReadCase readCases[] = {
     {"SixDelimiters", "a b,c;d\te\rf\ng", {"A", "B", "C", "D", "E", "F", "G"}},
-    {"OtherBytesStayInWords", "a\fb c\vd e.f g-h i'j k1 \x01\x7f\n",
-     {"A\fB", "C\vD", "E.F", "G-H", "I'J", "K1", "\x01\x7f"}},
+    {"FormFeedAndVerticalTabSeparatePunctuationStays", "a\fb c\vd e.f g-h i'j k1\n",
+     {"A", "B", "C", "D", "E.F", "G-H", "I'J", "K1"}},
     {"RunsOfDelimitersAndEmptyLines", " ,;\t a,,;b \n\n\r\n\tc\n", {"A", "B", "C"}},
     {"CarriageReturnLineFeed", "apple, Pear;plum\r\n", {"APPLE", "PEAR", "PLUM"}},
     {"LineFeedOnly", "apple, Pear;plum\n", {"APPLE", "PEAR", "PLUM"}},
@@ -424,9 +424,17 @@ const RefusalCase refusalCases[] = {
      "The word \"猫\" in words.txt holds \"猫\" (U+732B), which the game cannot show: words may "
      "hold letters of the Latin, Greek and Cyrillic alphabets, digits and punctuation\n"},
     {"Windows1252UndefinedByte", "ab\x81" "cd", READ_NOT_SHOWN, 0, "ab\u0081cd", 0x81,
-     "The word \"ab\u0081cd\" in words.txt holds U+0081, which the game cannot show: words may "
+     "The word \"ab<U+0081>cd\" in words.txt holds U+0081, which the game cannot show: words may "
      "hold letters of the Latin, Greek and Cyrillic alphabets, digits and punctuation (the file "
      "is not text in its encoding: save it as UTF-8)\n"},
+    // A control character takes no square; the message names it without sending it to a
+    // terminal.
+    {"Escape", "cat ab\x1B[31mred dog", READ_NOT_SHOWN, 1, "ab\x1B[31mred", 0x1B,
+     "The word \"ab<U+001B>[31mred\" in words.txt holds U+001B, which the game cannot show: "
+     "words may hold letters of the Latin, Greek and Cyrillic alphabets, digits and "
+     "punctuation\n"},
+    {"Bell", "ding\x07", READ_NOT_SHOWN, 0, "ding\x07", 0x07, ""},
+    {"Delete", "del\x7F" "ete", READ_NOT_SHOWN, 0, "del\x7F" "ete", 0x7F, ""},
     {"Utf16LoneSurrogate", utf16(u"ok a\xD800" "b", true), READ_NOT_SHOWN, 1, "a\uFFFDb", 0xFFFD,
      ""},
     {"Utf8MarkThenBytesThatAreNot", "\xEF\xBB\xBF" "ab\xFF" "cd", READ_NOT_SHOWN, 0, "ab\uFFFDcd",
