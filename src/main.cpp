@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include <sys/stat.h>
 
@@ -52,10 +55,15 @@ constexpr const char* HELP_TEXT =
     "\n"
     "  --puzzle N, --puzzle=N  play puzzle N of WORD-FILE (0 to 4294967295); without it,\n"
     "                          the puzzle of the current second\n"
+    "  --menu [FILE]           start as the desktop's menu does: play FILE, or the bundled\n"
+    "                          animal list without one, and show a message that ends the game\n"
+    "                          before its window opens in a message box too\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n";
 
 constexpr const char* PUZZLE_OPTION = "--puzzle";
+constexpr const char* MENU_OPTION = "--menu";
+constexpr const char* BUNDLED_LIST = "animals.txt";  // what the menu's start plays
 
 // Answers "--help" and "--version" on standard output; false for any other argument, which
 // names a word file ("./--help" opens a file of that name).
@@ -98,6 +106,23 @@ PuzzleOption readPuzzleOption(int argc, char* argv[]) {
     return option;
 }
 
+// The bundled list of the install this program belongs to: the word lists lie in
+// share/games/glyphgrid beside a games/ folder of programs (/usr/games), and in share/glyphgrid
+// beside any other (PREFIX/bin), as CMakeLists.txt installs them. The program is found through
+// /proc/self/exe, else through `argv0` when it holds a folder.
+std::string bundledListPath(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        program = std::strchr(argv0, '/') != nullptr ? argv0 : "";
+    }
+    const std::filesystem::path folder = program.parent_path();
+    const std::filesystem::path lists = folder.filename() == "games"
+                                            ? folder.parent_path() / "share/games/glyphgrid"
+                                            : folder.parent_path() / "share/glyphgrid";
+    return (program.empty() ? std::filesystem::path(BUNDLED_LIST) : lists / BUNDLED_LIST).string();
+}
+
 // The puzzle number of the next game: the current second, as a first start without the option
 // has it, or the second after `latest` (the latest number this run took) when the clock has
 // not passed it yet, so that every game of the run is a grid of its own.
@@ -111,7 +136,23 @@ std::uint32_t nextPuzzleNumber(std::uint32_t latest) {
 int main(int argc, char* argv[]) {
     // With an empty argument vector there is no name to show.
     const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : PROGRAM_NAME;
-    const PuzzleOption option = readPuzzleOption(argc, argv);
+    // A start from the desktop's menu entry, "--menu [FILE]", plays FILE, the file the entry was
+    // opened on, or without one the bundled list; the argument after it is always a file. (The
+    // platform shows the messages of such a start in a message box too.)
+    std::string bundledList;
+    char* menuArguments[] = {argv[0], nullptr, nullptr};
+    const bool isMenuStart = (argc == 2 || argc == 3) && std::strcmp(argv[1], MENU_OPTION) == 0;
+    if (isMenuStart) {
+        if (argc == 3) {
+            menuArguments[1] = argv[2];
+        } else {
+            bundledList = bundledListPath(name);
+            menuArguments[1] = bundledList.data();
+        }
+        argc = 2;
+        argv = menuArguments;
+    }
+    const PuzzleOption option = isMenuStart ? PuzzleOption{} : readPuzzleOption(argc, argv);
     // Without the option the puzzle is the current second's, as the generator's own seeding
     // would have it.
     const auto startSecond = static_cast<std::uint32_t>(std::time(nullptr));
@@ -129,7 +170,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const char* path = argv[option.next];
-    if (!option.isGiven && answersOption(path, name)) {
+    if (!option.isGiven && !isMenuStart && answersOption(path, name)) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     std::FILE* file = std::fopen(path, "r");

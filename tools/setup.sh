@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one use of Glyphgrid needs, skipping those already there.
-# Safe to run again. Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|package]... (default: play)
+# Safe to run again. Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|deb|package]... (default: play)
 #   play        build and play the game
 #   sheet       build glyphgrid-sheet, the printable puzzle sheets (includes play)
 #   screenshot  take a screenshot of a game under a private X server (includes play)
 #   web         build the game for the browser with emscripten (includes play)
 #   test        build and run every test, the browser's too (includes all of the above and package)
 #   bench       build and run the benchmarks (includes play)
-#   package     build the Debian package and check it (includes play and sheet)
+#   deb         build the Debian package (tools/deb.sh): its build dependencies alone
+#   package     build the Debian package and check it (includes deb)
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 # Each use's packages, beyond those of the uses it includes.
 playPackages=(
@@ -30,6 +32,8 @@ testPackages=(
   libx11-dev libxtst-dev
   googletest libgtest-dev libgmock-dev
   clang libclang-rt-14-dev valgrind
+  binutils-arm-linux-gnueabihf binutils-aarch64-linux-gnu binutils-i686-linux-gnu
+  dex libglib2.0-bin libgtk-3-bin
   util-linux groff-base poppler-utils
   openbox x11-xserver-utils x11-xkb-utils weston libgl1-mesa-dri libegl-mesa0
 )
@@ -38,10 +42,16 @@ benchPackages=(
   xvfb xfonts-base xdotool x11-utils
 )
 packagePackages=(
-  dpkg-dev file librsvg2-bin python3
+  file python3
   lintian devscripts desktop-file-utils appstream
-  debootstrap
+  debootstrap diffoscope-minimal
 )
+# The source package's build dependencies as packaging/debian/control names them, without
+# versions and build profiles (the first of alternatives); debhelper-compat is debhelper's.
+debPackages=(build-essential dpkg-dev)
+mapfile -t -O 1 debPackages < <(
+  sed -n '/^Build-Depends:/,/^[^ ]/{s/^Build-Depends://;/^[^ ]/d;p}' "$root/packaging/debian/control" |
+    tr ',' '\n' | sed 's/|.*//; s/([^)]*)//g; s/<[^>]*>//g; s/[[:space:]]//g; /^$/d; s/^debhelper-compat$/debhelper/')
 
 [ $# -gt 0 ] || set -- play
 packages=("${playPackages[@]}")
@@ -51,11 +61,12 @@ for use in "$@"; do
   sheet) packages+=("${sheetPackages[@]}") ;;
   screenshot) packages+=("${screenshotPackages[@]}") ;;
   web) packages+=("${webPackages[@]}") ;;
-  test) packages+=("${sheetPackages[@]}" "${screenshotPackages[@]}" "${webPackages[@]}" "${testPackages[@]}" "${packagePackages[@]}") ;;
+  test) packages+=("${sheetPackages[@]}" "${screenshotPackages[@]}" "${webPackages[@]}" "${testPackages[@]}" "${debPackages[@]}" "${packagePackages[@]}") ;;
   bench) packages+=("${benchPackages[@]}") ;;
-  package) packages+=("${sheetPackages[@]}" "${packagePackages[@]}") ;;
+  deb) packages+=("${debPackages[@]}") ;;
+  package) packages+=("${debPackages[@]}" "${packagePackages[@]}") ;;
   *)
-    echo "Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|package]..." >&2
+    echo "Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|deb|package]..." >&2
     exit 2
     ;;
   esac
