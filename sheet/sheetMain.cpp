@@ -2,6 +2,7 @@
 // number as the game does and writes it as a printable PDF, or writes one message to standard
 // error and ends with status 1, leaving no file behind.
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +20,7 @@
 #include "glyphgrid.h"
 #include "input.h"
 #include "placement.h"
-#include "puzzleNumber.h"
+#include "options.h"
 #include "sheetFile.h"
 #include "sheetPdf.h"
 
@@ -28,58 +30,74 @@ constexpr const char* PROGRAM_NAME = "glyphgrid-sheet";  // stands in for a miss
 // The game's own placement message (UTF-8: the o with diaeresis is the two bytes C3 B6).
 constexpr const char* PLACEMENT_MESSAGE = "konnte nicht alle W\xC3\xB6rter platzieren %d von %d \n";
 constexpr const char* USAGE =
-    "Usage: %s [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n";
+    "Usage: %s [--puzzle N] [--level L] [--size N] [--count K] [--paper a4|letter]\n"
+    "       [--title TEXT] [--no-name-line] [--key placed|all] [--keys-apart] [--output FILE]\n"
+    "       WORD-FILE\n";
 
 constexpr const char* HELP_TEXT =
-    "Writes a printable word-search sheet with its answer key as a PDF.\n"
+    "Writes printable word-search sheets with their answer keys as a PDF.\n"
     "\n"
-    "Reads up to 100 words from WORD-FILE and builds the 20 x 20 grid that the game shows for\n"
-    "the puzzle number: page 1 holds the grid and the words to find, the last page the answer\n"
-    "key. Without --output it writes NAME-NUMBER.pdf in the current folder, NAME being\n"
+    "Reads up to 100 words from WORD-FILE and builds the grid that the game shows for the\n"
+    "puzzle number, level and size: a page with a line for a name and the date, the grid and\n"
+    "the words to find, and after the puzzles their answer keys. Without --output it writes\n"
+    "NAME-N.pdf in the current folder (NAME-N-M.pdf for puzzles N to M), NAME being\n"
     "WORD-FILE's name without its extension.\n"
     "\n"
     "  --puzzle N, --puzzle=N  the puzzle number, 0 to 4294967295; without it, the puzzle of\n"
     "                          the current second\n"
+    "  --level L, --level=L    1: words read left to right and top to bottom (the default);\n"
+    "                          2: also diagonally, down and up to the right; 3: in all eight\n"
+    "                          directions, backwards too\n"
+    "  --size N, --size=N      a grid of N x N squares, 8 to 30 (default 20)\n"
+    "  --count K               K different puzzles (1 to 100) numbered N, N+1, ..., one a page,\n"
+    "                          then their K answer keys (default: 1)\n"
     "  --paper a4|letter       the paper size (default: a4)\n"
+    "  --title TEXT            the title of every page (default: WORD-FILE's name without its\n"
+    "                          extension)\n"
+    "  --no-name-line          no line for a name and the date\n"
+    "  --key placed|all        the key outlines one place for each word (placed) or every\n"
+    "                          line the game accepts, chance copies too (all, the default)\n"
+    "  --keys-apart            the answer keys go to a PDF of their own, FILE-key.pdf beside\n"
+    "                          FILE.pdf\n"
     "  --output FILE           the PDF to write\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n";
 
+constexpr std::uint32_t MAX_COUNT = 100;  // puzzles in one PDF
+
 struct Options {
     const char* wordFile = nullptr;
     const char* output = nullptr;
-    std::uint32_t puzzleNumber = 0;
-    int hasPuzzleNumber = 0;
+    const char* title = nullptr;
+    PuzzleChoice puzzle;  // the number, level and size
+    std::uint32_t count = 1;
     Paper paper = PAPER_A4;
+    int hasNameLine = 1;
+    KeyMode keyMode = KEY_ALL;
+    int isKeyApart = 0;
 };
 
-// The value of option `option` ("--puzzle") at argv[*i], given as "--puzzle N" or "--puzzle=N":
-// 1 with *value set (and *i on the value's argument), 0 when argv[*i] is another argument, -1
-// when the option has no value.
-int takeValue(const char* option, int argc, char* argv[], int* i, const char** value) {
-    const char* argument = argv[*i];
-    const std::size_t length = std::strlen(option);
-    if (std::strncmp(argument, option, length) != 0) {
-        return 0;
+// `text` as a whole number from 1 to MAX_COUNT, digits only.
+bool parseCount(const char* text, std::uint32_t* count) {
+    std::uint32_t value = 0;
+    for (const char* digit = text; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9' || value > MAX_COUNT) {
+            return false;
+        }
+        value = value * 10 + static_cast<std::uint32_t>(*digit - '0');
     }
-    if (argument[length] == '=') {
-        *value = argument + length + 1;
-        return 1;
+    if (text[0] == '\0' || value < 1 || value > MAX_COUNT) {
+        return false;
     }
-    if (argument[length] != '\0') {
-        return 0;
-    }
-    if (*i + 1 >= argc) {
-        return -1;
-    }
-    *value = argv[++*i];
-    return 1;
+    *count = value;
+    return true;
 }
 
 // Reads the arguments into *options. Gives 0 when they are complete and valid, 1 after a
 // message on standard error, 2 after --help or --version answered on standard output.
 int readOptions(int argc, char* argv[], const char* name, Options* options) {
     for (int i = 1; i < argc; ++i) {
+        char message[OPTION_MESSAGE_SIZE];
         const char* value = nullptr;
         int taken = 0;
         if (std::strcmp(argv[i], "--help") == 0) {
@@ -89,17 +107,14 @@ int readOptions(int argc, char* argv[], const char* name, Options* options) {
         } else if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("glyphgrid-sheet %s\n", GLYPHGRID_VERSION);
             return 2;
-        } else if ((taken = takeValue("--puzzle", argc, argv, &i, &value)) != 0) {
-            if (taken < 0) {
-                std::fprintf(stderr, "%s", PUZZLE_MISSING_MESSAGE);
+        } else if (const OptionResult puzzle =
+                       readPuzzleOption(argc, argv, &i, &options->puzzle, message);
+                   puzzle != OPTION_OTHER) {
+            if (puzzle == OPTION_REFUSED) {
+                std::fputs(message, stderr);
                 return 1;
             }
-            if (!parsePuzzleNumber(value, &options->puzzleNumber)) {
-                std::fprintf(stderr, PUZZLE_INVALID_MESSAGE, value);
-                return 1;
-            }
-            options->hasPuzzleNumber = 1;
-        } else if ((taken = takeValue("--paper", argc, argv, &i, &value)) != 0) {
+        } else if ((taken = takeOptionValue("--paper", argc, argv, &i, &value)) != 0) {
             if (taken < 0) {
                 std::fprintf(stderr, "The option --paper needs a paper size, a4 or letter\n");
                 return 1;
@@ -109,7 +124,38 @@ int readOptions(int argc, char* argv[], const char* name, Options* options) {
                 return 1;
             }
             options->paper = std::strcmp(value, "a4") == 0 ? PAPER_A4 : PAPER_LETTER;
-        } else if ((taken = takeValue("--output", argc, argv, &i, &value)) != 0) {
+        } else if ((taken = takeOptionValue("--count", argc, argv, &i, &value)) != 0) {
+            if (taken < 0) {
+                std::fprintf(stderr, "The option --count needs a number of puzzles, 1 to 100\n");
+                return 1;
+            }
+            if (!parseCount(value, &options->count)) {
+                std::fprintf(stderr,
+                             "Not a number of puzzles: '%s' (a whole number from 1 to 100)\n",
+                             value);
+                return 1;
+            }
+        } else if ((taken = takeOptionValue("--title", argc, argv, &i, &value)) != 0) {
+            if (taken < 0 || value[0] == '\0') {
+                std::fprintf(stderr, "The option --title needs a title\n");
+                return 1;
+            }
+            options->title = value;
+        } else if ((taken = takeOptionValue("--key", argc, argv, &i, &value)) != 0) {
+            if (taken < 0) {
+                std::fprintf(stderr, "The option --key needs placed or all\n");
+                return 1;
+            }
+            if (std::strcmp(value, "placed") != 0 && std::strcmp(value, "all") != 0) {
+                std::fprintf(stderr, "Not a kind of key: '%s' (placed or all)\n", value);
+                return 1;
+            }
+            options->keyMode = std::strcmp(value, "placed") == 0 ? KEY_PLACED : KEY_ALL;
+        } else if (std::strcmp(argv[i], "--no-name-line") == 0) {
+            options->hasNameLine = 0;
+        } else if (std::strcmp(argv[i], "--keys-apart") == 0) {
+            options->isKeyApart = 1;
+        } else if ((taken = takeOptionValue("--output", argc, argv, &i, &value)) != 0) {
             if (taken < 0 || value[0] == '\0') {
                 std::fprintf(stderr, "The option --output needs a file name\n");
                 return 1;
@@ -141,11 +187,57 @@ std::FILE* openWordFile(const char* path) {
     return file;
 }
 
-// Writes the PDF to `target`, whole or not at all. Gives 1 when it is in place, else 0 with
-// errno set.
-int writeSheetFile(const OutputTarget& target, const std::string& pdf) {
-    StagedFile staged;
-    return stageFile(target, pdf, &staged) != 0 && placeFile(&staged) != 0 ? 1 : 0;
+// One puzzle of the PDF: the grid the game builds for its number from its words.
+struct Puzzle {
+    LetterGrid grid;
+    WordList words;
+    std::uint32_t wordCount = 0;
+    std::uint32_t number = 0;
+};
+
+// The answer keys' file beside the sheet `output`: "sheet.pdf" gives "sheet-key.pdf".
+std::string keyPathFor(const std::string& output) {
+    const std::filesystem::path path(output);
+    return (path.parent_path() / (path.stem().string() + "-key" + path.extension().string()))
+        .string();
+}
+
+// 1 when two checked outputs are one file.
+int isSameTarget(const OutputTarget& one, const OutputTarget& other) {
+    return one.writtenPath == other.writtenPath ||
+                   (one.exists != 0 && other.exists != 0 && one.device == other.device &&
+                    one.inode == other.inode)
+               ? 1
+               : 0;
+}
+
+// Writes pdfs[i] to targets[i], each whole or not at all: every file is staged before the first
+// is put in place, so that a failure while writing leaves none. Gives the number put in place,
+// in order; when that is fewer than all, errno says why the next one failed.
+std::size_t writeSheetFiles(const std::vector<OutputTarget>& targets,
+                            const std::vector<std::string>& pdfs) {
+    std::vector<StagedFile> staged(targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (stageFile(targets[i], pdfs[i], &staged[i]) == 0) {
+            const int error = errno;
+            for (std::size_t j = 0; j < i; ++j) {
+                discardFile(&staged[j]);
+            }
+            errno = error;
+            return 0;
+        }
+    }
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        if (placeFile(&staged[i]) == 0) {
+            const int error = errno;
+            for (std::size_t j = i + 1; j < staged.size(); ++j) {
+                discardFile(&staged[j]);
+            }
+            errno = error;
+            return i;
+        }
+    }
+    return staged.size();
 }
 
 // Says on standard output what was written. Gives 0, after a message on standard error, when
@@ -182,51 +274,95 @@ int main(int argc, char* argv[]) {
     }
     struct stat wordFileStatus {};
     fstat(fileno(file), &wordFileStatus);
-    static LetterGrid grid;
     static WordList words;
     const std::uint32_t count = readWords(file, words, MAX_WORDS);
     std::fclose(file);
 
     // Without a number, the current second, which is what the game seeds itself with.
-    const std::uint32_t number = options.hasPuzzleNumber != 0
-                                     ? options.puzzleNumber
-                                     : static_cast<std::uint32_t>(std::time(nullptr));
-    // The game's own build of that puzzle: the same seed, then the same placement.
-    seedGlyphgrid(number);
-    const std::uint32_t placed = buildGlyphgrid(grid, GRID_SIZE, words, count);
-    if (placed != count) {
-        std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
+    const PuzzleChoice& choice = options.puzzle;
+    const std::uint32_t first = choice.hasNumber != 0
+                                    ? choice.number
+                                    : static_cast<std::uint32_t>(std::time(nullptr));
+    if (options.count - 1 > UINT32_MAX - first) {
+        std::fprintf(stderr, "%u puzzles from puzzle %u go past the last puzzle number, %u\n",
+                     options.count, first, UINT32_MAX);
         return 1;
+    }
+    const std::uint32_t last = first + (options.count - 1);
+    std::vector<Puzzle> puzzles(options.count);
+    for (std::uint32_t i = 0; i < options.count; ++i) {
+        Puzzle& puzzle = puzzles[i];
+        puzzle.number = first + i;
+        std::memcpy(puzzle.words, words, sizeof words);
+        puzzle.wordCount = count;
+        // The game's own build of that puzzle: the same seed, then the same placement.
+        seedGlyphgrid(puzzle.number);
+        const std::uint32_t placed =
+            buildGlyphgrid(puzzle.grid, choice.size, puzzle.words, count, choice.level);
+        if (placed != count) {
+            std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
+                         static_cast<int>(count));
+            return 1;
+        }
     }
 
     const std::filesystem::path wordPath(options.wordFile);
     const std::string fileName = wordPath.filename().string();
+    const std::string numbers =
+        std::to_string(first) + (options.count > 1 ? "-" + std::to_string(last) : "");
     const std::string output = options.output != nullptr
                                    ? std::string(options.output)
-                                   : wordPath.stem().string() + "-" + std::to_string(number) + ".pdf";
-    const SheetContent sheet{grid,
-                             GRID_SIZE,
-                             words,
-                             count,
-                             wordPath.stem().string(),
-                             number,
-                             "Play it on a screen: glyphgrid --puzzle " + std::to_string(number) +
-                                 " " + fileName,
-                             options.paper};
-    OutputTarget target;
-    const std::string refusal = checkOutput(output, wordFileStatus, &target);
-    if (!refusal.empty()) {
-        std::fprintf(stderr, "Could not write %s: %s\n", output.c_str(), refusal.c_str());
+                                   : wordPath.stem().string() + "-" + numbers + ".pdf";
+    std::vector<SheetContent> sheets;
+    for (const Puzzle& puzzle : puzzles) {
+        SheetContent sheet{puzzle.grid,
+                           choice.size,
+                           puzzle.words,
+                           puzzle.wordCount,
+                           options.title != nullptr ? options.title : wordPath.stem().string(),
+                           puzzle.number,
+                           "Play it on a screen: glyphgrid " +
+                               puzzleArguments(puzzle.number, choice) + " " + fileName,
+                           options.paper,
+                           choice.level};
+        sheet.hasNameLine = options.hasNameLine;
+        sheet.keyMode = options.keyMode;
+        sheets.push_back(std::move(sheet));
+    }
+
+    // The sheet, and with --keys-apart the keys' file beside it.
+    std::vector<std::string> paths{output};
+    if (options.isKeyApart != 0) {
+        paths.push_back(keyPathFor(output));
+    }
+    std::vector<OutputTarget> targets(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        std::string refusal = checkOutput(paths[i], wordFileStatus, &targets[i]);
+        if (refusal.empty() && i > 0 && isSameTarget(targets[0], targets[i])) {
+            refusal = "it is the same file as " + paths[0];
+        }
+        if (!refusal.empty()) {
+            std::fprintf(stderr, "Could not write %s: %s\n", paths[i].c_str(), refusal.c_str());
+            return 1;
+        }
+    }
+    std::vector<std::string> pdfs(paths.size());
+    const SheetPages pages[] = {options.isKeyApart != 0 ? PAGES_PUZZLES : PAGES_ALL, PAGES_KEYS};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (renderSheetPdf(sheets, pages[i], &pdfs[i]) == 0) {
+            std::fprintf(stderr, "Could not draw the sheet of %s\n", options.wordFile);
+            return 1;
+        }
+    }
+    const std::size_t written = writeSheetFiles(targets, pdfs);
+    int isReported = 1;
+    for (std::size_t i = 0; i < written && isReported != 0; ++i) {
+        isReported = reportWritten(paths[i]);
+    }
+    if (written < paths.size()) {
+        std::fprintf(stderr, "Could not write %s: %s\n", paths[written].c_str(),
+                     std::strerror(errno));
         return 1;
     }
-    std::string pdf;
-    if (renderSheetPdf(sheet, &pdf) == 0) {
-        std::fprintf(stderr, "Could not draw the sheet of %s\n", options.wordFile);
-        return 1;
-    }
-    if (writeSheetFile(target, pdf) == 0) {
-        std::fprintf(stderr, "Could not write %s: %s\n", output.c_str(), std::strerror(errno));
-        return 1;
-    }
-    return reportWritten(output) != 0 ? 0 : 1;
+    return isReported != 0 ? 0 : 1;
 }

@@ -9,12 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <numbers>
 #include <cstring>
 #include <vector>
 
-#include "sheetAnswers.h"
+#include "occurrences.h"
 
 // The font's bytes, built into the program (platform/core/font.cpp).
 extern "C" const unsigned char glyphgridFontStart[];
@@ -24,16 +23,21 @@ namespace {
 
 // Sizes and distances in points.
 constexpr double MARGIN = 42.0;
-constexpr double TITLE_SIZE = 20.0;
+constexpr double TITLE_SIZE = 20.0;            // the largest; a long title is set smaller
+constexpr double MIN_TITLE_SIZE = 12.0;        // the smallest; a longer title is cut with "..."
 constexpr double INFO_SIZE = 11.0;
 constexpr double HEADING_SIZE = 12.0;
 constexpr double MAX_SQUARE_SIZE = 24.0;
 constexpr double LETTER_SHARE = 0.62;         // a letter's size, as a share of its square
 constexpr double CAP_HEIGHT = 0.729;          // the font's capital height, as a share of its size
-constexpr double WORD_SIZES[] = {11.0, 10.0, 9.0, 8.0};  // tried in turn; none smaller
+constexpr double MAX_WORD_SIZE = 18.0;        // the list's largest size, for a few words
+constexpr double MIN_WORD_SIZE = 8.0;         // its smallest on page 1
+constexpr double WORD_SIZE_STEP = 0.5;
 constexpr double CONTINUED_WORD_SIZE = 10.0;  // when the list goes on over further pages
 constexpr double LINE_SPACING = 1.35;         // a list line's height, as a share of its size
 constexpr double COLUMN_GAP = 16.0;
+constexpr double NAME_LINE_HEIGHT = 26.0;     // the name and date line, below the header
+constexpr double RULE_WIDTH = 0.6;            // the lines to write the name and date on
 constexpr double OUTLINE_WIDTH = 1.1;
 constexpr double OUTLINE_HALF_WIDTH = 0.40;   // of a square
 constexpr double FILL_GREY = 0.72;            // letters of the key that belong to no word
@@ -102,19 +106,22 @@ struct Layout {
     double squareSize;
     double gridLeft;
     double gridTop;
-    double listTop;       // the first list line's top, page 1
+    double listTop;       // the first list line's top, on the puzzle's first page
     double textLeft;
     double textWidth;
     double pageBottom;    // the lowest a list line may reach
 };
 
-Layout layoutFor(const SheetContent& sheet) {
+// Where a page's parts go: the grid below the header (and the name line, when the page has
+// one), the list below the grid.
+Layout layoutFor(const SheetContent& sheet, int hasNameLine) {
     Layout layout{};
     layout.textLeft = MARGIN;
     layout.textWidth = sheet.paper.width - 2 * MARGIN;
     layout.squareSize = std::min(MAX_SQUARE_SIZE, layout.textWidth / std::max(sheet.side, 1u));
     layout.gridLeft = (sheet.paper.width - sheet.side * layout.squareSize) / 2;
-    layout.gridTop = MARGIN + TITLE_SIZE + 2 * INFO_SIZE * LINE_SPACING + 14;
+    layout.gridTop = MARGIN + TITLE_SIZE + 2 * INFO_SIZE * LINE_SPACING + 14 +
+                     (hasNameLine != 0 ? NAME_LINE_HEIGHT : 0.0);
     layout.listTop = layout.gridTop + sheet.side * layout.squareSize + 22 + HEADING_SIZE + 6;
     layout.pageBottom = sheet.paper.height - MARGIN;
     return layout;
@@ -143,6 +150,33 @@ std::vector<Column> flowColumns(const std::vector<double>& widths, std::uint32_t
         columns.push_back(Column{first, count, left + x});
         x += columnWidth + COLUMN_GAP;
         first += count;
+    }
+    return columns;
+}
+
+// The whole list in columns of `rows` lines each (the last may be shorter), spread over the
+// box: each column in an equal share of its width when the widest word of every column fits
+// its share, else side by side a gap apart. Empty when they are wider than the box.
+std::vector<Column> balancedColumns(const std::vector<double>& widths, std::uint32_t rows,
+                                    double left, double width) {
+    std::vector<Column> columns;
+    std::vector<double> columnWidths;
+    for (std::uint32_t first = 0; first < widths.size(); first += rows) {
+        const std::uint32_t count = std::min<std::uint32_t>(rows, widths.size() - first);
+        columns.push_back(Column{first, count, 0});
+        columnWidths.push_back(
+            *std::max_element(widths.begin() + first, widths.begin() + first + count));
+    }
+    const double share = columns.empty() ? width : width / columns.size();
+    const bool isShared = std::all_of(columnWidths.begin(), columnWidths.end(),
+                                      [&](double w) { return w + COLUMN_GAP <= share; });
+    double x = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (x + columnWidths[i] > width) {
+            return {};
+        }
+        columns[i].left = left + (isShared ? i * share : x);
+        x += columnWidths[i] + COLUMN_GAP;
     }
     return columns;
 }
@@ -180,16 +214,100 @@ void drawText(const Pen& pen, const std::string& text, double x, double baseline
     cairo_show_text(pen.cr, text.c_str());
 }
 
-// The title and the puzzle number at the top of a page; `detail` goes on the second line.
-void drawHeader(const Pen& pen, const SheetContent& sheet, const std::string& title,
-                const std::string& detail) {
+// `text` (drawable) at the largest size from TITLE_SIZE down to MIN_TITLE_SIZE at which it fits
+// `width`; at the smallest, cut after as many characters as fit before "...".
+void fitTitle(const Pen& pen, std::string* text, double width, double* size) {
+    for (*size = TITLE_SIZE; *size > MIN_TITLE_SIZE; *size -= 1.0) {
+        if (textWidth(pen, *text, *size) <= width) {
+            return;
+        }
+    }
+    *size = MIN_TITLE_SIZE;
+    const std::string ellipsis = "\xE2\x80\xA6";
+    if (textWidth(pen, *text, *size) <= width) {
+        return;
+    }
+    while (!text->empty() && textWidth(pen, *text + ellipsis, *size) > width) {
+        // Drawable text is valid UTF-8: drop the last character's continuation bytes and lead.
+        while ((static_cast<unsigned char>(text->back()) & 0xC0) == 0x80) {
+            text->pop_back();
+        }
+        text->pop_back();
+    }
+    *text += ellipsis;
+}
+
+// The puzzle's name with its level and size where they are not the default ("Puzzle 7").
+std::string puzzleLineOf(const SheetContent& sheet) {
+    PuzzleChoice puzzle;
+    puzzle.level = sheet.level;
+    puzzle.size = sheet.side;
+    return puzzleName(sheet.puzzleNumber, puzzle);
+}
+
+// One place for each listed word, in list order: a run along one of the level's directions
+// that reads the word from its first square. Where the word reads so in more than one place
+// (the fill spelled a copy, or the word is listed twice), the first by first and last square
+// that no earlier word took: each of them is a right answer. An empty word, or one that no run
+// spells, gets none.
+std::vector<Occurrence> locatePlacedWords(const SheetContent& sheet) {
+    const std::vector<Occurrence> runs =
+        locateOccurrences(sheet.grid, sheet.side, sheet.words, sheet.wordCount, sheet.level,
+                          LINES_IN_DIRECTIONS);
+    std::vector<int> isTaken(runs.size(), 0);
+    std::vector<Occurrence> placed;
+    for (std::uint32_t i = 0; i < sheet.wordCount; ++i) {
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            // The run's letters from its first square to its last.
+            std::string text;
+            for (const std::uint32_t square : runs[k].squares) {
+                text.push_back(sheet.grid[square / sheet.side][square % sheet.side]);
+            }
+            if (runs[k].first > runs[k].last) {
+                std::reverse(text.begin(), text.end());
+            }
+            if (isTaken[k] == 0 && text == sheet.words[i]) {
+                isTaken[k] = 1;
+                placed.push_back(runs[k]);
+                break;
+            }
+        }
+    }
+    return placed;
+}
+
+// The title and two lines of detail at the top of a page.
+void drawHeader(const Pen& pen, const SheetContent& sheet, const std::string& first,
+                const std::string& second) {
     cairo_set_source_rgb(pen.cr, 0, 0, 0);
+    std::string title = drawableText(pen.face, sheet.title);
+    double titleSize = TITLE_SIZE;
+    fitTitle(pen, &title, sheet.paper.width - 2 * MARGIN, &titleSize);
     double baseline = MARGIN + TITLE_SIZE * CAP_HEIGHT;
-    drawText(pen, drawableText(pen.face, title), MARGIN, baseline, TITLE_SIZE);
+    drawText(pen, title, MARGIN, baseline, titleSize);
     baseline += INFO_SIZE * LINE_SPACING + 6;
-    drawText(pen, "Puzzle " + std::to_string(sheet.puzzleNumber), MARGIN, baseline, INFO_SIZE);
+    drawText(pen, drawableText(pen.face, first), MARGIN, baseline, INFO_SIZE);
     baseline += INFO_SIZE * LINE_SPACING;
-    drawText(pen, drawableText(pen.face, detail), MARGIN, baseline, INFO_SIZE);
+    drawText(pen, drawableText(pen.face, second), MARGIN, baseline, INFO_SIZE);
+}
+
+// "Name" and "Date", each followed by a line to write on, between the header and the grid.
+void drawNameLine(const Pen& pen, const Layout& layout) {
+    const double baseline = layout.gridTop - 14 - 6;
+    const double right = MARGIN + layout.textWidth;
+    const double dateLeft = MARGIN + layout.textWidth * 0.68;
+    const double size = INFO_SIZE + 1;
+    cairo_set_source_rgb(pen.cr, 0, 0, 0);
+    drawText(pen, "Name", MARGIN, baseline, size);
+    const double nameRuleLeft = MARGIN + textWidth(pen, "Name", size) + 6;
+    drawText(pen, "Date", dateLeft, baseline, size);
+    const double dateRuleLeft = dateLeft + textWidth(pen, "Date", size) + 6;
+    cairo_set_line_width(pen.cr, RULE_WIDTH);
+    cairo_move_to(pen.cr, nameRuleLeft, baseline + 2);
+    cairo_line_to(pen.cr, dateLeft - 18, baseline + 2);
+    cairo_move_to(pen.cr, dateRuleLeft, baseline + 2);
+    cairo_line_to(pen.cr, right, baseline + 2);
+    cairo_stroke(pen.cr);
 }
 
 // The square's letter as it is drawn: a byte that is not a printable ASCII character as '?',
@@ -289,7 +407,10 @@ void outlineOccurrence(const Pen& pen, const SheetContent& sheet, const Layout& 
 
 void drawKey(const Pen& pen, const SheetContent& sheet, const Layout& layout) {
     const std::vector<Occurrence> occurrences =
-        locateOccurrences(sheet.grid, sheet.side, sheet.words, sheet.wordCount);
+        sheet.keyMode == KEY_PLACED
+            ? locatePlacedWords(sheet)
+            : locateOccurrences(sheet.grid, sheet.side, sheet.words, sheet.wordCount, sheet.level,
+                                LINES_ACCEPTED);
     std::vector<int> isWordSquare(sheet.side * sheet.side, 0);
     for (const Occurrence& occurrence : occurrences) {
         for (const std::uint32_t square : occurrence.squares) {
@@ -313,53 +434,81 @@ void drawKey(const Pen& pen, const SheetContent& sheet, const Layout& layout) {
     }
 }
 
-void drawPages(const Pen& pen, const SheetContent& sheet) {
-    const Layout layout = layoutFor(sheet);
+std::vector<double> widthsAt(const Pen& pen, const std::vector<std::string>& texts,
+                             double size) {
+    std::vector<double> widths;
+    for (const std::string& text : texts) {
+        widths.push_back(textWidth(pen, text, size));
+    }
+    return widths;
+}
+
+// Draws words `first` to the end of `texts` from `top` down at the largest size at which they
+// fit above the page's bottom in balanced columns (the fewest columns whose lines fit the
+// height, if they fit the width). Gives false, drawing nothing, when they fit at no size.
+bool drawBalancedList(const Pen& pen, const std::vector<std::string>& texts, std::uint32_t first,
+                      double top, const Layout& layout) {
+    const std::uint32_t count = static_cast<std::uint32_t>(texts.size()) - first;
+    if (count == 0) {
+        return true;
+    }
+    const std::vector<std::string> rest(texts.begin() + first, texts.end());
+    for (double size = MAX_WORD_SIZE; size >= MIN_WORD_SIZE; size -= WORD_SIZE_STEP) {
+        const std::uint32_t rows = rowsIn(top, layout.pageBottom, size);
+        if (rows == 0) {
+            continue;
+        }
+        const std::uint32_t columnCount = (count + rows - 1) / rows;
+        const std::uint32_t balancedRows = (count + columnCount - 1) / columnCount;
+        const std::vector<Column> columns = balancedColumns(
+            widthsAt(pen, rest, size), balancedRows, layout.textLeft, layout.textWidth);
+        if (!columns.empty()) {
+            drawColumns(pen, rest, columns, top, size);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The puzzle's pages: the header, the grid and the list, and the list's further pages.
+void drawPuzzlePages(const Pen& pen, const SheetContent& sheet) {
+    const Layout layout = layoutFor(sheet, sheet.hasNameLine);
     std::vector<std::string> texts;
     for (std::uint32_t i = 0; i < sheet.wordCount; ++i) {
         texts.push_back(drawableText(pen.face, sheet.words[i]));
     }
-
-    // The largest size at which the whole list fits on page 1; else a middle size, over as
-    // many pages as it takes.
-    double size = CONTINUED_WORD_SIZE;
-    std::vector<double> widths;
-    for (const double candidate : WORD_SIZES) {
-        std::vector<double> candidateWidths;
-        for (const std::string& text : texts) {
-            candidateWidths.push_back(textWidth(pen, text, candidate));
-        }
-        const std::vector<Column> columns =
-            flowColumns(candidateWidths, 0, rowsIn(layout.listTop, layout.pageBottom, candidate),
-                        layout.textLeft, layout.textWidth);
-        if (wordsIn(columns) == texts.size()) {
-            size = candidate;
-            break;
-        }
+    const std::string numberLine = puzzleLineOf(sheet);
+    drawHeader(pen, sheet, numberLine, sheet.playCommand);
+    if (sheet.hasNameLine != 0) {
+        drawNameLine(pen, layout);
     }
-    // Every word fits across the page at the smallest size (99 characters of 0.6 em at 8 pt).
-    const auto widest = [&](double candidate) {
-        double width = 0;
-        for (const std::string& text : texts) {
-            width = std::max(width, textWidth(pen, text, candidate));
-        }
-        return width;
-    };
-    while (size > WORD_SIZES[std::size(WORD_SIZES) - 1] && widest(size) > layout.textWidth) {
-        size -= 1.0;
-    }
-    for (const std::string& text : texts) {
-        widths.push_back(textWidth(pen, text, size));
-    }
-
-    drawHeader(pen, sheet, sheet.title, sheet.playCommand);
     drawGridFrame(pen, sheet, layout);
     drawGrid(pen, sheet, layout);
     cairo_set_source_rgb(pen.cr, 0, 0, 0);
     drawText(pen, "Words to find", layout.textLeft, layout.listTop - 8, HEADING_SIZE);
+
+    if (drawBalancedList(pen, texts, 0, layout.listTop, layout)) {
+        cairo_show_page(pen.cr);
+        return;
+    }
+    // Else page 1 holds what fits at a middle size and the rest goes on over further pages,
+    // balanced again where it fits one; every word fits across the page at the smallest size
+    // (99 characters of 0.6 em at 8 points).
+    double size = CONTINUED_WORD_SIZE;
+    const auto widest = [&](double candidate) {
+        const std::vector<double> widths = widthsAt(pen, texts, candidate);
+        return widths.empty() ? 0.0 : *std::max_element(widths.begin(), widths.end());
+    };
+    while (size > MIN_WORD_SIZE && widest(size) > layout.textWidth) {
+        size -= 1.0;
+    }
+    const std::vector<double> widths = widthsAt(pen, texts, size);
     std::uint32_t next = 0;
     double top = layout.listTop;
     for (;;) {
+        if (next > 0 && drawBalancedList(pen, texts, next, top, layout)) {
+            break;
+        }
         const std::vector<Column> columns = flowColumns(
             widths, next, rowsIn(top, layout.pageBottom, size), layout.textLeft, layout.textWidth);
         drawColumns(pen, texts, columns, top, size);
@@ -368,12 +517,15 @@ void drawPages(const Pen& pen, const SheetContent& sheet) {
             break;
         }
         cairo_show_page(pen.cr);
-        drawHeader(pen, sheet, sheet.title, "Words to find, continued");
+        drawHeader(pen, sheet, numberLine, "Words to find, continued");
         top = MARGIN + TITLE_SIZE + 2 * INFO_SIZE * LINE_SPACING + 20;
     }
     cairo_show_page(pen.cr);
+}
 
-    drawHeader(pen, sheet, sheet.title, "Answer key");
+void drawKeyPage(const Pen& pen, const SheetContent& sheet) {
+    const Layout layout = layoutFor(sheet, 0);
+    drawHeader(pen, sheet, "Answer key: " + puzzleLineOf(sheet), sheet.playCommand);
     drawGridFrame(pen, sheet, layout);
     drawKey(pen, sheet, layout);
     cairo_show_page(pen.cr);
@@ -399,8 +551,13 @@ std::string displayText(std::string_view bytes) {
     return text;
 }
 
-int renderSheetPdf(const SheetContent& sheet, std::string* pdf) {
+int renderSheetPdf(const std::vector<SheetContent>& puzzles, SheetPages pages,
+                   std::string* pdf) {
     pdf->clear();
+    if (puzzles.empty()) {
+        return 0;
+    }
+    const SheetContent& sheet = puzzles.front();
     // The FreeType library lives for the process; cairo may keep a face until it exits.
     static FT_Library library = nullptr;
     if (library == nullptr && FT_Init_FreeType(&library) != 0) {
@@ -430,7 +587,17 @@ int renderSheetPdf(const SheetContent& sheet, std::string* pdf) {
                                    "glyphgrid-sheet " GLYPHGRID_VERSION);
     cairo_t* cr = cairo_create(surface);
     cairo_set_font_face(cr, fontFace);
-    drawPages(Pen{cr, face}, sheet);
+    const Pen pen{cr, face};
+    if (pages != PAGES_KEYS) {
+        for (const SheetContent& puzzle : puzzles) {
+            drawPuzzlePages(pen, puzzle);
+        }
+    }
+    if (pages != PAGES_PUZZLES) {
+        for (const SheetContent& puzzle : puzzles) {
+            drawKeyPage(pen, puzzle);
+        }
+    }
     const int isDrawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS ? 1 : 0;
     cairo_destroy(cr);
     cairo_surface_finish(surface);

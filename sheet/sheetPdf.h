@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "glyphgrid.h"
+#include "options.h"
 
 // A paper size, in PostScript points (1/72 inch).
 struct Paper {
@@ -15,16 +17,32 @@ struct Paper {
 constexpr Paper PAPER_A4{595.276, 841.89};    // 210 x 297 mm
 constexpr Paper PAPER_LETTER{612.0, 792.0};   // 8.5 x 11 inches
 
-// What one sheet shows. The grid and the words are read only.
+// Which places the answer key outlines.
+enum KeyMode {
+    KEY_ALL,     // every line the game accepts as a found word (chance copies, other slopes)
+    KEY_PLACED,  // one place for each listed word, along the directions words are hidden in
+};
+
+// What one puzzle's pages show. The grid and the words are read only.
 struct SheetContent {
     const char (*grid)[GRID_CAPACITY];
-    std::uint32_t side;                    // squares a row and a column, at most GRID_SIZE
+    std::uint32_t side;                    // squares a row and a column, at most MAX_GRID_SIZE
     const char (*words)[MAX_WORD_LENGTH];
     std::uint32_t wordCount;
     std::string title;                     // the first line of every page
     std::uint32_t puzzleNumber;
     std::string playCommand;               // how to play the same puzzle on a screen
     Paper paper;
+    std::uint32_t level = DEFAULT_LEVEL;   // the lines the key outlines are the game's at it
+    int hasNameLine = 1;                   // lines for a pupil's name and the date, under the title
+    KeyMode keyMode = KEY_ALL;
+};
+
+// Which pages a PDF holds.
+enum SheetPages {
+    PAGES_ALL,      // every puzzle's pages, then every puzzle's answer key
+    PAGES_PUZZLES,  // the puzzles' pages only
+    PAGES_KEYS,     // the answer keys only
 };
 
 // Text as the game shows it: valid UTF-8 sequences as their characters, every byte that does
@@ -32,9 +50,13 @@ struct SheetContent {
 // U+10FFFF) as '?'. Valid UTF-8 comes back unchanged.
 std::string displayText(std::string_view bytes);
 
-// Draws the sheet as a PDF into *pdf: page 1 the title, the
-// puzzle number, the play command, the grid and as much of the word list as fits at a readable
-// size, further pages for the rest of the list, and last the answer key, the grid with every
-// occurrence of every word outlined and the other letters light grey. Characters the font
-// lacks are drawn as '?'. Gives 1 when the whole PDF is drawn, else 0.
-int renderSheetPdf(const SheetContent& sheet, std::string* pdf);
+// Draws the puzzles as one PDF into *pdf, each on a page of its own: at the top its title (set
+// in the sheet's font as large as fits, up to 20 points), the puzzle number, the play command
+// and, with hasNameLine, lines for a name and the date; then the grid and the word list, set in
+// balanced columns as large as the page's free space below the grid allows (up to 18 points).
+// A list that does not fit even at 8 points goes on over further pages. Then, with
+// PAGES_ALL, one answer key a puzzle, in the same order, each headed with its number and play
+// command: the grid with the places of keyMode outlined and the other letters light grey.
+// The title and paper of the first puzzle are the document's. Characters the font lacks are
+// drawn as '?'. Gives 1 when the whole PDF is drawn, else 0 (also for no puzzles).
+int renderSheetPdf(const std::vector<SheetContent>& puzzles, SheetPages pages, std::string* pdf);

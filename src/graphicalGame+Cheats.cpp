@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "occurrences.h"
 #include "raylib.h"
 
 namespace {
@@ -103,7 +104,9 @@ struct KeyboardSelection {
     std::int32_t isMarked;  // 1 from the Enter that marks the start to the end of the line
     std::int32_t startRow;  // the marked square
     std::int32_t startColumn;
-    LineAxis axis;
+    LineAxis axis;         // at level 1: the row or column the line keeps to
+    std::int32_t isFree;   // 1 at levels 2 and 3: the cursor goes anywhere after the mark, and
+                           // the line shows while the two squares share a row, column or diagonal
 };
 
 // ---- Conversions -----------------------------------------------------------------------------
@@ -134,11 +137,18 @@ Vector2 squareCornerAt(const CharSquarePanel& panel, std::int32_t row, std::int3
     return squareCorner(panel, panel.squares[index]);
 }
 
-// The window position of the centre of the square in `row` and `column`, with the same
-// integer half of the side that the hit test takes as the radius.
+// Half the side of a square in whole pixels: the radius of the circle the hit test takes, and
+// how far its centre lies from the square's corner.
+// NOTE: At an odd side (53 pixels in a 15 x 15 grid) the circle is half a pixel smaller than
+// the square's, and neighbouring circles do not quite meet; the answer key reckons with it.
+float halfSquare(const CharSquarePanel& panel) {
+    return static_cast<float>(panel.squareSize / 2);
+}
+
+// The window position of the centre of the square in `row` and `column`.
 Vector2 squareCentre(const CharSquarePanel& panel, std::int32_t row, std::int32_t column) {
     const Vector2 corner = squareCornerAt(panel, row, column);
-    const auto half = static_cast<float>(panel.squareSize / 2);
+    const float half = halfSquare(panel);
     return {corner.x + half, corner.y + half};
 }
 
@@ -166,6 +176,8 @@ CharSquare createSquare(std::int32_t row, std::int32_t column, char letter,
     return square;
 }
 
+// The grid's squares share the window's width whatever their number, so a small grid has
+// large squares; what whole pixels leave over stays empty, right of and below the squares.
 CharSquarePanel createCharSquarePanel(const char grid[][GRID_CAPACITY], std::uint32_t n,
                                       std::uint32_t windowSize) {
     CharSquarePanel panel{};
@@ -282,41 +294,29 @@ int isCheatActive = 0;
 // switch-on. Room for the largest grid; only the first side x side entries are used.
 int isCheatSquare[GRID_CAPACITY * GRID_CAPACITY] = {};
 
-// Marks the cells of `word` when it reads from (row, column) along the row (isVertical 0) or
-// down the column (any other value) of a grid of side `side`.
-void markIfWordAt(CharSquarePanel squarePanel, std::uint32_t side, const char* word,
-                  std::uint32_t row, std::uint32_t column, int isVertical) {
-    const auto length = static_cast<std::uint32_t>(std::strlen(word));
-    const std::uint32_t start = isVertical == 0 ? column : row;
-    if (start + length > side) {
-        return;
-    }
-    for (std::uint32_t k = 0; k < length; ++k) {
-        const std::uint32_t cellRow = isVertical == 0 ? row : row + k;
-        const std::uint32_t cellCol = isVertical == 0 ? column + k : column;
-        if (squarePanel.squares[cellRow * side + cellCol].character[0] != word[k]) {
-            return;
-        }
-    }
-    for (std::uint32_t k = 0; k < length; ++k) {
-        const std::uint32_t cellRow = isVertical == 0 ? row : row + k;
-        const std::uint32_t cellCol = isVertical == 0 ? column + k : column;
-        isCheatSquare[cellRow * side + cellCol] = 1;
+// The grid's letters and the words as the locator reads them, copied at each switch-on.
+LetterGrid cheatGrid = {};
+WordList cheatWords = {};
+
+void markCheatLine(const OccurrenceLine& line, void* /*context*/) {
+    for (std::uint32_t k = 0; k < line.count; ++k) {
+        isCheatSquare[line.squares[k]] = 1;
     }
 }
 
-// Locates every occurrence of every listed word along rows and down columns.
-void findAllWords(CharSquarePanel squarePanel, SearchWordPanel wordPanel) {
+// Locates every occurrence of every listed word along the level's directions.
+void findAllWords(CharSquarePanel squarePanel, SearchWordPanel wordPanel, std::uint32_t level) {
     const std::uint32_t side = gridSide(squarePanel);
     std::memset(isCheatSquare, 0, sizeof(isCheatSquare));
-    for (std::uint32_t i = 0; i < wordPanel.count; ++i) {
-        for (std::uint32_t row = 0; row < side; ++row) {
-            for (std::uint32_t col = 0; col < side; ++col) {
-                markIfWordAt(squarePanel, side, wordPanel.words[i].word, row, col, 0);
-                markIfWordAt(squarePanel, side, wordPanel.words[i].word, row, col, 1);
-            }
-        }
+    for (std::uint32_t i = 0; i < squarePanel.count; ++i) {
+        cheatGrid[i / side][i % side] = squarePanel.squares[i].character[0];
     }
+    for (std::uint32_t i = 0; i < wordPanel.count; ++i) {
+        std::strncpy(cheatWords[i], wordPanel.words[i].word, MAX_WORD_LENGTH - 1);
+        cheatWords[i][MAX_WORD_LENGTH - 1] = '\0';
+    }
+    visitOccurrences(cheatGrid, side, cheatWords, wordPanel.count, level, LINES_IN_DIRECTIONS,
+                     markCheatLine, nullptr);
 }
 
 // The low bytes of the last four characters typed, oldest first.
@@ -330,7 +330,8 @@ void resetCheats() {
 
 // Feeds the characters typed since the last frame into the code and toggles the mode on
 // every completed code.
-void handleCheatInput(CharSquarePanel squarePanel, SearchWordPanel wordPanel) {
+void handleCheatInput(CharSquarePanel squarePanel, SearchWordPanel wordPanel,
+                      std::uint32_t level) {
     for (int c = GetCharPressed(); c > 0; c = GetCharPressed()) {
         typedCode[0] = typedCode[1];
         typedCode[1] = typedCode[2];
@@ -340,7 +341,7 @@ void handleCheatInput(CharSquarePanel squarePanel, SearchWordPanel wordPanel) {
         if (std::strcmp(typedCode, CHEAT_CODE) == 0) {
             isCheatActive = isCheatActive == 0 ? 1 : 0;
             if (isCheatActive != 0) {
-                findAllWords(squarePanel, wordPanel);
+                findAllWords(squarePanel, wordPanel, level);
             }
             // A 0 byte in front keeps the code's last letters from matching again.
             typedCode[0] = '\0';
@@ -374,7 +375,7 @@ int isSolution(const char* text, SearchWordPanel wordPanel) {
 std::uint32_t collectTouchedSquares(const MouseSelection& selection,
                                     const CharSquarePanel& squarePanel,
                                     char (&text)[SELECTION_TEXT_SIZE], std::uint32_t* indices) {
-    const auto radius = static_cast<float>(squarePanel.squareSize / 2);
+    const float radius = halfSquare(squarePanel);
     std::uint32_t selectedCount = 0;
     for (std::uint32_t i = 0; i < squarePanel.count && selectedCount < SELECTION_TEXT_SIZE - 1;
          ++i) {
@@ -390,16 +391,72 @@ std::uint32_t collectTouchedSquares(const MouseSelection& selection,
     return selectedCount;
 }
 
+// The first listed word equal to `text` that is not found yet, or -1.
+int unfoundWordFor(const char* text, SearchWordPanel wordPanel) {
+    for (std::uint32_t i = 0; i < wordPanel.count; ++i) {
+        if (wordPanel.words[i].isFound == 0 && std::strcmp(text, wordPanel.words[i].word) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// isSolution for a line read from either end: the letters `forward` from where the line
+// started, `backward` from where it ended. A word not found yet is marked first, the one read
+// forward before the one read backward. Gives 1 when either reading is a listed word.
+int isSolutionEitherWay(const char* forward, const char* backward, SearchWordPanel wordPanel) {
+    int word = unfoundWordFor(forward, wordPanel);
+    word = word >= 0 ? word : unfoundWordFor(backward, wordPanel);
+    if (word >= 0) {
+        wordPanel.words[word].isFound = 1;
+        return 1;
+    }
+    return isSolution(forward, wordPanel) != 0 || isSolution(backward, wordPanel) != 0 ? 1 : 0;
+}
+
+// The line's squares, collected in index order, put in the order the line passes them, from
+// its start; `text` gets their letters in that order.
+void readAlongLine(const MouseSelection& selection, const CharSquarePanel& squarePanel,
+                   std::uint32_t* indices, std::uint32_t count, char* text) {
+    // In squares from the grid's corner, where square (r, c) has its centre at (c + 0.5, r + 0.5).
+    const auto size = static_cast<float>(squarePanel.squareSize);
+    const auto inSquares = [&](float pixels, float origin) {
+        return static_cast<double>((pixels - origin) / size);
+    };
+    orderAlongLine(indices, count, gridSide(squarePanel),
+                   inSquares(selection.start.x, squarePanel.bounds.x),
+                   inSquares(selection.start.y, squarePanel.bounds.y),
+                   inSquares(selection.end.x, squarePanel.bounds.x),
+                   inSquares(selection.end.y, squarePanel.bounds.y));
+    for (std::uint32_t k = 0; k < count; ++k) {
+        text[k] = squarePanel.squares[indices[k]].character[0];
+    }
+    text[count] = '\0';
+}
+
 // Evaluates a finished line: when its letters spell a listed word, that word and the
-// squares under the line are marked found.
+// squares under the line are marked found. At level 1 the letters are read in index order; at
+// levels 2 and 3 along the line, from either end.
 void updateSelectedSquares(MouseSelection selection, CharSquarePanel squarePanel,
-                           SearchWordPanel wordPanel) {
+                           SearchWordPanel wordPanel, std::uint32_t level) {
     char text[SELECTION_TEXT_SIZE];
     std::uint32_t indices[GRID_CAPACITY * GRID_CAPACITY];
     assert(squarePanel.count <= GRID_CAPACITY * GRID_CAPACITY);
     const std::uint32_t selectedCount =
         collectTouchedSquares(selection, squarePanel, text, indices);
-    if (isSolution(text, wordPanel) == 0) {
+    int isWord = 0;
+    if (level <= 1 || selectedCount == 0) {
+        isWord = isSolution(text, wordPanel);
+    } else {
+        readAlongLine(selection, squarePanel, indices, selectedCount, text);
+        char backward[SELECTION_TEXT_SIZE];
+        for (std::uint32_t k = 0; k < selectedCount; ++k) {
+            backward[k] = text[selectedCount - 1 - k];
+        }
+        backward[selectedCount] = '\0';
+        isWord = isSolutionEitherWay(text, backward, wordPanel);
+    }
+    if (isWord == 0) {
         return;
     }
     for (std::uint32_t k = 0; k < selectedCount; ++k) {
@@ -410,25 +467,33 @@ void updateSelectedSquares(MouseSelection selection, CharSquarePanel squarePanel
 // Follows the left button: a press starts the line, holding moves its end, the release
 // evaluates the line as it was drawn in the frame before.
 void handleMouseInput(MouseSelection* selection, CharSquarePanel squarePanel,
-                      SearchWordPanel wordPanel) {
+                      SearchWordPanel wordPanel, std::uint32_t level) {
     if (IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) {
         selection->start = GetMousePosition();
         selection->end = selection->start;
         selection->isActive = 1;
     } else if (IsMouseButtonReleased(MOUSE_BUTTON_LEFT)) {
-        updateSelectedSquares(*selection, squarePanel, wordPanel);
+        updateSelectedSquares(*selection, squarePanel, wordPanel, level);
         selection->isActive = 0;
     } else if (IsMouseButtonDown(MOUSE_BUTTON_LEFT)) {
         selection->end = GetMousePosition();
     }
 }
 
+// 1 while the marked square and the cursor's lie on one row, column or diagonal.
+int isLineAligned(const KeyboardSelection& keys) {
+    const std::int32_t rows = keys.row - keys.startRow;
+    const std::int32_t columns = keys.column - keys.startColumn;
+    return rows == 0 || columns == 0 || rows == columns || rows == -columns ? 1 : 0;
+}
+
 // The keyboard's line as a mouse line: from the centre of the marked square to the centre of
-// the cursor's square, active while marked. It is drawn and tested as a dragged line is.
+// the cursor's square, active while marked and, when the cursor is free, aligned. It is drawn
+// and tested as a dragged line is.
 MouseSelection keyboardLine(const KeyboardSelection& keys, const CharSquarePanel& squarePanel) {
     MouseSelection line{};
-    line.isActive = keys.isMarked;
-    if (keys.isMarked != 0) {
+    line.isActive = keys.isMarked != 0 && (keys.isFree == 0 || isLineAligned(keys) != 0) ? 1 : 0;
+    if (line.isActive != 0) {
         line.start = squareCentre(squarePanel, keys.startRow, keys.startColumn);
         line.end = squareCentre(squarePanel, keys.row, keys.column);
     }
@@ -436,15 +501,15 @@ MouseSelection keyboardLine(const KeyboardSelection& keys, const CharSquarePanel
 }
 
 // One arrow key: the first shows the cursor on square (0, 0); later ones move it one square,
-// stopping at the edges. While a line is marked the cursor keeps to the row or the column of
-// the marked square, whichever the first arrow after the mark goes along.
+// stopping at the edges. While a line is marked at level 1 the cursor keeps to the row or the
+// column of the marked square, whichever the first arrow after the mark goes along.
 void moveCursor(KeyboardSelection* keys, std::int32_t rowStep, std::int32_t columnStep,
                 std::int32_t side) {
     if (keys->isShown == 0) {
         keys->isShown = 1;
         return;
     }
-    if (keys->isMarked != 0) {
+    if (keys->isMarked != 0 && keys->isFree == 0) {
         const LineAxis axis = rowStep != 0 ? AXIS_COLUMN : AXIS_ROW;
         if (keys->axis == AXIS_OPEN) {
             keys->axis = axis;
@@ -466,7 +531,8 @@ bool isArrowTaken(int key) { return IsKeyPressed(key) || IsKeyPressedRepeat(key)
 // grid: while it lasts the keys do nothing and a marked line is dropped. In one frame the
 // arrows come first, then Enter, then Backspace.
 void handleKeyboardInput(KeyboardSelection* keys, const MouseSelection& drag,
-                         CharSquarePanel squarePanel, SearchWordPanel wordPanel) {
+                         CharSquarePanel squarePanel, SearchWordPanel wordPanel,
+                         std::uint32_t level) {
     if (drag.isActive != 0) {
         keys->isMarked = 0;
         return;
@@ -493,8 +559,8 @@ void handleKeyboardInput(KeyboardSelection* keys, const MouseSelection& drag,
             keys->startRow = keys->row;
             keys->startColumn = keys->column;
             keys->axis = AXIS_OPEN;
-        } else {
-            updateSelectedSquares(keyboardLine(*keys, squarePanel), squarePanel, wordPanel);
+        } else if (keyboardLine(*keys, squarePanel).isActive != 0) {
+            updateSelectedSquares(keyboardLine(*keys, squarePanel), squarePanel, wordPanel, level);
             keys->isMarked = 0;
         }
     }
@@ -674,14 +740,15 @@ int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPa
 #endif
     KeyboardSelection keys{};
     keys.axis = AXIS_OPEN;
+    keys.isFree = options.level > 1 ? 1 : 0;
     int isFirstFrame = 1;
     while (!WindowShouldClose()) {
         // Input and the updates it causes come first, so a word found by this frame's
         // release is drawn found, and the win shown, in this same frame.
-        handleMouseInput(&selection, squarePanel, wordPanel);
-        handleKeyboardInput(&keys, selection, squarePanel, wordPanel);
+        handleMouseInput(&selection, squarePanel, wordPanel, options.level);
+        handleKeyboardInput(&keys, selection, squarePanel, wordPanel, options.level);
 #ifndef GLYPHGRID_PLAIN
-        handleCheatInput(squarePanel, wordPanel);
+        handleCheatInput(squarePanel, wordPanel, options.level);
 #endif
         const int isAllFound = allWordsFound(wordPanel);
         drawAll(squarePanel, selection, keys, wordPanel, banner, message, isAllFound);

@@ -15,6 +15,8 @@ constexpr int GAME_NEW_PUZZLE = 2;  // the player asked for a new puzzle (Ctrl+N
 // A default GameOptions is the plain game.
 struct GameOptions {
     const char* puzzleLine = nullptr;  // written to standard output once the window shows
+    std::uint32_t level = 1;  // 1: lines read in index order; 2 and 3: along the line, from
+                              // either end, and the keyboard's line runs diagonally too
 };
 
 // Shows the top-left n x n square of `grid` and words 0 to wordCount - 1 of `words` in a

@@ -17,9 +17,9 @@
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
 #include "input.h"
+#include "options.h"
 #include "placement.h"
 #include "puzzleExport.h"
-#include "puzzleNumber.h"
 
 namespace {
 
@@ -33,6 +33,13 @@ constexpr const char* PLACEMENT_MESSAGE =
 constexpr const char* PLACEMENT_MESSAGE = "konnte nicht alle W\xC3\xB6rter platzieren %d von %d \n";
 #endif
 
+// Puzzle numbers tried in turn after a Ctrl+N before the puzzle played is kept.
+constexpr std::uint32_t NEW_PUZZLE_TRIES = 3;
+constexpr const char* PUZZLE_SKIPPED_MESSAGE =
+    "Puzzle %u skipped: the words could not all be placed in it within the search's bound\n";
+constexpr const char* PUZZLE_KEPT_MESSAGE =
+    "No new puzzle of these words could be placed; puzzle %u stays\n";
+
 // NOTE: fopen opens a directory for reading without complaint; its first read then fails, and
 // the game would start with no words. Such a stream counts as one that could not be opened.
 bool isDirectory(std::FILE* file) {
@@ -41,27 +48,32 @@ bool isDirectory(std::FILE* file) {
 }
 
 constexpr const char* HELP_TEXT =
-    "Usage: %s [--puzzle N] WORD-FILE\n"
+    "Usage: %s [--puzzle N] [--level 1|2|3] [--size N] WORD-FILE\n"
     "Find the hidden words in a grid of letters.\n"
     "\n"
     "Reads up to 100 words from WORD-FILE (separated by blanks, commas, semicolons, tabs or\n"
-    "line ends), hides them in a 20 x 20 grid of letters and opens the game window. Drag a\n"
-    "line with the left mouse button from the first to the last letter of a word to find it;\n"
-    "Ctrl+N starts a new puzzle of the same words, Escape ends the game.\n"
+    "line ends), hides them in a grid of letters (20 x 20 unless --size says otherwise) and\n"
+    "opens the game window. Drag a line with the left mouse button from the first to the last\n"
+    "letter of a word to find it; Ctrl+N starts a new puzzle of the same words, Escape ends the\n"
+    "game.\n"
     "\n"
     "Each puzzle has a number, written on standard output as \"Puzzle N\" when its window\n"
-    "shows: the same words and number give the same grid again, here and in the browser\n"
-    "(glyphgrid.html?list=NAME&puzzle=N, where the page links to each puzzle it plays).\n"
+    "shows (with its level and size when they are not 1 and 20): the same words, number, level\n"
+    "and size give the same grid again, here and in the browser (glyphgrid.html?list=NAME&\n"
+    "puzzle=N, where the page links to each puzzle it plays).\n"
     "\n"
     "  --puzzle N, --puzzle=N  play puzzle N of WORD-FILE (0 to 4294967295); without it,\n"
     "                          the puzzle of the current second\n"
+    "  --level L, --level=L    1: words read left to right and top to bottom (the default);\n"
+    "                          2: also diagonally, down and up to the right; 3: in all eight\n"
+    "                          directions, backwards too\n"
+    "  --size N, --size=N      a grid of N x N squares, 8 to 30 (default 20)\n"
     "  --menu [FILE]           start as the desktop's menu does: play FILE, or the bundled\n"
     "                          animal list without one, and show a message that ends the game\n"
     "                          before its window opens in a message box too\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n";
 
-constexpr const char* PUZZLE_OPTION = "--puzzle";
 constexpr const char* MENU_OPTION = "--menu";
 constexpr const char* BUNDLED_LIST = "animals.txt";  // what the menu's start plays
 
@@ -76,34 +88,6 @@ bool answersOption(const char* argument, const char* name) {
         return false;
     }
     return true;
-}
-
-// The puzzle asked for on the command line: "--puzzle N" or "--puzzle=N" in front of the word
-// file. `next` is the index of the argument after the option (1 without it); `number` is N's
-// text, null when the option is not given or has no value.
-struct PuzzleOption {
-    bool isGiven = false;
-    const char* number = nullptr;
-    int next = 1;
-};
-
-PuzzleOption readPuzzleOption(int argc, char* argv[]) {
-    PuzzleOption option;
-    if (argc < 2) {
-        return option;
-    }
-    const char* argument = argv[1];
-    const std::size_t length = std::strlen(PUZZLE_OPTION);
-    if (std::strcmp(argument, PUZZLE_OPTION) == 0) {
-        option.isGiven = true;
-        option.number = argc > 2 ? argv[2] : nullptr;
-        option.next = argc > 2 ? 3 : 2;
-    } else if (std::strncmp(argument, PUZZLE_OPTION, length) == 0 && argument[length] == '=') {
-        option.isGiven = true;
-        option.number = argument + length + 1;
-        option.next = 2;
-    }
-    return option;
 }
 
 // The bundled list of the install this program belongs to: the word lists lie in
@@ -152,25 +136,30 @@ int main(int argc, char* argv[]) {
         argc = 2;
         argv = menuArguments;
     }
-    const PuzzleOption option = isMenuStart ? PuzzleOption{} : readPuzzleOption(argc, argv);
+    // The options come before the word file, in any order; a later one overrides an earlier.
+    PuzzleChoice choice;
+    int next = 1;
+    for (; !isMenuStart && next < argc; ++next) {
+        char message[OPTION_MESSAGE_SIZE];
+        const OptionResult result = readPuzzleOption(argc, argv, &next, &choice, message);
+        if (result == OPTION_REFUSED) {
+            std::fputs(message, stderr);
+            return 1;
+        }
+        if (result == OPTION_OTHER) {
+            break;
+        }
+    }
     // Without the option the puzzle is the current second's, as the generator's own seeding
     // would have it.
     const auto startSecond = static_cast<std::uint32_t>(std::time(nullptr));
-    std::uint32_t puzzleNumber = startSecond;
-    if (option.isGiven && option.number == nullptr) {
-        std::fprintf(stderr, PUZZLE_MISSING_MESSAGE);
-        return 1;
-    }
-    if (option.isGiven && !parsePuzzleNumber(option.number, &puzzleNumber)) {
-        std::fprintf(stderr, PUZZLE_INVALID_MESSAGE, option.number);
-        return 1;
-    }
-    if (argc != option.next + 1) {
+    std::uint32_t puzzleNumber = choice.hasNumber != 0 ? choice.number : startSecond;
+    if (argc != next + 1) {
         std::fprintf(stderr, "Usage: %s <path to file with search words>\n", name);
         return 1;
     }
-    const char* path = argv[option.next];
-    if (!option.isGiven && !isMenuStart && answersOption(path, name)) {
+    const char* path = argv[next];
+    if (next == 1 && !isMenuStart && answersOption(path, name)) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     std::FILE* file = std::fopen(path, "r");
@@ -197,23 +186,23 @@ int main(int argc, char* argv[]) {
     // A number given for a later second than now is not one the clock would give in this run,
     // so it does not hold the next games' numbers back.
     std::uint32_t latest = puzzleNumber <= startSecond ? puzzleNumber : 0;
+    seedGlyphgrid(puzzleNumber);
+    // A list that fits is always placed; only a word longer than the side, or a list the search
+    // cannot place within its bound, leaves words out.
+    const std::uint32_t placed = buildGlyphgrid(grid, choice.size, words, count, choice.level);
+    if (placed != count) {
+        std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
+        return 1;
+    }
     // One game a round; the game asks for the next one (Ctrl+N) with its window kept open.
     for (;;) {
-        seedGlyphgrid(puzzleNumber);
-        // A list that fits is always placed; only a word longer than the side, or a list the
-        // search cannot place within its bound, leaves words out.
-        const std::uint32_t placed = buildGlyphgrid(grid, GRID_SIZE, words, count);
-        if (placed != count) {
-            std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
-                         static_cast<int>(count));
-            return 1;
-        }
-        exportPuzzle(grid, GRID_SIZE, words, count);
-        char puzzleLine[32];
-        std::snprintf(puzzleLine, sizeof puzzleLine, "Puzzle %u", puzzleNumber);
+        exportPuzzle(grid, choice.size, words, count);
+        // Level and size stay for every puzzle of the run; only the number moves on.
+        const std::string puzzleLine = puzzleName(puzzleNumber, choice);
         GameOptions gameOptions;
-        gameOptions.puzzleLine = puzzleLine;
-        const int end = startGame(grid, GRID_SIZE, words, count, WINDOW_SIZE, gameOptions);
+        gameOptions.puzzleLine = puzzleLine.c_str();
+        gameOptions.level = choice.level;
+        const int end = startGame(grid, choice.size, words, count, WINDOW_SIZE, gameOptions);
         if (end == GAME_NO_WINDOW) {
             std::fprintf(stderr, "Could not open the game window ...\n");
             return 1;
@@ -221,7 +210,25 @@ int main(int argc, char* argv[]) {
         if (end != GAME_NEW_PUZZLE) {
             return 0;
         }
-        puzzleNumber = nextPuzzleNumber(latest);
-        latest = puzzleNumber;
+        // A new puzzle never ends the game: a number the search cannot place is skipped for the
+        // next, and after NEW_PUZZLE_TRIES of them the puzzle played stays.
+        static LetterGrid played;
+        std::memcpy(played, grid, sizeof played);
+        bool isBuilt = false;
+        for (std::uint32_t tried = 0; tried < NEW_PUZZLE_TRIES && !isBuilt; ++tried) {
+            const std::uint32_t candidate = nextPuzzleNumber(latest);
+            latest = candidate;
+            seedGlyphgrid(candidate);
+            isBuilt = buildGlyphgrid(grid, choice.size, words, count, choice.level) == count;
+            if (isBuilt) {
+                puzzleNumber = candidate;
+            } else {
+                std::fprintf(stderr, PUZZLE_SKIPPED_MESSAGE, candidate);
+            }
+        }
+        if (!isBuilt) {
+            std::memcpy(grid, played, sizeof played);
+            std::fprintf(stderr, PUZZLE_KEPT_MESSAGE, puzzleNumber);
+        }
     }
 }

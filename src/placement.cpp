@@ -2,11 +2,13 @@
 // random build first, and when that leaves words out, further builds and then a complete search.
 #include "placement.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "game.h"
+#include "packing.h"
 
 namespace {
 
@@ -28,6 +30,9 @@ void restoreSquare(const SquareCopy& copy, std::uint32_t n, char grid[][GRID_CAP
 
 // The first search, with places in random order, may spend one part in this many of the steps.
 constexpr std::uint32_t SPREAD_SEARCH_SHARE = 4;
+
+// The first packing run's steps; later runs get a multiple of them (lubyTerm).
+constexpr std::uint64_t PACKING_FIRST_STEPS = 20000;
 
 // A random index below `count` (count > 0).
 std::uint32_t drawBelow(std::uint32_t count) {
@@ -368,6 +373,132 @@ int searchLayout(Search& search) {
     return searchFrom(search, 0);
 }
 
+// ---- Packing --------------------------------------------------------------------------------
+
+// The i-th term (from 0) of the Luby sequence 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...: the restarts'
+// step budgets in units of PACKING_FIRST_STEPS, so that short runs try many orders and long
+// runs still come.
+std::uint64_t lubyTerm(std::uint64_t i) {
+    std::uint64_t size = 1;
+    std::uint64_t exponent = 0;
+    while (size < i + 1) {
+        size = 2 * size + 1;
+        ++exponent;
+    }
+    while (size - 1 != i) {
+        size = (size - 1) / 2;
+        --exponent;
+        i = i % size;
+    }
+    return std::uint64_t{1} << exponent;
+}
+
+// The squares row by row from a random corner (or column by column), starting at a random
+// square and going round: the packing fills the grid from there.
+void drawSquareOrder(std::uint32_t n, std::vector<std::uint32_t>& order) {
+    const std::uint32_t symmetry = drawBelow(8);
+    const std::uint32_t offset = drawBelow(n * n);
+    order.resize(static_cast<std::size_t>(n) * n);
+    for (std::uint32_t k = 0; k < n * n; ++k) {
+        const std::uint32_t index = (k + offset) % (n * n);
+        std::uint32_t row = index / n;
+        std::uint32_t column = index % n;
+        if ((symmetry & 1) != 0) {
+            const std::uint32_t swapped = row;
+            row = column;
+            column = swapped;
+        }
+        row = (symmetry & 2) != 0 ? n - 1 - row : row;
+        column = (symmetry & 4) != 0 ? n - 1 - column : column;
+        order[k] = row * n + column;
+    }
+}
+
+void shuffle(std::vector<std::uint32_t>& values) {
+    for (auto i = static_cast<std::uint32_t>(values.size()); i > 1; --i) {
+        const std::uint32_t j = drawBelow(i);
+        const std::uint32_t last = values[i - 1];
+        values[i - 1] = values[j];
+        values[j] = last;
+    }
+}
+
+// Packing runs with restarts, each in a new order of squares and words, until one places every
+// word or `stepLimit` steps are spent. Returns 1 with the words in the grid (the rest 0) and
+// each word's slot in `slots`.
+int packWithRestarts(char grid[][GRID_CAPACITY], std::uint32_t n,
+                     const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                     std::uint32_t directionCount, const std::vector<std::uint32_t>& preferred,
+                     std::uint64_t stepLimit, std::uint64_t& steps,
+                     std::vector<std::uint32_t>& slots) {
+    PackingTask task;
+    task.n = n;
+    task.words = words;
+    task.wordCount = wordCount;
+    task.directionCount = directionCount;
+    const std::vector<std::uint32_t> unpreferred(wordCount, DIRECTION_COUNT);
+    task.wordOrder.resize(wordCount);
+    for (std::uint32_t word = 0; word < wordCount; ++word) {
+        task.wordOrder[word] = word;
+    }
+    const std::uint64_t start = steps;
+    for (std::uint64_t run = 0; steps - start < stepLimit; ++run) {
+        // Every other run without the dealt directions, and only left to right and top to
+        // bottom, which pack tightest.
+        const int isSpreading = run % 2 == 0 && !preferred.empty() ? 1 : 0;
+        task.preferred = isSpreading ? preferred : unpreferred;
+        task.directionCount = isSpreading ? directionCount : directionCountOf(DEFAULT_LEVEL);
+        drawSquareOrder(n, task.squareOrder);
+        shuffle(task.wordOrder);
+        const std::uint64_t left = stepLimit - (steps - start);
+        task.stepLimit = std::min<std::uint64_t>(left, PACKING_FIRST_STEPS * lubyTerm(run));
+        if (packWords(grid, task, steps, slots)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Turns each word that shares no square with another word backwards in its own squares, one
+// in two at random (one draw a word), so that a level-3 grid packed with words read forwards
+// still holds words read backwards. A word read backwards is a level-3 word, so the layout
+// stays one of the level's.
+void turnLoneWords(char grid[][GRID_CAPACITY], std::uint32_t n,
+                   const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                   const std::vector<std::uint32_t>& slots) {
+    std::vector<std::uint8_t> wordsOver(static_cast<std::size_t>(n) * n, 0);
+    const auto forEachSquare = [n](std::uint32_t slot, std::uint32_t length, auto&& visit) {
+        const Direction direction = DIRECTIONS[slot / (n * n)];
+        const auto row = static_cast<int>(slot % (n * n) / n);
+        const auto column = static_cast<int>(slot % n);
+        for (std::uint32_t i = 0; i < length; ++i) {
+            const auto step = static_cast<int>(i);
+            visit(static_cast<std::uint32_t>(row + step * direction.rowStep),
+                  static_cast<std::uint32_t>(column + step * direction.columnStep), i);
+        }
+    };
+    for (std::uint32_t word = 0; word < wordCount; ++word) {
+        forEachSquare(slots[word], static_cast<std::uint32_t>(std::strlen(words[word])),
+                      [&](std::uint32_t row, std::uint32_t column, std::uint32_t) {
+                          std::uint8_t& count = wordsOver[row * n + column];
+                          count = static_cast<std::uint8_t>(count < 2 ? count + 1 : 2);
+                      });
+    }
+    for (std::uint32_t word = 0; word < wordCount; ++word) {
+        const auto length = static_cast<std::uint32_t>(std::strlen(words[word]));
+        int isLone = 1;
+        forEachSquare(slots[word], length, [&](std::uint32_t row, std::uint32_t column, std::uint32_t) {
+            isLone = isLone && wordsOver[row * n + column] == 1;
+        });
+        if (isLone && drawBelow(2) == 1) {
+            forEachSquare(slots[word], length,
+                          [&](std::uint32_t row, std::uint32_t column, std::uint32_t i) {
+                              grid[row][column] = words[word][length - 1 - i];
+                          });
+        }
+    }
+}
+
 }  // namespace
 
 std::uint32_t buildGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
@@ -435,13 +566,29 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
     search.stepLimit = searchSteps / SPREAD_SEARCH_SHARE;
     work.path = PlacementPath::SEARCH;
     int isPlaced = searchLayout(search);
-    if (!isPlaced && search.steps > search.stepLimit) {
+    // At level 1 the packing search follows as it always has; at the other levels the packing
+    // takes over.
+    if (!isPlaced && search.steps > search.stepLimit && isFirstLevel) {
         work.path = PlacementPath::PACKED_SEARCH;
         search.isCrossingFirst = 1;
         search.stepLimit = searchSteps;
         isPlaced = searchLayout(search);
     }
     work.searchSteps = search.steps;
+    if (!isPlaced) {
+        std::uint64_t packingSteps = 0;
+        std::vector<std::uint32_t> slots;
+        isPlaced = packWithRestarts(grid, n, words, wordCount, search.directionCount,
+                                    search.preferred, searchSteps * PACKING_SHARE / PACKING_SHARE_OF,
+                                    packingSteps, slots);
+        work.packingSteps = packingSteps;
+        if (isPlaced) {
+            work.path = PlacementPath::PACKING;
+            if (search.directionCount == DIRECTION_COUNT) {
+                turnLoneWords(grid, n, words, wordCount, slots);
+            }
+        }
+    }
     if (!isPlaced) {
         if (search.bestDepth <= bestPlaced) {
             restoreSquare(bestSquare, n, grid);

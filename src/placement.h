@@ -14,6 +14,11 @@ constexpr std::uint32_t REBUILD_COUNT = 20;
 // looked at once). Counted, never timed, so that one seed and one list give one grid everywhere.
 constexpr std::uint32_t SEARCH_STEP_LIMIT = 40000000;
 
+// The packing runs after the search has given up may take this many steps for every
+// PACKING_SHARE_OF steps the search was allowed: 30 million after SEARCH_STEP_LIMIT.
+constexpr std::uint64_t PACKING_SHARE = 3;
+constexpr std::uint64_t PACKING_SHARE_OF = 4;
+
 // The contract of createGlyphgridAtLevel (game.h): clears the top-left n x n square of `grid`,
 // hides words 0 to wordCount - 1 (wordCount <= MAX_WORDS) in the directions of `level`
 // (directions.h), crossing only where letters agree, fills every other cell with a random
@@ -33,13 +38,14 @@ std::uint32_t buildGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
 // How a build came to its grid: by the first random build, by one of the further builds, by
 // the search with places in random order, or by the search that tries the places crossing the
 // most letters first. A list left incomplete names the last of these that was tried.
-enum class PlacementPath : std::uint8_t { FIRST_BUILD, REBUILD, SEARCH, PACKED_SEARCH };
+enum class PlacementPath : std::uint8_t { FIRST_BUILD, REBUILD, SEARCH, PACKED_SEARCH, PACKING };
 
 // The work one build did, for tests that bound it without a clock.
 struct PlacementStats {
     PlacementPath path = PlacementPath::FIRST_BUILD;
     std::uint32_t builds = 0;       // random builds made, the first one included
     std::uint64_t searchSteps = 0;  // steps of the searches together (0 when none ran)
+    std::uint64_t packingSteps = 0; // steps of the packing runs together (0 when none ran)
 };
 
 // The same with the search bounded by `searchSteps` instead of SEARCH_STEP_LIMIT. A non-null

@@ -28,7 +28,7 @@ from selenium.webdriver.common.actions.pointer_actions import PointerActions
 from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 SITE_DIR = os.path.join(os.environ["GLYPHGRID_WEB_DIR"], "site")
 FRAME_TOOL = os.environ["GLYPHGRID_BROWSER_FRAME"]
@@ -61,12 +61,14 @@ def tearDownModule():
     server.server_close()
 
 
-def expectedGame(wordFile, scale=1, puzzle=PINNED_SECONDS):
+def expectedGame(wordFile, scale=1, puzzle=PINNED_SECONDS, level=1, size=20):
     """The grid rows, the words and the first frame (width, height, RGB bytes) that the page
-    must show at `scale` for `puzzle`: the desktop's grid of that second."""
+    must show at `scale` for `puzzle` at `level` and `size`: the desktop's grid of that
+    second."""
     with tempfile.TemporaryDirectory() as directory:
         framePath = os.path.join(directory, "frame.ppm")
-        run = subprocess.run([FRAME_TOOL, wordFile, str(puzzle), framePath, str(scale)],
+        run = subprocess.run([FRAME_TOOL, wordFile, str(puzzle), framePath, str(scale),
+                              str(level), str(size)],
                              capture_output=True, text=True, errors="surrogateescape",
                              timeout=STEP_TIMEOUT, check=True)
         with open(framePath, "rb") as frame:
@@ -415,6 +417,50 @@ class BrowserPage(PageTest):
         self.waitForGame()
         self.assertCanvasShows(frame)
 
+    def test_a_level_and_size_link_shows_the_desktops_grid_and_new_game_keeps_them(self):
+        puzzle = 1734791234
+        _, _, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale, puzzle,
+                                   3, 15)
+        address = self.address + "?list=animals&level=3&size=15&puzzle=%d" % puzzle
+        self.driver.get(address)
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+        self.assertEqual(self.shownPuzzle(), ("Puzzle %d (level 3, size 15)" % puzzle, address))
+        # New game: the next puzzle, at the same level and size, in the link and the line.
+        self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
+                     "Puzzle %d (level 3, size 15)" % PINNED_SECONDS, "the next puzzle")
+        self.assertEqual(self.shownPuzzle()[1],
+                         self.address + "?list=animals&level=3&size=15&puzzle=%d" % PINNED_SECONDS)
+        _, _, nextFrame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale,
+                                       PINNED_SECONDS, 3, 15)
+        self.waitForGame()
+        self.assertCanvasShows(nextFrame)
+        # Other words: the choice holds the link's level and size, and plays another pair.
+        self.driver.find_element(By.ID, "choose").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
+                     "the choice")
+        level = Select(self.driver.find_element(By.ID, "level"))
+        size = Select(self.driver.find_element(By.ID, "size"))
+        self.assertEqual((level.first_selected_option.get_attribute("value"),
+                          size.first_selected_option.get_attribute("value")), ("3", "15"))
+        level.select_by_value("2")
+        size.select_by_value("10")
+        self.driver.find_element(By.ID, "playList").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text.endswith(
+            " (level 2, size 10)"), "a puzzle at level 2 and size 10")
+        self.assertIn("&level=2&size=10&", self.shownPuzzle()[1])
+
+    def test_new_game_after_a_puzzle_of_a_later_second_takes_the_clocks_second(self):
+        # A link to a puzzle numbered after the clock's second does not hold New game's
+        # numbers back: the next puzzle is the clock's, not the one after the link's.
+        self.driver.get(self.address + "?list=animals&puzzle=4000000000")
+        self.waitForGame()
+        self.assertEqual(self.shownPuzzle()[0], "Puzzle 4000000000")
+        self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
+                     "Puzzle %d" % PINNED_SECONDS, "the clock's puzzle")
+
     def test_a_pasted_lists_link_carries_its_words_and_reopens_its_puzzle(self):
         text = "Otter, badger;lynx\n\n  emu\t"
         _, words, frame = expectedGame(self.wordFile(text), self.scale)
@@ -624,6 +670,24 @@ class BrowserPage(PageTest):
         for square in first:
             self.waitForPixel(fillProbe(square), GREEN, words[0] + "'s square")
         self.assertEqual(self.pixel(*fillProbe(second[-1])), DARKBLUE)
+        # The second finger moves last and the browser then cancels the first, which ends the
+        # line at the first finger's last move: the second finger's moves never steered it.
+        third = squaresOf(grid, words[2])
+        for kind, pointer, square, button in (("pointerdown", 1, third[0], 0),
+                                              ("pointermove", 1, third[-1], 0),
+                                              ("pointerdown", 2, second[0], 0),
+                                              ("pointermove", 2, second[-1], 0),
+                                              ("pointercancel", 1, second[-1], -1)):
+            x, y = self.onPage(centreOf(square))
+            self.driver.execute_script(
+                "document.getElementById('game').dispatchEvent(new PointerEvent(arguments[0],"
+                "    {clientX: arguments[1], clientY: arguments[2], button: arguments[3],"
+                "    pointerId: arguments[4], pointerType: 'touch', isPrimary: arguments[4] === 1,"
+                "    bubbles: true}));", kind, x, y, button, pointer)
+            time.sleep(STEPS_APART)
+        for square in third:
+            self.waitForPixel(fillProbe(square), GREEN, words[2] + "'s square")
+        self.assertEqual(self.pixel(*fillProbe(second[-1])), DARKBLUE)
 
     def test_a_density_change_at_the_same_size_redraws_at_the_new_resolution(self):
         grid, words, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), 2)
@@ -711,6 +775,11 @@ class BrowserPage(PageTest):
         # The game's own message, with its trailing space.
         self.assertEqual(messages, "konnte nicht alle W\u00f6rter platzieren 1 von 2 ")
         self.assertFalse(self.driver.find_element(By.ID, "game").is_displayed())
+        # New game after a game that ended with a message offers the choice of a list again.
+        self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
+                     "the choice of a list")
+        self.assertEqual(self.driver.find_element(By.ID, "messages").text, "")
 
 
 class HighDensityPage(BrowserPage):

@@ -27,8 +27,8 @@ std::string asPrinted(std::string row) {
     return row;
 }
 
-// The rows of the grid on page 1 of `pdf`: the lines after the one that says how to play it,
-// their blanks taken out.
+// The rows of the grid on page 1 of `pdf`: the lines after the one that says how to play it
+// and the name line under it, their blanks taken out.
 std::vector<std::string> pageOneRows(const std::string& pdf) {
     const ChildResult text =
         runChild({"/usr/bin/pdftotext", "-raw", "-f", "1", "-l", "1", pdf, "-"});
@@ -37,7 +37,7 @@ std::vector<std::string> pageOneRows(const std::string& pdf) {
     std::vector<std::string> rows;
     bool isInGrid = false;
     for (std::string line; std::getline(lines, line) && rows.size() < GRID_ROWS;) {
-        if (isInGrid) {
+        if (isInGrid && line != "Name Date") {
             std::erase(line, ' ');
             rows.push_back(line);
         }

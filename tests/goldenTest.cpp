@@ -29,15 +29,6 @@ std::string sourcePath(const std::string& relativePath) {
     return std::string(GLYPHGRID_SOURCE_TREE) + "/" + relativePath;
 }
 
-const char* pathName(PlacementPath path) {
-    switch (path) {
-        case PlacementPath::FIRST_BUILD: return "first-build";
-        case PlacementPath::REBUILD: return "rebuild";
-        case PlacementPath::SEARCH: return "search";
-        case PlacementPath::PACKED_SEARCH: return "packed-search";
-    }
-    return "?";
-}
 
 // What the startGame double was handed in its first call: the puzzle line, words and rows.
 struct HandedGame {
@@ -107,7 +98,7 @@ TEST_P(GoldenTest, ThePlacementReachesTheGoldenGridWithinItsSteps) {
         }
         const std::string difference = goldenGridDifference(puzzle.rows, rows);
         EXPECT_TRUE(difference.empty()) << difference;
-        EXPECT_EQ(pathName(stats.path), puzzle.path);
+        EXPECT_EQ(placementPathName(stats.path), puzzle.path);
         EXPECT_EQ(stats.builds, puzzle.builds);
         EXPECT_LE(stats.searchSteps, puzzle.searchSteps * STEP_ALLOWANCE)
             << "pinned: " << puzzle.searchSteps << " steps";

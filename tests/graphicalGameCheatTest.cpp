@@ -5,10 +5,13 @@
 // mode is off at its start, and leaves the mode off.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "graphicalGameTest.h"
+#include "occurrences.h"
 
 namespace {
 
@@ -145,6 +148,41 @@ TEST(CheatMode, NewPuzzleStartsWithTheModeOffAndNothingTyped) {
     // frame 3 (Control's came first, in frame 2).
     for (int frame = 3; frame <= lastFrame(); ++frame) {
         EXPECT_EQ(fillsOf(frame), ALL_BLUE) << "frame " << frame;
+    }
+}
+
+// At each level the mode shades the runs along the level's directions, as the one locator
+// gives them: level 2 adds CHEAT_GRID's CAT down to the right, level 3 also its TAC, CAT read
+// right to left.
+TEST(CheatMode, ShadesTheOccurrencesAlongTheLevelsDirections) {
+    static LetterGrid grid;
+    static WordList words;
+    for (std::size_t r = 0; r < CHEAT_GRID.size(); ++r) {
+        std::memcpy(grid[r], CHEAT_GRID[r].data(), CHEAT_GRID[r].size());
+    }
+    for (std::size_t i = 0; i < CHEAT_WORDS.size(); ++i) {
+        std::snprintf(words[i], MAX_WORD_LENGTH, "%s", CHEAT_WORDS[i].c_str());
+    }
+    Rows atLevel2 = CHEAT_GRID_LOCATED;
+    atLevel2[15][10] = atLevel2[16][11] = atLevel2[17][12] = 'c';
+    Rows atLevel3 = atLevel2;
+    atLevel3[11].replace(0, 3, "ccc");
+    const Rows expected[] = {CHEAT_GRID_LOCATED, atLevel2, atLevel3};
+    const auto count = static_cast<std::uint32_t>(CHEAT_WORDS.size());
+    for (std::uint32_t level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Rows located = ALL_BLUE;
+        for (const Occurrence& occurrence :
+             locateOccurrences(grid, GRID_SIZE, words, count, level, LINES_IN_DIRECTIONS)) {
+            for (const std::uint32_t square : occurrence.squares) {
+                located[square / GRID_SIZE][square % GRID_SIZE] = 'c';
+            }
+        }
+        EXPECT_EQ(located, expected[level - 1]);
+        runGame({CHEAT_GRID, CHEAT_WORDS, WINDOW_SIZE, level},
+                {flush(), typing(U"zeqa"), typing(U"zeqa")});
+        EXPECT_EQ(fillsOf(1), located);
+        EXPECT_EQ(fillsOf(2), ALL_BLUE);
     }
 }
 

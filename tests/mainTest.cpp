@@ -25,7 +25,7 @@
 #include "game.h"
 #include "gridHelpers.h"
 #include "placement.h"
-#include "placement.h"
+#include "placementLists.h"
 
 namespace {
 
@@ -154,7 +154,8 @@ TEST_P(EntryTest, WrongArgumentCountGivesUsage) {
 
 TEST_P(EntryTest, HelpAndVersionAnswerOnStandardOutput) {
     const EntryRun entry(GetParam());
-    const std::string help = "Usage: " + entry.program() + " [--puzzle N] WORD-FILE\n";
+    const std::string help =
+        "Usage: " + entry.program() + " [--puzzle N] [--level 1|2|3] [--size N] WORD-FILE\n";
     const char* helpEnd = "  --version               show the version and exit\n";
     struct Case {
         const char* argument;
@@ -183,6 +184,7 @@ TEST_P(EntryTest, HelpAndVersionAnswerOnStandardOutput) {
 TEST_P(EntryTest, ArgumentsLikeOptionsAreWordFiles) {
     const EntryRun entry(GetParam());
     entry.dir().write("--help", "cat\n");
+    entry.dir().write("--puzzles.txt", "cat\n");
     struct Case {
         const char* argument;
         int status;
@@ -193,7 +195,9 @@ TEST_P(EntryTest, ArgumentsLikeOptionsAreWordFiles) {
         {"-h", 1, "Could not open file -h for reading ...\n", false},
         {"--HELP", 1, "Could not open file --HELP for reading ...\n", false},
         {"--version=1", 1, "Could not open file --version=1 for reading ...\n", false},
-        {"./--help", 0, "", true},  // last: the double's log stays once written
+        // Only "--puzzle" and "--puzzle=" begin the option.
+        {"--puzzles.txt", 0, "", true},  // from here on: the double's log stays once written
+        {"./--help", 0, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
@@ -385,16 +389,26 @@ TEST_P(EntryTest, WindowThatCannotOpenGivesItsMessage) {
 // ---- Puzzle numbers -------------------------------------------------------------------------
 
 // The rows of the grid that the generator builds for CAT, DOG and EMU with `seed`.
-std::vector<std::string> gridOfPuzzle(std::uint32_t seed) {
+std::vector<std::string> gridOfPuzzle(std::uint32_t seed, std::uint32_t level = 1,
+                                      std::uint32_t size = GRID_SIZE) {
     WordList words = {"CAT", "DOG", "EMU"};
     LetterGrid grid;
     seedGlyphgrid(seed);
-    buildGlyphgrid(grid, GRID_SIZE, words, 3);
+    buildGlyphgrid(grid, size, words, 3, level);
     std::vector<std::string> rows;
-    for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
-        rows.emplace_back(grid[row], GRID_SIZE);
+    for (std::uint32_t row = 0; row < size; ++row) {
+        rows.emplace_back(grid[row], size);
     }
     return rows;
+}
+
+// The rows of the grid that the placement builds for `list` with `seed`.
+std::vector<std::string> gridOfList(std::uint32_t seed, const std::vector<std::string>& list) {
+    const Words words = wordListOf(list);
+    LetterGrid grid;
+    seedGlyphgrid(seed);
+    buildGlyphgrid(grid, GRID_SIZE, words.rows, words.count);
+    return squareRows(grid, GRID_SIZE);
 }
 
 // Each game the double was asked to start: its "Puzzle N" line and its rows.
@@ -415,6 +429,19 @@ std::vector<PuzzleGame> puzzleGamesOf(const std::string& log) {
         }
     }
     return games;
+}
+
+// The value of every line "KEY value" of the double's log, in order.
+std::vector<std::string> logValues(const std::string& log, const std::string& key) {
+    std::vector<std::string> values;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.starts_with(key + " ")) {
+            values.push_back(line.substr(key.size() + 1));
+        }
+    }
+    return values;
 }
 
 std::uint32_t numberOf(const std::string& puzzleLine) {
@@ -506,6 +533,9 @@ TEST_P(EntryTest, PuzzleOptionRefusesWhatIsNoPuzzleNumber) {
         {{"--puzzle", "4294967296", words}, "Not a puzzle number: '4294967296' " + range},
         {{"--puzzle=99999999999999999999", words},
          "Not a puzzle number: '99999999999999999999' " + range},
+        // 2 to the 64th: a sum of digits that wrapped around would read it as 0.
+        {{"--puzzle", "18446744073709551616", words},
+         "Not a puzzle number: '18446744073709551616' " + range},
         {{"--puzzle", words}, "Not a puzzle number: '" + words + "' " + range},
         {{"--puzzle"}, "The option --puzzle needs a puzzle number, 0 to 4294967295\n"},
         {{"--puzzle", "5"}, usage(entry.program())},
@@ -521,6 +551,102 @@ TEST_P(EntryTest, PuzzleOptionRefusesWhatIsNoPuzzleNumber) {
         EXPECT_EQ(result.output, "");
         EXPECT_FALSE(entry.startGameCall().isCalled);
     }
+}
+
+// --level and --size refuse what is no level or size, each with its own message, before any
+// file is opened or window shown.
+TEST_P(EntryTest, LevelAndSizeRefuseWhatTheyCannotPlay) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat\n");
+    const std::string levels = "(a level is 1, 2 or 3: 3 hides words in all eight directions)\n";
+    const std::string sizes = "(a grid size is a whole number of squares from 8 to 30)\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {{"--level", "0", words}, "Not a level: '0' " + levels},
+        {{"--level", "4", words}, "Not a level: '4' " + levels},
+        {{"--level=-1", words}, "Not a level: '-1' " + levels},
+        {{"--level=", words}, "Not a level: '' " + levels},
+        {{"--level", "2.5", words}, "Not a level: '2.5' " + levels},
+        {{"--level", "hard", words}, "Not a level: 'hard' " + levels},
+        {{"--level", "99999999999", words}, "Not a level: '99999999999' " + levels},
+        {{"--level"}, "The option --level needs a level, 1, 2 or 3\n"},
+        {{"--size", "7", words}, "Not a grid size: '7' " + sizes},
+        {{"--size", "31", words}, "Not a grid size: '31' " + sizes},
+        {{"--size=0", words}, "Not a grid size: '0' " + sizes},
+        {{"--size", "10x10", words}, "Not a grid size: '10x10' " + sizes},
+        {{"--size", " 12", words}, "Not a grid size: ' 12' " + sizes},
+        {{"--size", "%s%n", words}, "Not a grid size: '%s%n' " + sizes},
+        {{"--size", words}, "Not a grid size: '" + words + "' " + sizes},
+        {{"--level", "2", "--size"}, "The option --size needs a grid size, 8 to 30 squares\n"},
+        // The first refused option is the one named.
+        {{"--size", "5", "--level", "9", words}, "Not a grid size: '5' " + sizes},
+        {{"--level", "2", "--size", "12"}, usage(entry.program())},
+        {{words, "--level", "2"}, usage(entry.program())},
+        {{"--levels=2", words}, usage(entry.program())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const ChildResult result = entry.run(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(result.output, "");
+        EXPECT_FALSE(entry.startGameCall().isCalled);
+    }
+}
+
+// Level and size, in any order with the number and in either form, make the puzzle and stay
+// for the next one; its line names them when they are not the default.
+TEST_P(EntryTest, LevelAndSizeMakeThePuzzleAndStayForTheNext) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat dog emu\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::uint32_t level;
+        std::uint32_t size;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {{"--puzzle", "5", words}, 1, 20, "Puzzle 5"},
+        {{"--level", "1", "--size=20", "--puzzle=5", words}, 1, 20, "Puzzle 5"},
+        {{"--level", "3", "--puzzle", "5", words}, 3, 20, "Puzzle 5 (level 3)"},
+        {{"--size=8", "--puzzle=5", words}, 1, 8, "Puzzle 5 (size 8)"},
+        {{"--puzzle=5", "--size", "30", "--level=2", words}, 2, 30, "Puzzle 5 (level 2, size 30)"},
+        {{"--level", "1", "--level", "2", "--size=15", "--puzzle=5", words}, 2, 15,
+         "Puzzle 5 (level 2, size 15)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const ChildResult result = entry.run(c.arguments, {"GLYPHGRID_NEW_PUZZLES=1"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        const std::string log = readFile(entry.dir().path() / "startGame.log");
+        const std::vector<PuzzleGame> games = puzzleGamesOf(log);
+        ASSERT_EQ(games.size(), 2u);
+        EXPECT_EQ(games[0].puzzleLine, c.firstLine);
+        const std::string suffix = c.firstLine.substr(std::strlen("Puzzle 5"));
+        EXPECT_TRUE(games[1].puzzleLine.ends_with(suffix)) << games[1].puzzleLine;
+        for (const PuzzleGame& game : games) {
+            EXPECT_EQ(game.rows, gridOfPuzzle(numberOf(game.puzzleLine), c.level, c.size));
+        }
+        const std::vector<std::string> both(2, std::to_string(c.size));
+        EXPECT_EQ(logValues(log, "n"), both);
+        EXPECT_EQ(logValues(log, "level"), std::vector<std::string>(2, std::to_string(c.level)));
+    }
+}
+
+// A word longer than the grid's side cannot be placed: the placement message, no window.
+TEST_P(EntryTest, AWordLongerThanTheSizeGivesThePlacementMessage) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat\nelephant\nbutterfly\n");
+    ASSERT_EQ(entry.run({"--size", "9", words}).status, 0);
+    const ChildResult result = entry.run({"--size", "8", words});
+    EXPECT_EQ(result.status, 1);
+    char message[200];
+    std::snprintf(message, sizeof message, GetParam().placementFormat, 2, 3);
+    EXPECT_EQ(result.errors, message);
 }
 
 TEST_P(EntryTest, WithoutTheOptionThePuzzleIsTheCurrentSecond) {
@@ -540,27 +666,36 @@ TEST_P(EntryTest, WithoutTheOptionThePuzzleIsTheCurrentSecond) {
 TEST_P(EntryTest, NewPuzzleIsAGridOfItsOwn) {
     const EntryRun entry(GetParam());
     const std::string words = entry.dir().write("words.txt", "cat dog emu\n");
-    const auto before = static_cast<std::uint32_t>(std::time(nullptr));
-    // Three new puzzles asked for in quick succession, most of them within one second.
-    const ChildResult result = entry.run({"--puzzle=5", words}, {"GLYPHGRID_NEW_PUZZLES=3"});
-    const auto after = static_cast<std::uint32_t>(std::time(nullptr));
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.errors, "");
-    const std::vector<PuzzleGame> games = puzzleGamesOf(readFile(entry.dir().path() / "startGame.log"));
-    ASSERT_EQ(games.size(), 4u);
-    EXPECT_EQ(games[0].puzzleLine, "Puzzle 5");
-    std::uint32_t previous = 0;
-    for (std::size_t i = 0; i < games.size(); ++i) {
-        SCOPED_TRACE(games[i].puzzleLine);
-        const std::uint32_t number = numberOf(games[i].puzzleLine);
-        EXPECT_EQ(games[i].rows, gridOfPuzzle(number));
-        if (i > 0) {
-            // The current second, or the one after the last game's when that was taken.
-            EXPECT_GT(number, previous);
-            EXPECT_GE(number, before);
-            EXPECT_LE(number, after + static_cast<std::uint32_t>(i));
+    // The first puzzle an earlier second than the clock's, or a later one, which does not hold
+    // the new puzzles' numbers back: they are the clock's seconds all the same.
+    for (const std::string first : {"5", "4000000000"}) {
+        SCOPED_TRACE("first puzzle " + first);
+        const auto before = static_cast<std::uint32_t>(std::time(nullptr));
+        // Three new puzzles asked for in quick succession, most of them within one second.
+        const ChildResult result =
+            entry.run({"--puzzle=" + first, words}, {"GLYPHGRID_NEW_PUZZLES=3"});
+        const auto after = static_cast<std::uint32_t>(std::time(nullptr));
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        const std::vector<PuzzleGame> games =
+            puzzleGamesOf(readFile(entry.dir().path() / "startGame.log"));
+        ASSERT_EQ(games.size(), 4u);
+        EXPECT_EQ(games[0].puzzleLine, "Puzzle " + first);
+        std::uint32_t previous = 0;
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            SCOPED_TRACE(games[i].puzzleLine);
+            const std::uint32_t number = numberOf(games[i].puzzleLine);
+            EXPECT_EQ(games[i].rows, gridOfPuzzle(number));
+            if (i > 0) {
+                // The current second, or the one after the last game's when that was taken.
+                EXPECT_GE(number, before);
+                EXPECT_LE(number, after + static_cast<std::uint32_t>(i));
+                if (previous <= after) {
+                    EXPECT_GT(number, previous);
+                }
+            }
+            previous = number;
         }
-        previous = number;
     }
 }
 
@@ -616,6 +751,76 @@ TEST_P(EntryTest, EndlessFifoStartsTheGameWithTheFirstHundredWords) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(entry.startGameCall().words, std::vector<std::string>(100, "A"));
+}
+
+// ---- New puzzles the search cannot place ----------------------------------------------------
+
+// Ctrl+N never ends the game: a number the placement leaves words out of is skipped for the
+// next, and after three such numbers the puzzle played stays, with a word to the player.
+TEST(NewPuzzle, ANumberThatCannotBePlacedIsSkippedAndTheGameGoesOn) {
+    struct Case {
+        const char* name;
+        int unplacedBuilds;       // the builds after the first that place one word less
+        std::vector<char> grids;  // the letter of each game's grid: its build
+        int skipped;              // numbers skipped
+        bool isKept;              // the puzzle played stays after the last new one
+    };
+    const Case cases[] = {
+        {"every new number placed", 0, {'A', 'B', 'C'}, 0, false},
+        {"one skipped", 1, {'A', 'C', 'D'}, 1, false},
+        {"two skipped", 2, {'A', 'D', 'E'}, 2, false},
+        {"three skipped: the puzzle stays", 3, {'A', 'A', 'E'}, 3, true},
+        {"six skipped: it stays twice", 6, {'A', 'A', 'A'}, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EntryRun entry(Entry{"unplaced", "glyphgrid-entry-double-unplaced", nullptr, nullptr});
+        const std::string words = entry.dir().write("words.txt", "cat dog emu\n");
+        const ChildResult result =
+            entry.run({"--puzzle=5", words},
+                      {"GLYPHGRID_NEW_PUZZLES=2",
+                       "GLYPHGRID_UNPLACED_BUILDS=" + std::to_string(c.unplacedBuilds)});
+        EXPECT_EQ(result.status, 0);
+        const std::vector<PuzzleGame> games =
+            puzzleGamesOf(readFile(entry.dir().path() / "startGame.log"));
+        ASSERT_EQ(games.size(), c.grids.size());
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            EXPECT_EQ(games[i].rows, std::vector<std::string>(GRID_SIZE, std::string(GRID_SIZE, c.grids[i])))
+                << "game " << i;
+        }
+        // A kept puzzle keeps its number; a new one has a number of its own.
+        EXPECT_EQ(games[1].puzzleLine == games[0].puzzleLine, c.grids[1] == 'A');
+        std::size_t skipped = 0;
+        for (std::size_t at = result.errors.find(" skipped: "); at != std::string::npos;
+             at = result.errors.find(" skipped: ", at + 1)) {
+            ++skipped;
+        }
+        EXPECT_EQ(skipped, static_cast<std::size_t>(c.skipped)) << result.errors;
+        EXPECT_EQ(result.errors.find("puzzle 5 stays") != std::string::npos, c.isKept)
+            << result.errors;
+    }
+}
+
+// Lists that fill the grid tight: each new puzzle asked for is placed as the first was.
+TEST(NewPuzzle, NewPuzzlesOfTightListsArePlaced) {
+    for (const placementLists::NamedList& list : placementLists::tightLists()) {
+        SCOPED_TRACE(list.name);
+        const EntryRun entry(entries[0]);
+        std::string text;
+        for (const std::string& word : list.words) {
+            text += word + "\n";
+        }
+        const std::string words = entry.dir().write("words.txt", text);
+        const ChildResult result = entry.run({"--puzzle=1766300000", words}, {"GLYPHGRID_NEW_PUZZLES=2"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        const std::vector<PuzzleGame> games =
+            puzzleGamesOf(readFile(entry.dir().path() / "startGame.log"));
+        ASSERT_EQ(games.size(), 3u);
+        for (const PuzzleGame& game : games) {
+            EXPECT_EQ(game.rows, gridOfList(numberOf(game.puzzleLine), list.words));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Entry, EntryTest, testing::ValuesIn(entries),

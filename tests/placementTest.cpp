@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "game.h"
 #include "gridHelpers.h"
 #include "input.h"
+#include "placementLists.h"
 
 namespace {
 
@@ -227,5 +229,212 @@ TEST(BuildGlyphgrid, AListThatCannotBePlacedGivesTheMostWordsPlaced) {
         EXPECT_EQ(capitals(built), static_cast<int>(c.n * c.n));
     }
 }
+
+// ---- Levels, sizes and tight lists ------------------------------------------------------------
+
+}  // namespace
+
+namespace placementLists {
+void PrintTo(const NamedList& list, std::ostream* out) {
+    *out << list.name;
+}
+}  // namespace placementLists
+
+namespace {
+namespace levels {
+
+// The places where `word` reads in one of `level`'s directions, counted per direction.
+std::vector<int> readingsByDirection(const Built& built, const std::string& word,
+                                     std::uint32_t level) {
+    const auto n = static_cast<int>(built.rows.size());
+    const auto length = static_cast<int>(word.size());
+    std::vector<int> counts(DIRECTION_COUNT, 0);
+    for (std::uint32_t d = 0; d < directionCountOf(level); ++d) {
+        for (int row = 0; row < n; ++row) {
+            for (int column = 0; column < n; ++column) {
+                bool isReading = true;
+                for (int i = 0; i < length && isReading; ++i) {
+                    const int r = row + i * DIRECTIONS[d].rowStep;
+                    const int c = column + i * DIRECTIONS[d].columnStep;
+                    isReading = r >= 0 && r < n && c >= 0 && c < n &&
+                                built.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] ==
+                                    word[static_cast<std::size_t>(i)];
+                }
+                counts[d] += isReading ? 1 : 0;
+            }
+        }
+    }
+    return counts;
+}
+
+Built placedAt(std::uint32_t seed, const std::vector<std::string>& words, std::uint32_t n,
+               std::uint32_t level, PlacementStats* stats = nullptr,
+               std::uint32_t searchSteps = SEARCH_STEP_LIMIT) {
+    const Words list = wordListOf(words);
+    LetterGrid grid;
+    seedGlyphgrid(seed);
+    const std::uint32_t count =
+        buildGlyphgridWithin(grid, n, list.rows, list.count, searchSteps, stats, level);
+    return {count, squareRows(grid, n)};
+}
+
+// Every word reads in one of the level's directions and every other square is a fill capital
+// (the words here are capitals too).
+void expectLaidOut(const Built& built, const std::vector<std::string>& words, std::uint32_t n,
+                   std::uint32_t level) {
+    ASSERT_EQ(built.placed, words.size());
+    ASSERT_EQ(built.rows.size(), n);
+    for (const std::string& word : words) {
+        const std::vector<int> counts = readingsByDirection(built, word, level);
+        int total = 0;
+        for (const int count : counts) {
+            total += count;
+        }
+        EXPECT_GT(total, 0) << word << " does not read in the grid";
+    }
+    EXPECT_EQ(capitals(built), static_cast<int>(n * n));
+}
+
+constexpr std::uint32_t NUMBERS = 20;
+constexpr std::uint32_t FIRST_NUMBER = 1766300000;
+
+class TightList : public testing::TestWithParam<placementLists::NamedList> {};
+
+// Lists that pack the grid tight, each placed at 20 puzzle numbers in a row; the search before
+// the packing gave up on most of them.
+TEST_P(TightList, IsPlacedAtEveryNumber) {
+    const std::vector<std::string>& words = GetParam().words;
+    for (std::uint32_t number = FIRST_NUMBER; number < FIRST_NUMBER + NUMBERS; ++number) {
+        SCOPED_TRACE(number);
+        expectLaidOut(placedAt(number, words, SIDE, 1), words, SIDE, 1);
+    }
+}
+
+std::vector<placementLists::NamedList> tightListsAndEnglish() {
+    std::vector<placementLists::NamedList> lists = placementLists::tightLists();
+    lists.push_back({"32 English 10-letter words", listWords("tests/lists/english10x32.txt")});
+    return lists;
+}
+
+INSTANTIATE_TEST_SUITE_P(Placement, TightList, testing::ValuesIn(tightListsAndEnglish()),
+                         [](const testing::TestParamInfo<placementLists::NamedList>& listInfo) {
+                             std::string name;
+                             for (const char c : listInfo.param.name) {
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             }
+                             return name;
+                         });
+
+struct LevelCase {
+    std::uint32_t level;
+    std::uint32_t n;
+    const char* path;
+};
+
+const LevelCase levelCases[] = {
+    {2, 15, "tests/lists/animals30.txt"},     {3, 15, "tests/lists/animals30.txt"},
+    {2, 20, "tests/lists/common60.txt"},      {3, 20, "tests/lists/common60.txt"},
+    {2, 30, "tests/lists/common60.txt"},      {3, 30, "tests/lists/threeLetters100.txt"},
+    {2, 30, "tests/lists/threeLetters100.txt"}, {3, 20, "tests/lists/threeLetters100.txt"},
+    {1, 30, "tests/lists/longAndShort100.txt"}, {1, 15, "tests/lists/animals30.txt"},
+    {3, 12, "examples/fruits.txt"},           {2, 8, "examples/animals.txt"},
+};
+
+TEST(BuildGlyphgridAtLevels, PlacesListsOfEverySizeInTheLevelsDirections) {
+    for (const LevelCase& c : levelCases) {
+        const std::vector<std::string> words = listWords(c.path);
+        for (std::uint32_t number = FIRST_NUMBER; number < FIRST_NUMBER + 3; ++number) {
+            SCOPED_TRACE(std::string(c.path) + " level " + std::to_string(c.level) + " side " +
+                         std::to_string(c.n) + " number " + std::to_string(number));
+            expectLaidOut(placedAt(number, words, c.n, c.level), words, c.n, c.level);
+        }
+    }
+}
+
+TEST(BuildGlyphgridAtLevels, OneListLevelSideAndNumberGiveOneGrid) {
+    const std::vector<std::string> words = listWords("tests/lists/animals30.txt");
+    const std::vector<std::string> tight = placementLists::randomWords(34, 10, 3410);
+    for (const std::uint32_t level : {2u, 3u}) {
+        SCOPED_TRACE(level);
+        const Built first = placedAt(FIRST_NUMBER, words, 15, level);
+        EXPECT_EQ(placedAt(FIRST_NUMBER, words, 15, level).rows, first.rows);
+        EXPECT_NE(placedAt(FIRST_NUMBER + 1, words, 15, level).rows, first.rows);
+        EXPECT_NE(placedAt(FIRST_NUMBER, words, 15, level == 2 ? 3 : 2).rows, first.rows);
+        // The packing too draws only from rand().
+        PlacementStats stats;
+        const Built packed = placedAt(FIRST_NUMBER, tight, SIDE, level, &stats);
+        EXPECT_EQ(stats.path, PlacementPath::PACKING);
+        EXPECT_EQ(placedAt(FIRST_NUMBER, tight, SIDE, level).rows, packed.rows);
+    }
+}
+
+// The directions in which the words of a grid read (a word reading in several counts once,
+// in its first such direction).
+std::vector<int> directionsOfWords(const Built& built, const std::vector<std::string>& words,
+                                   std::uint32_t level) {
+    std::vector<int> wordCounts(DIRECTION_COUNT, 0);
+    for (const std::string& word : words) {
+        const std::vector<int> counts = readingsByDirection(built, word, level);
+        for (std::uint32_t d = 0; d < DIRECTION_COUNT; ++d) {
+            if (counts[d] > 0) {
+                ++wordCounts[d];
+                break;
+            }
+        }
+    }
+    return wordCounts;
+}
+
+// Level 3 hides words in all eight directions, backwards too, level 2 on both diagonals; a
+// tight list packed row by row still gets words turned backwards at level 3.
+TEST(BuildGlyphgridAtLevels, WordsSpreadOverTheLevelsDirections) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+        std::uint32_t n;
+        std::uint32_t level;
+        int leastPerDirection;  // words in each of the level's directions, at least
+        int leastBackwards;     // words in the four backward directions, at least
+    };
+    const Case cases[] = {
+        {"30 animals, level 3", listWords("tests/lists/animals30.txt"), 15, 3, 2, 12},
+        {"60 common words, level 3", listWords("tests/lists/common60.txt"), 20, 3, 4, 24},
+        {"30 animals, level 2", listWords("tests/lists/animals30.txt"), 15, 2, 4, 0},
+        {"16 fruits, level 3", listWords("examples/fruits.txt"), 12, 3, 1, 6},
+        {"34 random 10-letter words, level 3", placementLists::randomWords(34, 10, 3410), 20, 3,
+         0, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Built built = placedAt(FIRST_NUMBER, c.words, c.n, c.level);
+        expectLaidOut(built, c.words, c.n, c.level);
+        const std::vector<int> counts = directionsOfWords(built, c.words, c.level);
+        for (std::uint32_t d = 0; d < directionCountOf(c.level); ++d) {
+            EXPECT_GE(counts[d], c.leastPerDirection) << "direction " << d;
+        }
+        EXPECT_GE(counts[4] + counts[5] + counts[6] + counts[7], c.leastBackwards);
+    }
+}
+
+// A list no layout holds is refused within the counted work: the search's steps and the
+// packing's share of them, whatever the level.
+TEST(BuildGlyphgridAtLevels, AListThatCannotBePlacedIsRefusedWithinTheBound) {
+    const std::vector<std::string> words = randomLongWords();
+    constexpr std::uint32_t steps = 400000;
+    for (const std::uint32_t level : {1u, 2u, 3u}) {
+        SCOPED_TRACE(level);
+        PlacementStats stats;
+        const Built built = placedAt(FIRST_NUMBER, words, SIDE, level, &stats, steps);
+        EXPECT_LT(built.placed, words.size());
+        EXPECT_GE(wordsReading(built, words), 0);
+        EXPECT_EQ(capitals(built), static_cast<int>(SIDE * SIDE));
+        // One step over its bound at most for each word placed when the bound is reached.
+        EXPECT_LE(stats.searchSteps, steps + 100000u);
+        EXPECT_GT(stats.packingSteps, 0u);
+        EXPECT_LE(stats.packingSteps, steps * PACKING_SHARE / PACKING_SHARE_OF + 100000u);
+    }
+}
+
+}  // namespace levels
 
 }  // namespace

@@ -123,6 +123,64 @@ struct Placement {
     long frame[4] = {0, 0, 0, 0};  // left, right, top, bottom borders
 };
 
+// The screen's area that the desktop leaves windows (_NET_WORKAREA, without its panels): left,
+// top, width and height; the whole screen when no window manager names one.
+struct Area {
+    long left = 0;
+    long top = 0;
+    long width = 0;
+    long height = 0;
+};
+
+Area usableArea(Display* display) {
+    Area area{0, 0, DisplayWidth(display, DefaultScreen(display)),
+              DisplayHeight(display, DefaultScreen(display))};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_WORKAREA", False), 0, 4, False, XA_CARDINAL,
+                           &type, &format, &count, &remaining, &data) == Success &&
+        data != nullptr) {
+        if (count == 4) {
+            const long* values = reinterpret_cast<const long*>(data);
+            area = Area{values[0], values[1], values[2], values[3]};
+        }
+        XFree(data);
+    }
+    return area;
+}
+
+// A panel across the top of the screen, `height` pixels tall, as a desktop's: a dock window
+// that reserves its strip, so that the window manager's usable area starts below it. Waits
+// until the usable area says so; gives 0 when it never does.
+Window openTopPanel(Display* display, long height) {
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const Window panel = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                                             static_cast<unsigned>(screenWidth),
+                                             static_cast<unsigned>(height), 0, 0, 0);
+    const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
+    // left, right, top, bottom, then the start and end of each strip along its edge
+    const long strut[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, screenWidth - 1, 0, 0};
+    XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(strut),
+                    12);
+    XMapWindow(display, panel);
+    XSync(display, False);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (usableArea(display).top != height) {
+        if (Clock::now() > deadline) {
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return panel;
+}
+
 // ---- The game under test ---------------------------------------------------------------------
 
 class ScaledWindow : public ::testing::Test {
@@ -292,14 +350,22 @@ protected:
 
     // The window and its frame inside the screen, the picture filling the window at the scale
     // its width gives, and every word's text on the screen. Gives that scale.
+    // The window, its frame included, in the middle of the usable area (to a pixel).
     double expectFitsTheScreen() {
         const Placement at = placement();
-        const int screenWidth = DisplayWidth(display_, DefaultScreen(display_));
-        const int screenHeight = DisplayHeight(display_, DefaultScreen(display_));
-        EXPECT_GE(at.left - at.frame[0], 0);
-        EXPECT_GE(at.top - at.frame[2], 0);
-        EXPECT_LE(at.left + at.width + at.frame[1], screenWidth);
-        EXPECT_LE(at.top + at.height + at.frame[3], screenHeight);
+        const Area usable = usableArea(display_);
+        const long outerLeft = at.left - at.frame[0];
+        const long outerTop = at.top - at.frame[2];
+        const long outerWidth = at.width + at.frame[0] + at.frame[1];
+        const long outerHeight = at.height + at.frame[2] + at.frame[3];
+        EXPECT_GE(outerLeft, usable.left);
+        EXPECT_GE(outerTop, usable.top);
+        EXPECT_LE(outerLeft + outerWidth, usable.left + usable.width);
+        EXPECT_LE(outerTop + outerHeight, usable.top + usable.height);
+        EXPECT_NEAR(outerLeft, usable.left + (usable.width - outerWidth) / 2, 1)
+            << "not centred across the usable area";
+        EXPECT_NEAR(outerTop, usable.top + (usable.height - outerHeight) / 2, 1)
+            << "not centred down the usable area";
         const double scale = static_cast<double>(at.width) / WIDTH;
         EXPECT_NEAR(at.height, gameHeight(game_) * scale, 1.0) << "the window is not the game's shape";
         const Shot taken = shot();
@@ -353,6 +419,16 @@ TEST_F(ScaledWindow, FitsALaptopScreen) {
     EXPECT_GT(scale, 0.7);
     EXPECT_TRUE(findWordByDragging(game_.words.front()));
     EXPECT_TRUE(findWordByDragging(game_.words.back()));
+}
+
+// The same screen with a 100-pixel panel across its top: the window fits and is centred in
+// what the panel leaves.
+TEST_F(ScaledWindow, FitsAndIsCentredBesideAPanel) {
+    ASSERT_NE(openTopPanel(display_, 100), 0UL) << "the window manager kept no room for the panel";
+    ASSERT_NO_FATAL_FAILURE(startGame(BUNDLED_LIST));
+    const double scale = expectFitsTheScreen();
+    EXPECT_LT(scale, 0.72);
+    EXPECT_TRUE(findWordByDragging(game_.words.front()));
 }
 
 // 1920 x 1080 under openbox with 100 words: the 1519-pixel window is shrunk to fit, and every

@@ -137,6 +137,24 @@ TEST(SheetOutput, WhatIsNotAPlainFileOfItsOwnIsRefusedAndLeftAsItWas) {
 
 // ---- Replacing ---------------------------------------------------------------------------
 
+// A new sheet gets the mode any program's new file gets: 0666 less the umask.
+TEST(SheetOutput, ANewFileHas0666LessTheUmask) {
+    const struct {
+        mode_t umask;
+        mode_t mode;
+    } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}, {0, 0666}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        const SheetRun run;
+        // The child takes the test's umask.
+        const mode_t before = umask(c.umask);
+        const ChildResult result = run.sheet("sheet.pdf");
+        umask(before);
+        EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(modeOf(run.at("sheet.pdf")) & 07777, c.mode);
+    }
+}
+
 TEST(SheetOutput, AReplacedFileKeepsItsModeAndALinkStaysALink) {
     for (const mode_t mode : {0600, 0640, 0444}) {
         SCOPED_TRACE(mode);

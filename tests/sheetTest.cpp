@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -18,7 +19,7 @@
 #include "game.h"
 #include "input.h"
 #include "placement.h"
-#include "sheetAnswers.h"
+#include "occurrences.h"
 
 namespace {
 
@@ -64,24 +65,28 @@ std::vector<std::string> filesIn(const std::filesystem::path& folder) {
     return names;
 }
 
-// The grid and the words that the game builds from `path` for puzzle `number`.
+// The grid and the words that the game builds from `path` for puzzle `number` at `level` and
+// `side`.
 struct GameGrid {
     LetterGrid grid{};
     WordList words{};
     std::uint32_t count = 0;
+    std::uint32_t size = GRID_SIZE;
 
-    GameGrid(const std::string& path, std::uint32_t number) {
+    GameGrid(const std::string& path, std::uint32_t number, std::uint32_t side = GRID_SIZE,
+             std::uint32_t level = 1)
+        : size(side) {
         std::FILE* file = std::fopen(path.c_str(), "r");
         count = readWords(file, words, MAX_WORDS);
         std::fclose(file);
         seedGlyphgrid(number);
-        EXPECT_EQ(buildGlyphgrid(grid, GRID_SIZE, words, count), count);
+        EXPECT_EQ(buildGlyphgrid(grid, size, words, count, level), count);
     }
 
     // Row `row` as the sheet prints it: a byte that is no printable ASCII character as '?'.
     std::string printedRow(std::uint32_t row) const {
         std::string text;
-        for (std::uint32_t column = 0; column < GRID_SIZE; ++column) {
+        for (std::uint32_t column = 0; column < size; ++column) {
             const char letter = grid[row][column];
             text.push_back(letter > 0x20 && letter < 0x7F ? letter : '?');
         }
@@ -96,17 +101,35 @@ struct SheetFixture {
     std::string pdf;
 
     SheetFixture(const std::string& words, std::uint32_t number,
-                 const std::vector<std::string>& options = {}) {
-        wordFile = folder.write("words.txt", words);
+                 const std::vector<std::string>& options = {},
+                 const std::string& wordName = "words.txt") {
+        wordFile = folder.write(wordName, words);
         pdf = (folder.path() / "sheet.pdf").string();
         std::vector<std::string> argv{SHEET, "--puzzle", std::to_string(number), "--output", pdf};
         argv.insert(argv.end(), options.begin(), options.end());
         argv.push_back(wordFile);
         const ChildResult result = runChild(argv);
         EXPECT_EQ(result.status, 0) << result.errors;
-        EXPECT_EQ(result.output, "Wrote " + pdf + "\n");
+        const bool isKeyApart =
+            std::find(options.begin(), options.end(), "--keys-apart") != options.end();
+        EXPECT_EQ(result.output, "Wrote " + pdf + "\n" +
+                                     (isKeyApart ? "Wrote " + keyPdf() + "\n" : std::string()));
     }
+
+    std::string keyPdf() const { return (folder.path() / "sheet-key.pdf").string(); }
 };
+
+// Each page's text (pdftotext -raw), its lines without empty ones.
+std::vector<std::vector<std::string>> pagesOf(const std::string& pdf) {
+    const std::string text = poppler({"/usr/bin/pdftotext", "-raw", pdf, "-"});
+    std::vector<std::vector<std::string>> pages;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\f'); end != std::string::npos;
+         start = end + 1, end = text.find('\f', start)) {
+        pages.push_back(linesOf(text.substr(start, end - start)));
+    }
+    return pages;
+}
 
 const char* const TEN_WORDS =
     "cat dog horse zebra eagle\notter badger lion tiger penguin\n";
@@ -196,18 +219,42 @@ TEST(Sheet, AHundredWordsAreAllListed) {
 }
 
 // The key's page rendered: a letter is black where an occurrence of a word covers its square
-// and grey everywhere else.
-TEST(Sheet, TheKeyDrawsTheLettersOfEveryOccurrenceInBlackAndTheFillInGrey) {
+// and grey everywhere else; a sheet at `level` and of side `side`.
+void expectKeyLetters(const std::string& mode, std::uint32_t level = 1,
+                      std::uint32_t side = GRID_SIZE);
+
+// The key of --key all outlines every occurrence (here a chance copy of the one-letter word A
+// and lines at other slopes among them); that of --key placed one place a word.
+TEST(Sheet, TheKeyDrawsTheLettersOfItsPlacesInBlackAndTheFillInGrey) {
+    for (const char* mode : {"all", "placed"}) {
+        SCOPED_TRACE(mode);
+        expectKeyLetters(mode);
+    }
+}
+
+void expectKeyLetters(const std::string& mode, std::uint32_t level, std::uint32_t side) {
     const std::uint32_t number = 1734791234;
-    const SheetFixture sheet("cat dog horse zebra eagle otter badger lion tiger penguin a\n",
-                             number);
-    const GameGrid game(sheet.wordFile, number);
-    std::vector<int> isWordSquare(GRID_SIZE * GRID_SIZE, 0);
-    for (const Occurrence& occurrence :
-         locateOccurrences(game.grid, GRID_SIZE, game.words, game.count)) {
+    const SheetFixture sheet(std::string("cat dog horse zebra eagle otter badger lion tiger penguin") +
+                                 (mode == "all" ? " a\n" : "\n"),
+                             number,
+                             {"--key", mode, "--level", std::to_string(level), "--size",
+                              std::to_string(side)});
+    const GameGrid game(sheet.wordFile, number, side, level);
+    std::vector<int> isWordSquare(side * side, 0);
+    // Each of the ten animals runs once along a row or column here, so those runs are the
+    // placed key's places; with A, the one-letter word, every A is a line the game accepts.
+    const std::vector<Occurrence> places =
+        locateOccurrences(game.grid, side, game.words, game.count, level,
+                          mode == "all" ? LINES_ACCEPTED : LINES_IN_DIRECTIONS);
+    for (const Occurrence& occurrence : places) {
         for (const std::uint32_t square : occurrence.squares) {
             isWordSquare[square] = 1;
         }
+    }
+    if (mode == "placed") {
+        ASSERT_EQ(places.size(), game.count);
+    } else {
+        EXPECT_GT(places.size(), game.count);
     }
 
     // Each one-character word of the key's text is a square's letter, with its box in points.
@@ -219,16 +266,23 @@ TEST(Sheet, TheKeyDrawsTheLettersOfEveryOccurrenceInBlackAndTheFillInGrey) {
         double x0, y0, x1, y1;
         char letter;
     };
+    // The header ends with the play command, which may hold one-letter words too.
+    std::smatch command;
+    ASSERT_TRUE(std::regex_search(
+        boxes, command, std::regex(R"re(yMax="([\d.]+)">glyphgrid</word>)re")));
+    const double headerBottom = std::stod(command[1]);
     std::vector<Box> letters;
     for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), letterBox);
          it != std::sregex_iterator(); ++it) {
-        letters.push_back(Box{std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
-                              std::stod((*it)[4]), (*it)[5].str()[0]});
+        if (std::stod((*it)[2]) > headerBottom) {
+            letters.push_back(Box{std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                                  std::stod((*it)[4]), (*it)[5].str()[0]});
+        }
     }
-    ASSERT_EQ(letters.size(), GRID_SIZE * GRID_SIZE);
+    ASSERT_EQ(letters.size(), side * side);
     // Drawn row by row, left to right.
-    for (std::uint32_t square = 0; square < GRID_SIZE * GRID_SIZE; ++square) {
-        ASSERT_EQ(letters[square].letter, game.grid[square / GRID_SIZE][square % GRID_SIZE]);
+    for (std::uint32_t square = 0; square < side * side; ++square) {
+        ASSERT_EQ(letters[square].letter, game.grid[square / side][square % side]);
     }
 
     // 144 dots an inch: two pixels a point, in a binary PPM.
@@ -240,7 +294,7 @@ TEST(Sheet, TheKeyDrawsTheLettersOfEveryOccurrenceInBlackAndTheFillInGrey) {
     ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue,
                           &headerLength), 3);
     const auto* pixels = reinterpret_cast<const unsigned char*>(ppm.data() + headerLength + 1);
-    for (std::uint32_t square = 0; square < GRID_SIZE * GRID_SIZE; ++square) {
+    for (std::uint32_t square = 0; square < side * side; ++square) {
         const Box& box = letters[square];
         int blackPixels = 0;
         for (int y = static_cast<int>(box.y0 * 2); y < static_cast<int>(box.y1 * 2); ++y) {
@@ -251,6 +305,33 @@ TEST(Sheet, TheKeyDrawsTheLettersOfEveryOccurrenceInBlackAndTheFillInGrey) {
         }
         EXPECT_EQ(blackPixels > 0, isWordSquare[square] != 0)
             << "square " << square << " (" << box.letter << ")";
+    }
+}
+
+// At level 2 the key also outlines the diagonal words and every line that reads a word
+// backwards; at a size of 15 its squares are larger.
+TEST(Sheet, AtLevel2TheKeyOutlinesTheLinesTheGameAcceptsThere) {
+    expectKeyLetters("all", 2, 15);
+}
+
+// The header names the level and size and its command plays them; the grid is the game's.
+TEST(Sheet, ANonDefaultLevelAndSizeAreNamedAndPlayedAgain) {
+    const std::uint32_t number = 1734791234;
+    const SheetFixture sheet(TEN_WORDS, number, {"--level=3", "--size=12"});
+    const GameGrid game(sheet.wordFile, number, 12, 3);
+    const std::vector<std::string> lines = linesOf(pageText(sheet.pdf, 1));
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "Puzzle 1734791234 (level 3, size 12)");
+    EXPECT_EQ(lines[2],
+              "Play it on a screen: glyphgrid --puzzle 1734791234 --level 3 --size 12 words.txt");
+    std::vector<std::string> rows;
+    for (const std::string& line : lines) {
+        rows.push_back(withoutBlanks(line));
+    }
+    const auto firstRow = std::find(rows.begin(), rows.end(), game.printedRow(0));
+    ASSERT_GE(rows.end() - firstRow, 12);
+    for (std::uint32_t row = 0; row < 12; ++row) {
+        EXPECT_EQ(firstRow[row], game.printedRow(row)) << "row " << row;
     }
 }
 
@@ -278,6 +359,199 @@ TEST(Sheet, WithoutAnOutputTheSheetIsNamedAfterTheWordFileAndTheNumber) {
     EXPECT_TRUE(std::filesystem::exists(folder.path() / ("animals.list-" + number[1].str() + ".pdf")));
 }
 
+
+// ---- Class sets, titles and the list ------------------------------------------------------
+
+// Page `page` holds the game's grid of puzzle `number`, row by row, after the header's lines.
+void expectGameGrid(const std::vector<std::string>& page, const GameGrid& game) {
+    std::vector<std::string> rows;
+    for (const std::string& line : page) {
+        rows.push_back(withoutBlanks(line));
+    }
+    const auto firstRow = std::find(rows.begin(), rows.end(), game.printedRow(0));
+    ASSERT_NE(firstRow, rows.end());
+    ASSERT_GE(rows.end() - firstRow, game.size);
+    for (std::uint32_t row = 0; row < game.size; ++row) {
+        EXPECT_EQ(firstRow[row], game.printedRow(row)) << "row " << row;
+    }
+}
+
+TEST(SheetClassSet, ThirtyPuzzlesOneAPageThenTheirKeysInTheSameOrderOrApart) {
+    const std::uint32_t first = 1734791234;
+    for (const bool isApart : {false, true}) {
+        SCOPED_TRACE(isApart ? "keys apart" : "keys after the puzzles");
+        std::vector<std::string> options{"--count", "30"};
+        if (isApart) {
+            options.push_back("--keys-apart");
+        }
+        const SheetFixture sheet(TEN_WORDS, first, options);
+        const auto pages = pagesOf(sheet.pdf);
+        const auto keyPages = isApart ? pagesOf(sheet.keyPdf()) : decltype(pages){};
+        ASSERT_EQ(pages.size(), isApart ? 30u : 60u);
+        ASSERT_EQ(keyPages.size(), isApart ? 30u : 0u);
+        for (std::uint32_t i = 0; i < 30; ++i) {
+            SCOPED_TRACE(i);
+            const std::string number = std::to_string(first + i);
+            const GameGrid game(sheet.wordFile, first + i);
+            const std::vector<std::string>& puzzle = pages[i];
+            ASSERT_GT(puzzle.size(), 3u);
+            EXPECT_EQ(puzzle[0], "words");
+            EXPECT_EQ(puzzle[1], "Puzzle " + number);
+            EXPECT_EQ(puzzle[2], "Play it on a screen: glyphgrid --puzzle " + number + " words.txt");
+            expectGameGrid(puzzle, game);
+            const std::vector<std::string>& key = isApart ? keyPages[i] : pages[30 + i];
+            ASSERT_GT(key.size(), 3u);
+            EXPECT_EQ(key[1], "Answer key: Puzzle " + number);
+            EXPECT_EQ(key[2], puzzle[2]);
+            expectGameGrid(key, game);
+        }
+    }
+}
+
+TEST(SheetClassSet, EveryPageIsTheGamesPuzzleAtItsLevelAndSize) {
+    const std::uint32_t first = 77;
+    const SheetFixture sheet(TEN_WORDS, first, {"--count", "3", "--level", "3", "--size", "15"});
+    const auto pages = pagesOf(sheet.pdf);
+    ASSERT_EQ(pages.size(), 6u);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::string name = "Puzzle " + std::to_string(first + i) + " (level 3, size 15)";
+        const GameGrid game(sheet.wordFile, first + i, 15, 3);
+        EXPECT_EQ(pages[i][1], name);
+        EXPECT_EQ(pages[i][2], "Play it on a screen: glyphgrid --puzzle " +
+                                   std::to_string(first + i) + " --level 3 --size 15 words.txt");
+        expectGameGrid(pages[i], game);
+        EXPECT_EQ(pages[3 + i][1], "Answer key: " + name);
+        expectGameGrid(pages[3 + i], game);
+    }
+}
+
+TEST(SheetClassSet, PuzzlesPastTheLastNumberAreRefused) {
+    const SheetFixture lastOne(TEN_WORDS, 4294967294u, {"--count", "2"});
+    EXPECT_EQ(pagesOf(lastOne.pdf).size(), 4u);
+    TempDir folder;
+    const std::string words = folder.write("words.txt", TEN_WORDS);
+    const ChildResult result =
+        runChild({SHEET, "--puzzle", "4294967294", "--count", "3", "--output",
+                  (folder.path() / "sheet.pdf").string(), words});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors,
+              "3 puzzles from puzzle 4294967294 go past the last puzzle number, 4294967295\n");
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"words.txt"});
+}
+
+TEST(SheetClassSet, WithoutAnOutputTheFileIsNamedAfterTheFirstAndLastNumbers) {
+    TempDir folder;
+    folder.write("animals.txt", TEN_WORDS);
+    const ChildResult result =
+        runChild({"/bin/sh", "-c", "cd '" + folder.path().string() + "' && exec '" + SHEET +
+                                       "' --puzzle 7 --count 3 --keys-apart animals.txt"});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.output, "Wrote animals-7-9.pdf\nWrote animals-7-9-key.pdf\n");
+}
+
+struct HeaderCase {
+    const char* name;
+    std::string wordName;
+    std::vector<std::string> options;
+    std::string title;  // the first line of every page, or its start when it is cut to fit
+    bool hasNameLine;
+    bool isCut = false;
+};
+
+const HeaderCase headerCases[] = {
+    {"the file's name as written", "Kitchen Words.txt", {}, "Kitchen Words", true},
+    {"a title of one's own", "words.txt", {"--title", "Class 4B: Farm animals"},
+     "Class 4B: Farm animals", true},
+    {"a title with letters beyond ASCII", "words.txt", {"--title=Tiere auf dem Bauernhof \xC3\xA4\xC3\xB6\xC3\xBC"},
+     "Tiere auf dem Bauernhof \xC3\xA4\xC3\xB6\xC3\xBC", true},
+    {"no name line", "words.txt", {"--no-name-line"}, "words", false},
+    {"a title too long for the page", "words.txt",
+     {"--title", std::string(80, 'W') + " the end"}, std::string(60, 'W'), true, true},
+};
+
+TEST(SheetHeader, TheTitleAndTheNameLineHeadEveryPuzzleAndTheTitleTheKey) {
+    for (const HeaderCase& c : headerCases) {
+        SCOPED_TRACE(c.name);
+        const SheetFixture sheet(TEN_WORDS, 5, c.options, c.wordName);
+        const auto pages = pagesOf(sheet.pdf);
+        ASSERT_EQ(pages.size(), 2u);
+        for (const auto& page : pages) {
+            if (c.isCut) {
+                // As many letters as fit, then an ellipsis.
+                EXPECT_EQ(page[0].rfind(c.title, 0), 0u) << page[0];
+                EXPECT_LT(page[0].size(), 80u);
+                EXPECT_EQ(page[0].substr(page[0].size() - 3), "\xE2\x80\xA6");
+            } else {
+                EXPECT_EQ(page[0], c.title);
+            }
+        }
+        const bool hasNameLine = pages[0][3] == "Name Date";
+        EXPECT_EQ(hasNameLine, c.hasNameLine) << pages[0][3];
+        // The name line is the puzzle's, not the key's; the grid follows either way.
+        EXPECT_NE(pages[1][3], "Name Date");
+        const GameGrid game(sheet.wordFile, 5);
+        EXPECT_EQ(withoutBlanks(pages[0][c.hasNameLine ? 4 : 3]), game.printedRow(0));
+    }
+}
+
+// The boxes (pdftotext -bbox) of page 1's words in the list, after "Words to find".
+struct WordBox {
+    double left;
+    double height;
+};
+
+std::vector<WordBox> listBoxes(const std::string& pdf) {
+    const std::string boxes =
+        poppler({"/usr/bin/pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    const std::regex wordBox(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<WordBox> list;
+    bool isInList = false;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), wordBox);
+         it != std::sregex_iterator(); ++it) {
+        if (isInList) {
+            list.push_back(WordBox{std::stod((*it)[1]), std::stod((*it)[3]) - std::stod((*it)[2])});
+        }
+        isInList = isInList || (*it)[4] == "find";
+    }
+    return list;
+}
+
+double headingHeight(const std::string& pdf) {
+    const std::string boxes =
+        poppler({"/usr/bin/pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    std::smatch box;
+    EXPECT_TRUE(std::regex_search(
+        boxes, box, std::regex(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">Words</word>)re")));
+    return box.empty() ? 0.0 : std::stod(box[2]) - std::stod(box[1]);
+}
+
+TEST(SheetList, AShortListIsSetLargerInBalancedColumns) {
+    const SheetFixture ten(TEN_WORDS, 3);
+    const std::string hundred =
+        readFile(std::filesystem::path(std::getenv("GLYPHGRID_SOURCE_DIR")) /
+                 "tests/lists/threeLetters100.txt");
+    const SheetFixture many(hundred, 3);
+    const std::vector<WordBox> tenBoxes = listBoxes(ten.pdf);
+    const std::vector<WordBox> manyBoxes = listBoxes(many.pdf);
+    ASSERT_EQ(tenBoxes.size(), 10u);
+    ASSERT_EQ(manyBoxes.size(), 100u);
+    // Ten words half again as large as the 12-point heading above them (the list's largest
+    // size, 18 points), a hundred words smaller.
+    EXPECT_GT(tenBoxes[0].height, 1.4 * headingHeight(ten.pdf));
+    EXPECT_LT(manyBoxes[0].height, tenBoxes[0].height);
+    // Two columns of five.
+    std::map<double, int> columns;
+    for (const WordBox& box : tenBoxes) {
+        ++columns[box.left];
+    }
+    EXPECT_EQ(columns.size(), 2u);
+    for (const auto& [left, words] : columns) {
+        EXPECT_EQ(words, 5) << left;
+    }
+}
+
 struct FailureCase {
     const char* name;
     std::vector<std::string> arguments;  // "WORDS" stands for the word file, "DIR" for the folder
@@ -285,15 +559,16 @@ struct FailureCase {
     std::string message;                 // "WORDS" and "DIR" as above
 };
 
+const std::string SHEET_USAGE =
+    "Usage: SHEET [--puzzle N] [--level L] [--size N] [--count K] [--paper a4|letter]\n"
+    "       [--title TEXT] [--no-name-line] [--key placed|all] [--keys-apart] [--output FILE]\n"
+    "       WORD-FILE\n";
+
 const FailureCase failureCases[] = {
-    {"no word file", {}, TEN_WORDS,
-     "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
-    {"two word files", {"WORDS", "WORDS"}, TEN_WORDS,
-     "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
-    {"an unknown option", {"--size", "WORDS"}, TEN_WORDS,
-     "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
-    {"an option run on into another word", {"--puzzles", "WORDS"}, TEN_WORDS,
-     "Usage: SHEET [--puzzle N] [--paper a4|letter] [--output FILE] WORD-FILE\n"},
+    {"no word file", {}, TEN_WORDS, SHEET_USAGE},
+    {"two word files", {"WORDS", "WORDS"}, TEN_WORDS, SHEET_USAGE},
+    {"an unknown option", {"--colour", "WORDS"}, TEN_WORDS, SHEET_USAGE},
+    {"an option run on into another word", {"--puzzles", "WORDS"}, TEN_WORDS, SHEET_USAGE},
     {"a number missing", {"WORDS", "--puzzle"}, TEN_WORDS,
      "The option --puzzle needs a puzzle number, 0 to 4294967295\n"},
     {"an output missing", {"WORDS", "--output"}, TEN_WORDS,
@@ -316,6 +591,23 @@ const FailureCase failureCases[] = {
      "Not a paper size: 'LETTER' (a4 or letter)\n"},
     {"no paper size", {"WORDS", "--paper"}, TEN_WORDS,
      "The option --paper needs a paper size, a4 or letter\n"},
+    {"no number of puzzles", {"WORDS", "--count"}, TEN_WORDS,
+     "The option --count needs a number of puzzles, 1 to 100\n"},
+    {"no puzzles", {"--count", "0", "WORDS"}, TEN_WORDS,
+     "Not a number of puzzles: '0' (a whole number from 1 to 100)\n"},
+    {"too many puzzles", {"--count=101", "WORDS"}, TEN_WORDS,
+     "Not a number of puzzles: '101' (a whole number from 1 to 100)\n"},
+    {"a number of puzzles with a sign", {"--count", "+3", "WORDS"}, TEN_WORDS,
+     "Not a number of puzzles: '+3' (a whole number from 1 to 100)\n"},
+    {"a huge number of puzzles", {"--count", "99999999999999999999", "WORDS"}, TEN_WORDS,
+     "Not a number of puzzles: '99999999999999999999' (a whole number from 1 to 100)\n"},
+    {"an empty title", {"--title=", "WORDS"}, TEN_WORDS, "The option --title needs a title\n"},
+    {"no title", {"WORDS", "--title"}, TEN_WORDS, "The option --title needs a title\n"},
+    {"an unknown kind of key", {"--key", "some", "WORDS"}, TEN_WORDS,
+     "Not a kind of key: 'some' (placed or all)\n"},
+    {"no kind of key", {"WORDS", "--key"}, TEN_WORDS, "The option --key needs placed or all\n"},
+    {"a list too long for any of the puzzles", {"--count", "3", "WORDS"},
+     "abcdefghijklmnopqrstu\n", "konnte nicht alle W\xC3\xB6rter platzieren 0 von 1 \n"},
     {"an output in a missing folder", {"--output", "DIR/none/sheet.pdf", "WORDS"}, TEN_WORDS,
      "Could not write DIR/none/sheet.pdf: No such file or directory\n"},
     {"an output that is a folder", {"--output", "DIR/taken", "WORDS"}, TEN_WORDS,

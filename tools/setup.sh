@@ -38,7 +38,7 @@ testPackages=(
   openbox x11-xserver-utils x11-xkb-utils weston libgl1-mesa-dri libegl-mesa0
 )
 benchPackages=(
-  libx11-dev libxtst-dev libbenchmark-dev
+  libx11-dev libxtst-dev libbenchmark-dev minisat
   xvfb xfonts-base xdotool x11-utils
 )
 packagePackages=(
@@ -54,8 +54,10 @@ mapfile -t -O 1 debPackages < <(
     tr ',' '\n' | sed 's/|.*//; s/([^)]*)//g; s/<[^>]*>//g; s/[[:space:]]//g; /^$/d; s/^debhelper-compat$/debhelper/')
 
 [ $# -gt 0 ] || set -- play
-packages=("${playPackages[@]}")
+packages=()
 for use in "$@"; do
+  # Every use but deb plays too; deb is the source package's build dependencies alone.
+  [ "$use" = deb ] || packages+=("${playPackages[@]}")
   case "$use" in
   play) ;;
   sheet) packages+=("${sheetPackages[@]}") ;;

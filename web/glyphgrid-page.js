@@ -3,6 +3,9 @@
 // once on the word file.
 'use strict';
 const WORD_FILE = '/words.txt';
+const DEFAULT_LEVEL = '1';
+const DEFAULT_SIZE = '20';
+const SIZES = {lowest: 8, highest: 30};  // the grid sizes the game takes
 const page = {
   start: document.getElementById('start'),
   messages: document.getElementById('messages'),
@@ -13,6 +16,9 @@ const page = {
   puzzleLink: document.getElementById('puzzle-link'),
   canvas: document.getElementById('game'),
   list: document.getElementById('list'),
+  level: document.getElementById('level'),
+  size: document.getElementById('size'),
+  shape: null,  // the running game's level and size, as text: {level, size}; New game keeps them
   status: 'choosing',  // then 'playing', then 'ended'
   game: null,  // the running game's module
   next: null,  // what to start once the running game has ended: 'puzzle' or 'choice'
@@ -103,11 +109,18 @@ async function unpackWords(fragment) {
 }
 
 // The address that reopens puzzle `number` of the words being played: a bundled list by its
-// name, one's own words by `packed`, the fragment that carries them.
+// name, one's own words by `packed`, the fragment that carries them; with the level and size
+// when they are not the default.
 function linkTo(number, packed) {
   const query = new URLSearchParams();
   if (page.words.list !== undefined) {
     query.set('list', page.words.list);
+  }
+  if (page.shape.level !== DEFAULT_LEVEL) {
+    query.set('level', page.shape.level);
+  }
+  if (page.shape.size !== DEFAULT_SIZE) {
+    query.set('size', page.shape.size);
   }
   query.set('puzzle', number);
   const fragment = page.words.list === undefined ? '#' + packed : '';
@@ -144,10 +157,11 @@ function takePuzzle(words, rows) {
   page.packing = page.words.list === undefined ? packWords(words) : Promise.resolve(null);
 }
 
-// The game's standard output: its "Puzzle N" line names the puzzle; anything else is shown.
-// The number and its link show together, once the words are packed for the link.
+// The game's standard output: its "Puzzle N" line (with the level and size after the number
+// when they are not the default) names the puzzle; anything else is shown. The name and its link
+// show together, once the words are packed for the link.
 async function showOutput(text) {
-  const named = /^Puzzle (\d+)$/.exec(text);
+  const named = /^Puzzle (\d+)(?: \((?:level \d|size \d+|, )+\))?$/.exec(text);
   if (named === null) {
     showMessage(text);
     return;
@@ -160,7 +174,7 @@ async function showOutput(text) {
   const packed = await page.packing;
   if (page.round === round) {
     page.puzzleLink.href = linkTo(named[1], packed);
-    page.puzzleNumber.textContent = 'Puzzle ' + named[1];
+    page.puzzleNumber.textContent = text;
   }
 }
 
@@ -188,7 +202,7 @@ function startNext(next) {
     // The page took this number itself, so the next New game follows it even when it is a
     // later second than the clock's.
     page.latest = nextPuzzle();
-    play(page.words, page.latest);
+    play(page.words, page.latest, page.shape);
   } else {
     showChoice();
   }
@@ -225,11 +239,23 @@ function endGameFor(next) {
 }
 
 // Runs the game's main on `words.bytes`, the word file's contents, written to the module's
-// files: puzzle `puzzle` of them, or the current second's when it is undefined. `puzzle` may
-// be text from a link: the game itself refuses what is no puzzle number.
-function play(words, puzzle) {
+// files: puzzle `puzzle` of them, or the current second's when it is undefined, at `shape`'s
+// level and size (the choice's when it is undefined). `puzzle` and `shape` may be text from a
+// link: the game itself refuses what is no puzzle number, level or size.
+function play(words, puzzle, shape) {
   if (page.status === 'playing') {
     return;
+  }
+  page.shape = shape !== undefined ? shape : {level: page.level.value, size: page.size.value};
+  const options = [];
+  if (page.shape.level !== DEFAULT_LEVEL) {
+    options.push('--level', page.shape.level);
+  }
+  if (page.shape.size !== DEFAULT_SIZE) {
+    options.push('--size', page.shape.size);
+  }
+  if (puzzle !== undefined) {
+    options.push('--puzzle', String(puzzle));
   }
   const bytes = words.bytes;
   page.words = words;
@@ -252,7 +278,7 @@ function play(words, puzzle) {
   // The module is this object, filled in by the module's script.
   page.game = {
     canvas: page.canvas,
-    arguments: puzzle === undefined ? [WORD_FILE] : ['--puzzle', String(puzzle), WORD_FILE],
+    arguments: options.concat([WORD_FILE]),
     preRun: [(module) => module.FS.writeFile(WORD_FILE, bytes)],
     print: showOutput,
     puzzleExported: takePuzzle,
@@ -266,13 +292,13 @@ function play(words, puzzle) {
   });
 }
 
-async function playList(name, puzzle) {
+async function playList(name, puzzle, shape) {
   const response = await fetch('lists/' + encodeURIComponent(name) + '.txt');
   if (!response.ok) {
     showMessage('The word list ' + name + ' could not be loaded.');
     return;
   }
-  play({bytes: new Uint8Array(await response.arrayBuffer()), list: name}, puzzle);
+  play({bytes: new Uint8Array(await response.arrayBuffer()), list: name}, puzzle, shape);
 }
 
 // Plays words of one's own, `usable` from wordSource (of `what`, opened or pasted). When part of
@@ -307,25 +333,39 @@ if ('serviceWorker' in navigator) {
   });
 }
 
+// The grid sizes to choose from, the default chosen.
+for (let size = SIZES.lowest; size <= SIZES.highest; ++size) {
+  const isDefault = String(size) === DEFAULT_SIZE;
+  page.size.add(new Option(size + ' \u00d7 ' + size, String(size), isDefault, isDefault));
+}
+
 // ?list=NAME starts a bundled list at once, ?list=NAME&puzzle=N its puzzle N, and
-// ?puzzle=N#w1:... puzzle N of the words that the fragment carries.
+// ?puzzle=N#w1:... puzzle N of the words that the fragment carries; &level=L and &size=N give
+// the level and size (the game refuses what it cannot play, with its own message).
 async function startFromAddress() {
   const query = new URLSearchParams(location.search);
   const named = query.get('list');
   const puzzle = query.has('puzzle') ? query.get('puzzle') : undefined;
+  const shape = {level: query.get('level') ?? DEFAULT_LEVEL, size: query.get('size') ?? DEFAULT_SIZE};
+  // The choice shows the link's level and size, for the games after this one.
+  for (const [select, value] of [[page.level, shape.level], [page.size, shape.size]]) {
+    if (Array.from(select.options).some((option) => option.value === value)) {
+      select.value = value;
+    }
+  }
   const fragment = location.hash.slice(1);
   if (named !== null) {
     const isBundled = Array.from(page.list.options).some((option) => option.value === named);
     if (isBundled) {
       page.list.value = named;
-      playList(named, puzzle);
+      playList(named, puzzle, shape);
     } else {
       showMessage('There is no word list called ' + named + '.');
     }
   } else if (fragment !== '') {
     try {
       const bytes = await unpackWords(fragment);
-      play({bytes: bytes}, puzzle);
+      play({bytes: bytes}, puzzle, shape);
     } catch (error) {
       showMessage(error.message);
     }

@@ -14,20 +14,12 @@
 
 #include "game.h"
 #include "glyphgrid.h"
+#include "goldenTable.h"
 #include "input.h"
 #include "placement.h"
 
 namespace {
 
-const char* pathName(PlacementPath path) {
-    switch (path) {
-        case PlacementPath::FIRST_BUILD: return "first-build";
-        case PlacementPath::REBUILD: return "rebuild";
-        case PlacementPath::SEARCH: return "search";
-        case PlacementPath::PACKED_SEARCH: return "packed-search";
-    }
-    return "?";
-}
 
 bool readList(const char* path, WordList& words, std::uint32_t& count) {
     std::FILE* file = std::fopen(path, "r");
@@ -70,7 +62,7 @@ int main(int argc, char** argv) {
             const std::uint32_t placed =
                 buildGlyphgridWithin(grid, GRID_SIZE, words, count, SEARCH_STEP_LIMIT, &stats);
             std::printf("%" PRIu64 " %s builds %u steps %" PRIu64 "%s\n", number,
-                        pathName(stats.path), stats.builds, stats.searchSteps,
+                        placementPathName(stats.path), stats.builds, stats.searchSteps,
                         placed == count ? "" : " unplaced");
         }
         return 0;
@@ -100,8 +92,8 @@ int main(int argc, char** argv) {
                          placed, count);
             return 1;
         }
-        std::printf("\npuzzle %u %s builds %u steps %" PRIu64 "\n", number, pathName(stats.path),
-                    stats.builds, stats.searchSteps);
+        std::printf("\npuzzle %u %s builds %u steps %" PRIu64 "\n", number,
+                    placementPathName(stats.path), stats.builds, stats.searchSteps);
         for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
             std::printf("  %.*s\n", static_cast<int>(GRID_SIZE), grid[row]);
         }

@@ -3,9 +3,9 @@
 // (-Wl,--wrap=time) and this system's own rand, so the grid is the one the desktop builds in
 // that second, which the page must build too.
 //
-// Usage: browserFrame WORDFILE SECONDS FRAME.ppm [SCALE]
-// Writes the first frame, at SCALE device pixels per logical pixel (1 unless given), as a
-// binary PPM and prints the grid and the words as gameWindowGrid
+// Usage: browserFrame WORDFILE SECONDS FRAME.ppm [SCALE [LEVEL SIZE]]
+// Writes the first frame of the puzzle at LEVEL and SIZE (1 and 20 unless given), at SCALE
+// device pixels per logical pixel (1 unless given), as a binary PPM and prints the grid and the words as gameWindowGrid
 // does: the rows, one a line, an empty line, then the words as stored. Status 1 when the file
 // cannot be read or not every word found a place.
 #include <cstdint>
@@ -50,15 +50,20 @@ extern "C" std::time_t __wrap_time(std::time_t* result) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "Usage: %s WORDFILE SECONDS FRAME.ppm [SCALE]\n", argv[0]);
+    if (argc != 4 && argc != 5 && argc != 7) {
+        std::fprintf(stderr, "Usage: %s WORDFILE SECONDS FRAME.ppm [SCALE [LEVEL SIZE]]\n",
+                     argv[0]);
         return 1;
     }
-    const double scale = argc == 5 ? std::strtod(argv[4], nullptr) : 1.0;
+    const double scale = argc >= 5 ? std::strtod(argv[4], nullptr) : 1.0;
+    const auto level =
+        static_cast<std::uint32_t>(argc == 7 ? std::strtoul(argv[5], nullptr, 10) : 1);
+    const auto side =
+        static_cast<std::uint32_t>(argc == 7 ? std::strtoul(argv[6], nullptr, 10) : GRID_SIZE);
     pinnedSeconds = static_cast<std::time_t>(std::strtoll(argv[2], nullptr, 10));
     static LetterGrid grid;
     static WordList words;
-    const int count = buildGameGrid("browserFrame", argv[1], grid, words);
+    const int count = buildGameGrid("browserFrame", argv[1], grid, words, level, side);
     if (count < 0) {
         return 1;
     }
@@ -71,11 +76,13 @@ int main(int argc, char** argv) {
             isWritten = writeFrame(argv[3], scale);
         }
     });
-    startGame(grid, GRID_SIZE, words, static_cast<std::uint32_t>(count), WINDOW_SIZE);
+    GameOptions options;
+    options.level = level;
+    startGame(grid, side, words, static_cast<std::uint32_t>(count), WINDOW_SIZE, options);
     if (!isWritten) {
         std::fprintf(stderr, "browserFrame: cannot write %s\n", argv[3]);
         return 1;
     }
-    printGameGrid(grid, words, count);
+    printGameGrid(grid, words, count, side);
     return 0;
 }

@@ -9,10 +9,11 @@
 #include "input.h"
 #include "placement.h"
 
-// Reads `path` and builds the grid as the game does; gives the number of words, or -1 (with a
-// message naming `tool` on standard error) when the file cannot be read or a word found no
-// place.
-inline int buildGameGrid(const char* tool, const char* path, LetterGrid& grid, WordList& words) {
+// Reads `path` and builds the grid as the game does, `side` squares a side at `level`; gives
+// the number of words, or -1 (with a message naming `tool` on standard error) when the file
+// cannot be read or a word found no place.
+inline int buildGameGrid(const char* tool, const char* path, LetterGrid& grid, WordList& words,
+                         std::uint32_t level = 1, std::uint32_t side = GRID_SIZE) {
     std::FILE* file = std::fopen(path, "r");
     if (file == nullptr) {
         std::fprintf(stderr, "%s: cannot read %s\n", tool, path);
@@ -20,7 +21,7 @@ inline int buildGameGrid(const char* tool, const char* path, LetterGrid& grid, W
     }
     const std::uint32_t count = readWords(file, words, MAX_WORDS);
     std::fclose(file);
-    const std::uint32_t placed = buildGlyphgrid(grid, GRID_SIZE, words, count);
+    const std::uint32_t placed = buildGlyphgrid(grid, side, words, count, level);
     if (placed != count) {
         std::fprintf(stderr, "%s: placed %u of %u words\n", tool, placed, count);
         return -1;
@@ -28,10 +29,12 @@ inline int buildGameGrid(const char* tool, const char* path, LetterGrid& grid, W
     return static_cast<int>(count);
 }
 
-// Prints the grid's rows, one a line, an empty line, then the first `count` words as stored.
-inline void printGameGrid(const LetterGrid& grid, const WordList& words, int count) {
-    for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
-        std::fwrite(grid[row], 1, GRID_SIZE, stdout);
+// Prints the grid's rows (`side` of them), one a line, an empty line, then the first `count`
+// words as stored.
+inline void printGameGrid(const LetterGrid& grid, const WordList& words, int count,
+                          std::uint32_t side = GRID_SIZE) {
+    for (std::uint32_t row = 0; row < side; ++row) {
+        std::fwrite(grid[row], 1, side, stdout);
         std::fputc('\n', stdout);
     }
     std::fputc('\n', stdout);

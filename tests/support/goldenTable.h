@@ -13,6 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "placement.h"
+
+// A placement path as the table names it.
+inline const char* placementPathName(PlacementPath path) {
+    switch (path) {
+        case PlacementPath::FIRST_BUILD: return "first-build";
+        case PlacementPath::REBUILD: return "rebuild";
+        case PlacementPath::SEARCH: return "search";
+        case PlacementPath::PACKED_SEARCH: return "packed-search";
+        case PlacementPath::PACKING: return "packing";
+    }
+    return "?";
+}
+
 struct GoldenPuzzle {
     std::uint32_t number = 0;
     std::string path;              // first-build, rebuild, search or packed-search

@@ -35,11 +35,12 @@ inline const std::string BLACK_FILL = "000000ff";
 inline constexpr const char* WIN_TEXT = "Congratulations! You won!";
 
 // A game to start: the grid's rows (the side is their number, each row as long), the words
-// in list order and the window's width.
+// in list order, the window's width and the level.
 struct Game {
     Rows rows;
     std::vector<std::string> words;
     std::uint32_t windowSize = WINDOW_SIZE;
+    std::uint32_t level = 1;
 };
 
 // A side x side grid of '.' with `rows` written over its first rows, from column 0.
@@ -72,8 +73,10 @@ inline int continueGame(const Game& game) {
     for (std::size_t i = 0; i < game.words.size(); ++i) {
         std::memcpy(words[i], game.words[i].c_str(), game.words[i].size() + 1);
     }
+    GameOptions options;
+    options.level = game.level;
     return startGame(grid, static_cast<std::uint32_t>(game.rows.size()), words,
-                     static_cast<std::uint32_t>(game.words.size()), game.windowSize);
+                     static_cast<std::uint32_t>(game.words.size()), game.windowSize, options);
 }
 
 // Runs startGame on the recording device, frame k of `script` being the input of frame k;

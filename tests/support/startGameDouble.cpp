@@ -44,8 +44,10 @@ int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
     ++calls;
     if (const char* path = std::getenv("GLYPHGRID_START_GAME_LOG")) {
         if (std::FILE* log = std::fopen(path, calls == 1 ? "w" : "a")) {
-            std::fprintf(log, "n %u\nwordCount %u\nwindowSize %u\npuzzleLine %s\n", n, wordCount,
-                         windowSize, options.puzzleLine != nullptr ? options.puzzleLine : "(none)");
+            std::fprintf(log, "n %u\nwordCount %u\nwindowSize %u\npuzzleLine %s\nlevel %u\n", n,
+                         wordCount, windowSize,
+                         options.puzzleLine != nullptr ? options.puzzleLine : "(none)",
+                         options.level);
             for (std::uint32_t i = 0; i < wordCount; ++i) {
                 std::fprintf(log, "word %s\n", words[i]);
             }

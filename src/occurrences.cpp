@@ -1,0 +1,254 @@
+// Where the listed words lie in a grid as the game's lines find them at each level, and how a
+// line's squares are read: the one locator of the cheat mode, the answer key and the tests.
+#include "occurrences.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "directions.h"
+
+namespace {
+
+// A line touching more squares than this spells no word: a word has at most 99 letters.
+constexpr std::uint32_t MAX_LINE_SQUARES = MAX_WORD_LENGTH - 1;
+
+// What the words of a list are like, to skip lines that cannot spell any of them.
+struct WordShapes {
+    std::uint32_t longest = 0;
+    bool isLength[MAX_WORD_LENGTH] = {};
+    // isEnds[a][b]: some word starts with byte a and ends with byte b.
+    bool isEnds[256][256] = {};
+};
+
+void describeWords(const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                   WordShapes* shapes) {
+    for (std::uint32_t i = 0; i < wordCount; ++i) {
+        const auto length = static_cast<std::uint32_t>(std::strlen(words[i]));
+        if (length == 0) {
+            continue;
+        }
+        shapes->isLength[length] = true;
+        shapes->longest = std::max(shapes->longest, length);
+        const auto firstByte = static_cast<unsigned char>(words[i][0]);
+        const auto lastByte = static_cast<unsigned char>(words[i][length - 1]);
+        shapes->isEnds[firstByte][lastByte] = true;
+    }
+}
+
+// squaresUnderLine into `squares`, which has room for `capacity`: gives the number of squares
+// the line touches, of which only the first `capacity` are written.
+std::uint32_t collectUnderLine(std::uint32_t side, std::uint32_t from, std::uint32_t to,
+                               std::uint32_t* squares, std::uint32_t capacity) {
+    // In square units with the origin at the centre of `from`: the segment runs to (dx, dy) and
+    // every square centre is a lattice point (x, y). The game's squares are `pixels` wide with
+    // circles of `radius` pixels around the same point of each, so a centre touches when its
+    // projection lies on the segment and its distance |dx*y - dy*x| / length, in pixels, is at
+    // most the radius: cross^2 * pixels^2 <= radius^2 * length^2. All of it in integers, so no
+    // rounding decides a touch. A centre outside the segment's bounding box, or whose
+    // projection falls outside the segment, is at least one square away from it, out of reach.
+    const std::int64_t pixels = WINDOW_SIZE / side;
+    const std::int64_t radius = pixels / 2;
+    const std::int64_t fromRow = from / side;
+    const std::int64_t fromColumn = from % side;
+    const std::int64_t toRow = to / side;
+    const std::int64_t toColumn = to % side;
+    const std::int64_t dx = toColumn - fromColumn;
+    const std::int64_t dy = toRow - fromRow;
+    const std::int64_t lengthSquared = dx * dx + dy * dy;
+    std::uint32_t count = 0;
+    for (std::int64_t row = std::min(fromRow, toRow); row <= std::max(fromRow, toRow); ++row) {
+        for (std::int64_t column = std::min(fromColumn, toColumn);
+             column <= std::max(fromColumn, toColumn); ++column) {
+            const std::int64_t x = column - fromColumn;
+            const std::int64_t y = row - fromRow;
+            const std::int64_t along = x * dx + y * dy;
+            const std::int64_t cross = dx * y - dy * x;
+            if (along >= 0 && along <= lengthSquared &&
+                cross * cross * pixels * pixels <= radius * radius * lengthSquared) {
+                if (count < capacity) {
+                    squares[count] = static_cast<std::uint32_t>(row * side + column);
+                }
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// The index of the first of words 0 to wordCount - 1 equal to the `length` letters of `text`,
+// or -1.
+int listedWord(const char* text, std::uint32_t length, const char words[][MAX_WORD_LENGTH],
+               std::uint32_t wordCount) {
+    for (std::uint32_t i = 0; i < wordCount; ++i) {
+        if (std::strncmp(text, words[i], length) == 0 && words[i][length] == '\0') {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Every run of a word along one of the level's directions, read from its first square.
+void visitRuns(const char grid[][GRID_CAPACITY], std::uint32_t side,
+               const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount, std::uint32_t level,
+               void (*visit)(const OccurrenceLine& line, void* context), void* context) {
+    std::uint32_t squares[MAX_LINE_SQUARES];
+    const auto last = static_cast<std::int64_t>(side) - 1;
+    for (std::uint32_t i = 0; i < wordCount; ++i) {
+        const char* word = words[i];
+        const auto length = static_cast<std::int64_t>(std::strlen(word));
+        if (length == 0 || length > static_cast<std::int64_t>(side)) {
+            continue;
+        }
+        for (std::uint32_t k = 0; k < directionCountOf(level); ++k) {
+            const Direction step = DIRECTIONS[k];
+            for (std::int64_t row = 0; row <= last; ++row) {
+                for (std::int64_t column = 0; column <= last; ++column) {
+                    const std::int64_t endRow = row + (length - 1) * step.rowStep;
+                    const std::int64_t endColumn = column + (length - 1) * step.columnStep;
+                    if (endRow < 0 || endRow > last || endColumn < 0 || endColumn > last) {
+                        continue;
+                    }
+                    std::int64_t letter = 0;
+                    while (letter < length &&
+                           grid[row + letter * step.rowStep][column + letter * step.columnStep] ==
+                               word[letter]) {
+                        ++letter;
+                    }
+                    if (letter < length) {
+                        continue;
+                    }
+                    // The run's indices change by one step each; in increasing order they
+                    // start at whichever end has the smaller one.
+                    const std::int64_t start = row * side + column;
+                    const std::int64_t end = endRow * side + endColumn;
+                    const std::int64_t stride = length > 1 ? (end - start) / (length - 1) : 0;
+                    const std::int64_t low = std::min(start, end);
+                    for (std::int64_t n = 0; n < length; ++n) {
+                        squares[n] = static_cast<std::uint32_t>(low + n * std::abs(stride));
+                    }
+                    const OccurrenceLine line{squares, static_cast<std::uint32_t>(length),
+                                              static_cast<std::uint32_t>(start),
+                                              static_cast<std::uint32_t>(end)};
+                    visit(line, context);
+                }
+            }
+        }
+    }
+}
+
+// Every line between two square centres that the game accepts at `level`.
+void visitAcceptedLines(const char grid[][GRID_CAPACITY], std::uint32_t side,
+                        const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                        std::uint32_t level,
+                        void (*visit)(const OccurrenceLine& line, void* context), void* context) {
+    static WordShapes shapes;
+    shapes = WordShapes{};
+    describeWords(words, wordCount, &shapes);
+    std::uint32_t squares[MAX_LINE_SQUARES];
+    std::uint32_t ordered[MAX_LINE_SQUARES];
+    char text[MAX_WORD_LENGTH];
+    const std::uint32_t count = side * side;
+    for (std::uint32_t first = 0; first < count; ++first) {
+        for (std::uint32_t last = first; last < count; ++last) {
+            // A line touches at least one square per row and per column it spans.
+            const std::uint32_t rows = last / side - first / side + 1;
+            const std::uint32_t columns = last % side > first % side
+                                              ? last % side - first % side + 1
+                                              : first % side - last % side + 1;
+            if (std::max(rows, columns) > shapes.longest) {
+                continue;
+            }
+            // Read along the line, its letters run from one end square to the other, so the
+            // two ends must be a word's first and last letters one way round or the other.
+            const auto firstByte = static_cast<unsigned char>(grid[first / side][first % side]);
+            const auto lastByte = static_cast<unsigned char>(grid[last / side][last % side]);
+            if (level > 1 && !shapes.isEnds[firstByte][lastByte] &&
+                !shapes.isEnds[lastByte][firstByte]) {
+                continue;
+            }
+            const std::uint32_t touched =
+                collectUnderLine(side, first, last, squares, MAX_LINE_SQUARES);
+            if (touched > MAX_LINE_SQUARES || !shapes.isLength[touched]) {
+                continue;
+            }
+            std::copy(squares, squares + touched, ordered);
+            if (level > 1) {
+                orderAlongLine(ordered, touched, side, first % side + 0.5, first / side + 0.5,
+                               last % side + 0.5, last / side + 0.5);
+            }
+            for (std::uint32_t n = 0; n < touched; ++n) {
+                text[n] = grid[ordered[n] / side][ordered[n] % side];
+            }
+            int isListed = listedWord(text, touched, words, wordCount) >= 0 ? 1 : 0;
+            if (isListed == 0 && level > 1) {
+                std::reverse(text, text + touched);
+                isListed = listedWord(text, touched, words, wordCount) >= 0 ? 1 : 0;
+            }
+            if (isListed != 0) {
+                visit(OccurrenceLine{squares, touched, first, last}, context);
+            }
+        }
+    }
+}
+
+void collectOccurrence(const OccurrenceLine& line, void* context) {
+    auto* found = static_cast<std::vector<Occurrence>*>(context);
+    found->push_back(Occurrence{std::vector<std::uint32_t>(line.squares, line.squares + line.count),
+                                std::min(line.first, line.last), std::max(line.first, line.last)});
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> squaresUnderLine(std::uint32_t side, std::uint32_t from,
+                                            std::uint32_t to) {
+    std::vector<std::uint32_t> squares(collectUnderLine(side, from, to, nullptr, 0));
+    collectUnderLine(side, from, to, squares.data(), static_cast<std::uint32_t>(squares.size()));
+    return squares;
+}
+
+void orderAlongLine(std::uint32_t* squares, std::uint32_t count, std::uint32_t side, double fromX,
+                    double fromY, double toX, double toY) {
+    const double dx = toX - fromX;
+    const double dy = toY - fromY;
+    const auto along = [&](std::uint32_t square) {
+        return (square % side + 0.5 - fromX) * dx + (square / side + 0.5 - fromY) * dy;
+    };
+    // Stable, so squares the line passes at once keep their index order.
+    std::stable_sort(squares, squares + count, [&](std::uint32_t a, std::uint32_t b) {
+        return along(a) < along(b);
+    });
+}
+
+void visitOccurrences(const char grid[][GRID_CAPACITY], std::uint32_t side,
+                      const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                      std::uint32_t level, OccurrenceLines lines,
+                      void (*visit)(const OccurrenceLine& line, void* context), void* context) {
+    if (side > GRID_CAPACITY) {
+        return;
+    }
+    if (lines == LINES_IN_DIRECTIONS) {
+        visitRuns(grid, side, words, wordCount, level, visit, context);
+    } else {
+        visitAcceptedLines(grid, side, words, wordCount, level, visit, context);
+    }
+}
+
+std::vector<Occurrence> locateOccurrences(const char grid[][GRID_CAPACITY], std::uint32_t side,
+                                          const char words[][MAX_WORD_LENGTH],
+                                          std::uint32_t wordCount, std::uint32_t level,
+                                          OccurrenceLines lines) {
+    std::vector<Occurrence> all;
+    visitOccurrences(grid, side, words, wordCount, level, lines, collectOccurrence, &all);
+    std::stable_sort(all.begin(), all.end(), [](const Occurrence& a, const Occurrence& b) {
+        return a.first != b.first ? a.first < b.first : a.last < b.last;
+    });
+    std::vector<Occurrence> found;
+    std::set<std::vector<std::uint32_t>> known;
+    for (Occurrence& occurrence : all) {
+        if (known.insert(occurrence.squares).second) {
+            found.push_back(std::move(occurrence));
+        }
+    }
+    return found;
+}

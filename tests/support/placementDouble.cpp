@@ -1,0 +1,24 @@
+// Test double of the game's generator and placement for the entry's tests: build k (from 1)
+// gives a grid of the letter 'A' + k - 1 and places every word, except builds 2 to
+// 1 + GLYPHGRID_UNPLACED_BUILDS, which place one word less, as a list the search cannot place
+// at those numbers would.
+#include <cstdlib>
+#include <cstring>
+
+#include "game.h"
+#include "placement.h"
+
+void seedGlyphgrid(std::uint32_t) {}
+
+std::uint32_t buildGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
+                             const char[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                             std::uint32_t) {
+    static int builds = 0;
+    ++builds;
+    for (std::uint32_t row = 0; row < n; ++row) {
+        std::memset(grid[row], 'A' + (builds - 1) % 26, n);
+    }
+    const char* unplaced = std::getenv("GLYPHGRID_UNPLACED_BUILDS");
+    const int isUnplaced = unplaced != nullptr && builds >= 2 && builds <= 1 + std::atoi(unplaced);
+    return isUnplaced && wordCount > 0 ? wordCount - 1 : wordCount;
+}
