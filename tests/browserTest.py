@@ -461,6 +461,49 @@ class BrowserPage(PageTest):
         self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
                      "Puzzle %d" % PINNED_SECONDS, "the clock's puzzle")
 
+    def printedPages(self, paper):
+        """The page's print on `paper` ("a4" or "letter") through Chromium's own printing
+        (Page.printToPDF): its page size (points) and each page's lines (pdftotext -raw)."""
+        width, height = {"a4": (210 / 25.4, 297 / 25.4), "letter": (8.5, 11.0)}[paper]
+        printed = self.driver.execute_cdp_cmd("Page.printToPDF", {
+            "paperWidth": width, "paperHeight": height, "printBackground": False})
+        with tempfile.NamedTemporaryFile(suffix=".pdf") as pdf:
+            pdf.write(base64.b64decode(printed["data"]))
+            pdf.flush()
+            info = subprocess.run(["pdfinfo", pdf.name], capture_output=True, text=True,
+                                  check=True).stdout
+            text = subprocess.run(["pdftotext", "-raw", pdf.name, "-"], capture_output=True,
+                                  text=True, check=True).stdout
+        size = next(line.split(":", 1)[1].split("pts")[0].strip()
+                    for line in info.splitlines() if line.startswith("Page size:"))
+        pages = [[line for line in page.split("\n") if line.strip()]
+                 for page in text.split("\f")[:-1]]
+        return size, pages
+
+    def test_print_holds_the_title_grid_and_list_and_the_key_on_its_own_page_when_asked(self):
+        puzzle = 1734791234
+        grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), 1, puzzle)
+        self.driver.get(self.address + "?list=animals&puzzle=%d" % puzzle)
+        self.waitForGame()
+        self.shownPuzzle()
+        self.assertTrue(self.driver.find_element(By.ID, "print").is_enabled())
+        for paper, size in (("a4", "595.92 x 841.92"), ("letter", "612 x 792")):
+            with self.subTest(paper=paper):
+                pageSize, pages = self.printedPages(paper)
+                self.assertEqual(pageSize, size)
+                self.assertEqual(len(pages), 1, pages)
+                lines = pages[0]
+                self.assertEqual(lines[:3], ["animals", "Puzzle %d" % puzzle, "Name Date"])
+                self.assertEqual([line.replace(" ", "") for line in lines[3:23]], grid)
+                self.assertEqual(lines[23], "Words to find")
+                self.assertEqual(" ".join(lines[24:]).split(), words)
+        # With the key: a second page of the same grid, headed as the key.
+        self.driver.find_element(By.ID, "print-key").click()
+        _, pages = self.printedPages("a4")
+        self.assertEqual(len(pages), 2, pages)
+        self.assertEqual(pages[1][:2], ["animals", "Answer key: Puzzle %d" % puzzle])
+        self.assertEqual([line.replace(" ", "") for line in pages[1][2:22]], grid)
+
     def test_a_pasted_lists_link_carries_its_words_and_reopens_its_puzzle(self):
         text = "Otter, badger;lynx\n\n  emu\t"
         _, words, frame = expectedGame(self.wordFile(text), self.scale)

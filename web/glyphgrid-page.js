@@ -18,12 +18,15 @@ const page = {
   list: document.getElementById('list'),
   level: document.getElementById('level'),
   size: document.getElementById('size'),
+  print: document.getElementById('print'),
+  printKey: document.getElementById('print-key'),
+  sheet: document.getElementById('sheet'),
   shape: null,  // the running game's level and size, as text: {level, size}; New game keeps them
   status: 'choosing',  // then 'playing', then 'ended'
   game: null,  // the running game's module
   next: null,  // what to start once the running game has ended: 'puzzle' or 'choice'
-  words: null,  // the words being played: {bytes, list} for a bundled list, {bytes, note} for
-                // one's own, the note saying what was left unread
+  words: null,  // the words being played: {bytes, list} for a bundled list, {bytes, note, title}
+                // for one's own, the note saying what was left unread, the title naming the file
   wordsRead: null,  // the running game's words as its reader stored them, one a line (bytes)
   grid: null,  // the running game's grid, its rows as text (one character a byte)
   packing: null,  // the running game's words packed for its link (a promise)
@@ -127,6 +130,109 @@ function linkTo(number, packed) {
   return location.origin + location.pathname + '?' + query.toString() + fragment;
 }
 
+// ---- The printed sheet ----------------------------------------------------------------------
+
+// The directions words may read in, each level's first (as the game's table has them): level 1
+// the first 2, level 2 the first 4, level 3 all 8. A direction is [row step, column step].
+const DIRECTIONS = [[0, 1], [1, 0], [1, 1], [-1, 1], [0, -1], [-1, 0], [-1, -1], [1, -1]];
+const DIRECTION_COUNTS = {1: 2, 2: 4, 3: 8};
+
+// The squares (row * side + column) of one place for each word of `words` (text, one character
+// a byte, as the grid's rows): the first, by first letter's square and then by direction, where
+// it reads along one of `level`'s directions and that no earlier word took. The key's places.
+function placedSquares(grid, words, level) {
+  const side = grid.length;
+  const taken = new Set();
+  const squares = new Set();
+  const directions = DIRECTIONS.slice(0, DIRECTION_COUNTS[level] || 2);
+  for (const word of words) {
+    search: for (let start = 0; start < side * side; ++start) {
+      for (const [rowStep, columnStep] of directions.slice(0, word.length === 1 ? 1 : undefined)) {
+        const place = [];
+        for (let i = 0; i < word.length; ++i) {
+          const row = Math.floor(start / side) + i * rowStep;
+          const column = start % side + i * columnStep;
+          if (row < 0 || row >= side || column < 0 || column >= side ||
+              grid[row][column] !== word[i]) {
+            break;
+          }
+          place.push(row * side + column);
+        }
+        const key = place.slice().sort((a, b) => a - b).join(',');
+        if (place.length === word.length && word.length > 0 && !taken.has(key)) {
+          taken.add(key);
+          place.forEach((square) => squares.add(square));
+          break search;
+        }
+      }
+    }
+  }
+  return squares;
+}
+
+// A byte of the grid as the sheet prints it: a printable ASCII character as itself, any other
+// as '?'.
+function printedLetter(character) {
+  const code = character.charCodeAt(0);
+  return code > 0x20 && code < 0x7f ? character : '?';
+}
+
+function element(tag, className, text) {
+  const made = document.createElement(tag);
+  if (className) {
+    made.className = className;
+  }
+  if (text !== undefined) {
+    made.textContent = text;
+  }
+  return made;
+}
+
+// One page of the sheet: the title, `detail` and the grid, its squares in `marked` set apart.
+function sheetPage(className, title, detail, marked) {
+  const sheetPart = element('section', 'sheet-page ' + className);
+  sheetPart.append(element('h2', '', title), element('p', '', detail));
+  const table = element('table', 'sheet-grid');
+  page.grid.forEach((row, r) => {
+    const line = table.insertRow();
+    Array.from(row).forEach((character, c) => {
+      const cell = line.insertCell();
+      cell.textContent = printedLetter(character);
+      if (marked.has(r * page.grid.length + c)) {
+        cell.className = 'sheet-word';
+      }
+    });
+  });
+  sheetPart.append(table);
+  return sheetPart;
+}
+
+// Lays out the running puzzle for the browser's print (`name` is the game's "Puzzle N"): the
+// title, its name, lines for a name and the date, the grid and the words, and the answer key,
+// which prints on a page of its own when "with the answer key" is ticked.
+function buildSheet(name) {
+  const words = String.fromCharCode.apply(null, page.wordsRead).split('\n').slice(0, -1);
+  const decoder = new TextDecoder();
+  const shownWords = words.map((word) =>
+    decoder.decode(Uint8Array.from(word, (character) => character.charCodeAt(0)))
+      .replace(/\ufffd/g, '?'));
+  const title = page.words.list !== undefined ? page.words.list
+                                              : page.words.title || 'Word search';
+  const puzzlePage = sheetPage('sheet-puzzle', title, name, new Set());
+  const nameLine = element('p', 'sheet-name');
+  nameLine.append('Name', element('span', 'sheet-rule'), 'Date', element('span', 'sheet-rule-short'));
+  puzzlePage.insertBefore(nameLine, puzzlePage.querySelector('table'));
+  const list = element('ul', 'sheet-words ' +
+                       (words.length <= 20 ? 'few' : words.length <= 50 ? 'some' : 'many'));
+  shownWords.forEach((word) => list.append(element('li', '', word)));
+  puzzlePage.append(element('h3', '', 'Words to find'), list);
+  const keyPage = sheetPage('sheet-key', title, 'Answer key: ' + name,
+                            placedSquares(page.grid, words, Number(page.shape.level)));
+  page.sheet.style.setProperty('--side', String(page.grid.length));
+  page.sheet.replaceChildren(puzzlePage, keyPage);
+  page.print.disabled = false;
+}
+
 // ---- Games ----------------------------------------------------------------------------------
 
 // The game's WebAssembly, compiled once while the page loads; every game instantiates it.
@@ -175,6 +281,7 @@ async function showOutput(text) {
   if (page.round === round) {
     page.puzzleLink.href = linkTo(named[1], packed);
     page.puzzleNumber.textContent = text;
+    buildSheet(text);
   }
 }
 
@@ -266,6 +373,8 @@ function play(words, puzzle, shape) {
   page.packing = null;
   page.puzzleNumber.textContent = '';
   page.puzzleLink.removeAttribute('href');
+  page.sheet.replaceChildren();
+  page.print.disabled = true;
   page.status = 'playing';
   page.messages.textContent = '';
   if (words.note !== undefined) {
@@ -303,8 +412,8 @@ async function playList(name, puzzle, shape) {
 
 // Plays words of one's own, `usable` from wordSource (of `what`, opened or pasted). When part of
 // them was left unread, the page says so.
-function playOwnWords(usable, what) {
-  const words = {bytes: usable.bytes};
+function playOwnWords(usable, what, title) {
+  const words = {bytes: usable.bytes, title: title};
   if (usable.isCut) {
     words.note = 'Only the first ' + wordSource.MAX_KEPT_BYTES / (1024 * 1024) + ' MB of ' +
                  what + ' were read: the game reads at most 100 words.';
@@ -317,13 +426,17 @@ document.getElementById('file').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   event.target.value = '';
   if (file) {
-    playOwnWords(await wordSource.ofFile(file), 'the file');
+    playOwnWords(await wordSource.ofFile(file), 'the file', file.name.replace(/\.[^.]*$/, ''));
   }
 });
 document.getElementById('playWords').addEventListener('click', async () => {
   playOwnWords(await wordSource.ofText(document.getElementById('words').value), 'the words');
 });
 page.again.addEventListener('click', () => endGameFor('puzzle'));
+page.print.addEventListener('click', () => window.print());
+page.printKey.addEventListener('change', () => {
+  page.sheet.classList.toggle('with-key', page.printKey.checked);
+});
 page.choose.addEventListener('click', () => endGameFor('choice'));
 
 // The service worker keeps the site for playing offline.
