@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from this source tree in a fresh Debian 12 root, as the README's
 # "Installing" steps have it: the build dependencies installed by tools/setup.sh deb (nothing
-# else), then tools/deb.sh (dpkg-buildpackage -us -uc -b, with the unit tests) with no network.
-# Then lintian on the packages (errors and warnings fail) and the package's autopkgtests in
-# another fresh root (autopkgtest's chroot testbed). Needs root and the Debian mirror.
+# else), tools/deb.sh (dpkg-buildpackage -us -uc -b, with the unit tests) with no network, and
+# apt-get install of the package it built. Then lintian on the packages (errors and warnings
+# fail) and the package's autopkgtests in another fresh root (autopkgtest's chroot testbed).
+# Needs root and the Debian mirror.
 #   tests/debianBuildTest.sh BUILD_DIR      (work and logs in BUILD_DIR/debianBuild/)
 set -euo pipefail
 sourceDir=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,20 +43,25 @@ inRoot "$buildRoot" sh -c 'apt-get update -qq && cd /src/glyphgrid && tools/setu
 echo "build dependencies installed: $((SECONDS - start)) s"
 
 jobs=$(nproc)
+debDir=$buildRoot/src/glyphgrid/build/deb
 if ! inRoot "$buildRoot" --no-network sh -c \
-    "cd /src/glyphgrid && DEB_BUILD_OPTIONS=parallel=$jobs tools/deb.sh /src/deb"; then
-  tail -60 "$buildRoot/src/deb/build.log" 2>/dev/null
+    "cd /src/glyphgrid && DEB_BUILD_OPTIONS=parallel=$jobs tools/deb.sh"; then
+  tail -60 "$debDir/build.log" 2>/dev/null
   exit 1
 fi
-cp "$buildRoot/src/deb/build.log" "$work/build.log"
+cp "$debDir/build.log" "$work/build.log"
 echo "built without network: $((SECONDS - start)) s"
 grep -E '^[0-9]+% tests passed' "$work/build.log"
-
 version=$(dpkg-parsechangelog -l "$sourceDir/packaging/debian/changelog" -S Version)
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+inRoot "$buildRoot" sh -c "cd /src/glyphgrid &&
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./build/deb/glyphgrid_${version}_$arch.deb &&
+  /usr/games/glyphgrid --version" >"$work/install.log" 2>&1 || { tail -20 "$work/install.log"; exit 1; }
+echo "installed: $(tail -1 "$work/install.log"), $((SECONDS - start)) s"
+
 status=0
 # The same exception as the package check's (tests/packageTest.sh lintian).
-report=$(lintian --pedantic "$buildRoot/src/deb/glyphgrid_${version}_$arch.changes" 2>&1 |
+report=$(lintian --pedantic "$debDir/glyphgrid_${version}_$arch.changes" 2>&1 |
   grep -v '^running with root privileges' |
   grep -vx 'W: glyphgrid-dbgsym: unknown-field Static-Built-Using' || true)
 [ -z "$report" ] || echo "$report"
@@ -71,9 +77,9 @@ if command -v autopkgtest >/dev/null; then
   if unshare --mount --propagation private sh -c '
       mount -t proc proc "$0/proc" && mount --bind /dev/pts "$0/dev/pts" &&
       exec autopkgtest --output-dir "$1/autopkgtest" "$2"/glyphgrid_*.deb "$3" -- chroot "$0"' \
-      "$testRoot" "$work" "$buildRoot/src/deb" "$buildRoot/src/deb/glyphgrid-${version%-*}" \
+      "$testRoot" "$work" "$debDir" "$debDir/glyphgrid-${version%-*}" \
       >"$work/autopkgtest.log" 2>&1; then
-    grep -E '^(help|sheet|game) ' "$work/autopkgtest.log"
+    cat "$work/autopkgtest/summary"
   else
     tail -40 "$work/autopkgtest.log"
     echo "autopkgtest failed: $work/autopkgtest.log"
