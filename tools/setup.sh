@@ -49,7 +49,7 @@ packagePackages=(
 # The source package's build dependencies as packaging/debian/control names them, without
 # versions and build profiles (the first of alternatives); debhelper-compat is debhelper's.
 debPackages=(build-essential dpkg-dev)
-mapfile -t -O 1 debPackages < <(
+mapfile -t -O "${#debPackages[@]}" debPackages < <(
   sed -n '/^Build-Depends:/,/^[^ ]/{s/^Build-Depends://;/^[^ ]/d;p}' "$root/packaging/debian/control" |
     tr ',' '\n' | sed 's/|.*//; s/([^)]*)//g; s/<[^>]*>//g; s/[[:space:]]//g; /^$/d; s/^debhelper-compat$/debhelper/')
 

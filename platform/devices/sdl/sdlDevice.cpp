@@ -41,6 +41,10 @@ struct HeldKeys {
     std::bitset<256> isPressedHere;   // pressed while the window had the keyboard
     bool isKeyPressSeen = false;      // an X key press came ahead of SDL's next key-down
     bool isDroppingKey = false;       // SDL's key-down and text of a held key's press are dropped
+    // The last X key release, until the next key event tells whether it was a repeat's.
+    bool isReleasePending = false;
+    unsigned releasedCode = 0;
+    Time releaseTime = 0;
 };
 
 struct SdlWindow {
@@ -249,15 +253,19 @@ void takeHeldKeys(Display* display, HeldKeys& keys) {
 
 // NOTE: Without detectable auto-repeat, X sends each repeat of a held key as a release and a
 // press of the same time; SDL takes a press of the same key code that follows within 2 ms for
-// a repeat, and so does this layer. Only a release without one lets a held key go.
-bool isRepeatRelease(Display* display, const XKeyEvent& release) {
-    if (XPending(display) == 0) {
-        return false;
+// a repeat, and so does this layer. So a release lets its key go only once the next key event,
+// `next`, shows that it was not a repeat's; a later press of that key is such an event too.
+void settleRelease(HeldKeys& keys, const XKeyEvent& next) {
+    if (!keys.isReleasePending) {
+        return;
     }
-    XEvent next;
-    XPeekEvent(display, &next);
-    return next.type == KeyPress && next.xkey.keycode == release.keycode &&
-           next.xkey.time - release.time < 2;
+    const bool isRepeat = next.type == KeyPress && next.keycode % 256 == keys.releasedCode &&
+                          next.time - keys.releaseTime < 2;
+    if (!isRepeat) {
+        keys.isHeld[keys.releasedCode] = false;
+        keys.isPressedHere[keys.releasedCode] = false;
+    }
+    keys.isReleasePending = false;
 }
 
 // X's own key and button events, as SDL hands them over ahead of its own.
@@ -267,15 +275,17 @@ void feedX11Event(const SDL_SysWMmsg& message) {
     }
     XEvent event = message.msg.x11.event;
     HeldKeys& keys = sdl().heldKeys;
-    const unsigned code = event.xkey.keycode % 256;
+    if (event.type == KeyPress || event.type == KeyRelease) {
+        settleRelease(keys, event.xkey);
+    }
     if (event.type == KeyRelease) {
-        if (!isRepeatRelease(event.xkey.display, event.xkey)) {
-            keys.isHeld[code] = false;
-            keys.isPressedHere[code] = false;
-        }
+        keys.isReleasePending = true;
+        keys.releasedCode = event.xkey.keycode % 256;
+        keys.releaseTime = event.xkey.time;
         return;
     }
     if (event.type == KeyPress) {
+        const unsigned code = event.xkey.keycode % 256;
         keys.isKeyPressSeen = true;
         keys.isDroppingKey = keys.isHeld[code];
         if (keys.isDroppingKey) {
