@@ -59,11 +59,14 @@ int countMarkedSquares(std::uint32_t side) {
 
 // One game of one frame: the code typed (or nothing) in frame 0, then the window closes. The
 // cheat mode outlives a game, so after a timed switch-on an untimed game switches it off.
-void runFirstFrame(benchmark::State& state, std::uint32_t side, bool isCodeTyped) {
+void runFirstFrame(benchmark::State& state, std::uint32_t side, std::uint32_t level,
+                   bool isCodeTyped) {
     static LetterGrid grid;
     static WordList words;
     bench::makeWords(words, WORD_COUNT);
-    createGlyphgrid(grid, side, words, WORD_COUNT);
+    createGlyphgridAtLevel(grid, side, words, WORD_COUNT, level);
+    GameOptions options;
+    options.level = level;
     platform::ScriptedFrame frame;
     if (isCodeTyped) {
         frame.typed = {'z', 'e', 'q', 'a'};
@@ -80,13 +83,13 @@ void runFirstFrame(benchmark::State& state, std::uint32_t side, bool isCodeTyped
     bool isOneFrame = true;
     for (auto _ : state) {
         platform::useRecordingDevice({frame});
-        startGame(grid, side, words, WORD_COUNT, WINDOW_SIZE);
+        startGame(grid, side, words, WORD_COUNT, WINDOW_SIZE, options);
         state.SetIterationTime(frameEnd - frameStart);
         markedSquares = countMarkedSquares(side);
         isOneFrame = isOneFrame && platform::recordedFrameCount() == 1;
         if (isCodeTyped) {
             platform::useRecordingDevice({frame});
-            startGame(grid, side, words, WORD_COUNT, WINDOW_SIZE);
+            startGame(grid, side, words, WORD_COUNT, WINDOW_SIZE, options);
         }
     }
     platform::setDrawCallLogging(true);
@@ -100,16 +103,29 @@ void runFirstFrame(benchmark::State& state, std::uint32_t side, bool isCodeTyped
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const std::uint32_t side : {GRID_SIZE, GRID_CAPACITY}) {
+    // Level 1 at the game's side and the largest grid; level 3 (eight directions) at the
+    // largest side a puzzle may have and at the largest grid.
+    struct Shape {
+        std::uint32_t side;
+        std::uint32_t level;
+    };
+    for (const Shape shape : {Shape{GRID_SIZE, 1}, Shape{GRID_CAPACITY, 1}, Shape{30, 3},
+                              Shape{GRID_CAPACITY, 3}}) {
+        const std::uint32_t side = shape.side;
         for (const bool isCodeTyped : {true, false}) {
             const std::string name = std::string("firstFrame/") +
                                      (isCodeTyped ? "codeTyped" : "noCode") +
-                                     "/side:" + std::to_string(side);
-            benchmark::RegisterBenchmark(name.c_str(), runFirstFrame, side, isCodeTyped)
+                                     "/side:" + std::to_string(side) +
+                                     (shape.level > 1 ? "/level:" + std::to_string(shape.level)
+                                                      : "");
+            benchmark::RegisterBenchmark(name.c_str(), runFirstFrame, side, shape.level,
+                                         isCodeTyped)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
             const std::string what = std::to_string(side) + " x " + std::to_string(side) +
-                                     ", 100 words";
+                                     ", 100 words" +
+                                     (shape.level > 1 ? ", level " + std::to_string(shape.level)
+                                                      : "");
             const bool isLarge = side == GRID_CAPACITY;
             const std::string goal = isLarge ? "< 16 ms" : "";
             if (isCodeTyped) {
@@ -117,7 +133,7 @@ int main(int argc, char** argv) {
                                   "ms", isLarge ? 16.0 : 0.0, goal);
                 bench::addFigure("locating alone (less the frame without the code), " + what,
                                   name, "", 1e3, "ms", isLarge ? 16.0 : 0.0, goal,
-                                  "firstFrame/noCode/side:" + std::to_string(side));
+                                  "firstFrame/noCode" + name.substr(name.find("/side:")));
                 bench::addFigure("squares marked, " + what, name, "markedSquares", 1.0, "", 0.0,
                                   "");
             } else {

@@ -19,6 +19,7 @@
 #include "game.h"
 #include "glyphgrid.h"
 #include "input.h"
+#include "letters.h"
 #include "placement.h"
 #include "options.h"
 #include "sheetFile.h"
@@ -275,8 +276,24 @@ int main(int argc, char* argv[]) {
     struct stat wordFileStatus {};
     fstat(fileno(file), &wordFileStatus);
     static WordList words;
-    const std::uint32_t count = readWords(file, words, MAX_WORDS);
+    static LetterTable letters;
+    const WordFileReport report = readWordFile(file, words, MAX_WORDS, &letters);
     std::fclose(file);
+    if (report.status != READ_DONE) {
+        std::fputs(readFailureMessage(report, options.wordFile).c_str(), stderr);
+        return 1;
+    }
+    const std::uint32_t count = report.count;
+    // A sheet without words to find would be a page of random letters.
+    if (count == 0) {
+        std::fputs(noWordsMessage(options.wordFile).c_str(), stderr);
+        return 1;
+    }
+    if (report.hasMoreWords != 0) {
+        std::fputs(moreWordsMessage(options.wordFile, MAX_WORDS).c_str(), stderr);
+    }
+    char fill[MAX_FILL_LETTERS + 1];
+    setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
 
     // Without a number, the current second, which is what the game seeds itself with.
     const PuzzleChoice& choice = options.puzzle;
@@ -302,6 +319,7 @@ int main(int argc, char* argv[]) {
         if (placed != count) {
             std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
                          static_cast<int>(count));
+            std::fputs(placementExplanation(words, count, choice.size, &letters).c_str(), stderr);
             return 1;
         }
     }
@@ -326,6 +344,7 @@ int main(int argc, char* argv[]) {
                            options.paper,
                            choice.level};
         sheet.hasNameLine = options.hasNameLine;
+        sheet.letters = &letters;
         sheet.keyMode = options.keyMode;
         sheets.push_back(std::move(sheet));
     }

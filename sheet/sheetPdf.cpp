@@ -28,6 +28,9 @@ constexpr double MIN_TITLE_SIZE = 12.0;        // the smallest; a longer title i
 constexpr double INFO_SIZE = 11.0;
 constexpr double HEADING_SIZE = 12.0;
 constexpr double MAX_SQUARE_SIZE = 24.0;
+// A small grid's squares grow past MAX_SQUARE_SIZE until the grid is this wide, so that a
+// grid of 8 x 8 for young children prints in large letters.
+constexpr double SMALL_GRID_WIDTH = 360.0;
 constexpr double LETTER_SHARE = 0.62;         // a letter's size, as a share of its square
 constexpr double CAP_HEIGHT = 0.729;          // the font's capital height, as a share of its size
 constexpr double MAX_WORD_SIZE = 18.0;        // the list's largest size, for a few words
@@ -118,7 +121,9 @@ Layout layoutFor(const SheetContent& sheet, int hasNameLine) {
     Layout layout{};
     layout.textLeft = MARGIN;
     layout.textWidth = sheet.paper.width - 2 * MARGIN;
-    layout.squareSize = std::min(MAX_SQUARE_SIZE, layout.textWidth / std::max(sheet.side, 1u));
+    const double side = std::max(sheet.side, 1u);
+    layout.squareSize =
+        std::min(std::max(MAX_SQUARE_SIZE, SMALL_GRID_WIDTH / side), layout.textWidth / side);
     layout.gridLeft = (sheet.paper.width - sheet.side * layout.squareSize) / 2;
     layout.gridTop = MARGIN + TITLE_SIZE + 2 * INFO_SIZE * LINE_SPACING + 14 +
                      (hasNameLine != 0 ? NAME_LINE_HEIGHT : 0.0);
@@ -310,11 +315,13 @@ void drawNameLine(const Pen& pen, const Layout& layout) {
     cairo_stroke(pen.cr);
 }
 
-// The square's letter as it is drawn: a byte that is not a printable ASCII character as '?',
-// as the game shows it.
-char squareLetter(const SheetContent& sheet, std::uint32_t square) {
-    const char letter = sheet.grid[square / sheet.side][square % sheet.side];
-    return letter > 0x20 && letter < 0x7F ? letter : '?';
+// The square's letter as it is drawn, through the list's letter table: a blank or a control
+// character, or a code the table lacks, as '?'.
+std::string squareLetter(const SheetContent& sheet, std::uint32_t square) {
+    const auto code = static_cast<unsigned char>(sheet.grid[square / sheet.side][square % sheet.side]);
+    const char32_t character = letterCharacter(sheet.letters, code);
+    const bool isShown = character > 0x20 && character != 0xFFFD && isLetterShown(character);
+    return isShown ? letterText(sheet.letters, code, sheet.isLowercase) : "?";
 }
 
 // Places glyphs 0 to count - 1 (one a character of a line of single-byte characters) each in
@@ -337,7 +344,7 @@ void drawGrid(const Pen& pen, const SheetContent& sheet, const Layout& layout) {
     for (std::uint32_t row = 0; row < sheet.side; ++row) {
         std::string text;
         for (std::uint32_t column = 0; column < sheet.side; ++column) {
-            text.push_back(squareLetter(sheet, row * sheet.side + column));
+            text += squareLetter(sheet, row * sheet.side + column);
         }
         const double baseline =
             layout.gridTop + (row + 0.5) * layout.squareSize + size * CAP_HEIGHT / 2;
@@ -419,7 +426,7 @@ void drawKey(const Pen& pen, const SheetContent& sheet, const Layout& layout) {
     }
     const double size = layout.squareSize * LETTER_SHARE;
     for (std::uint32_t square = 0; square < sheet.side * sheet.side; ++square) {
-        const char text[2] = {squareLetter(sheet, square), '\0'};
+        const std::string text = squareLetter(sheet, square);
         const double grey = isWordSquare[square] != 0 ? 0.0 : FILL_GREY;
         cairo_set_source_rgb(pen.cr, grey, grey, grey);
         const double width = textWidth(pen, text, size);
@@ -475,7 +482,8 @@ void drawPuzzlePages(const Pen& pen, const SheetContent& sheet) {
     const Layout layout = layoutFor(sheet, sheet.hasNameLine);
     std::vector<std::string> texts;
     for (std::uint32_t i = 0; i < sheet.wordCount; ++i) {
-        texts.push_back(drawableText(pen.face, sheet.words[i]));
+        texts.push_back(drawableText(
+            pen.face, wordText(sheet.letters, sheet.words[i], MAX_WORD_LENGTH, sheet.isLowercase)));
     }
     const std::string numberLine = puzzleLineOf(sheet);
     drawHeader(pen, sheet, numberLine, sheet.playCommand);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "glyphgrid.h"
+#include "letters.h"
 #include "options.h"
 
 // A paper size, in PostScript points (1/72 inch).
@@ -36,6 +37,8 @@ struct SheetContent {
     std::uint32_t level = DEFAULT_LEVEL;   // the lines the key outlines are the game's at it
     int hasNameLine = 1;                   // lines for a pupil's name and the date, under the title
     KeyMode keyMode = KEY_ALL;
+    const LetterTable* letters = nullptr;  // the text of letter codes above 127 (letters.h)
+    int isLowercase = 0;                   // 1: the grid, the words and the key in small letters
 };
 
 // Which pages a PDF holds.

@@ -2,14 +2,21 @@
 // their letters agree, the rest filled with random capitals.
 #include "game.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include "letters.h"
 
 namespace {
 
 // Set once the generator has been seeded, by seedGlyphgrid or by the first build; never reset.
 int isSeeded = 0;
+
+// The letters a fill draws from, set by setGlyphgridFill; none (count 0) draws A-Z.
+char fillLetters[MAX_FILL_LETTERS];
+std::uint32_t fillLetterCount = 0;
 
 std::uint32_t drawRandom() {
     return static_cast<std::uint32_t>(std::rand());
@@ -84,9 +91,18 @@ void fillGlyphgridGaps(char grid[][GRID_CAPACITY], std::uint32_t n) {
     for (std::uint32_t row = 0; row < n; ++row) {
         for (std::uint32_t column = 0; column < n; ++column) {
             if (grid[row][column] == '\0') {
-                grid[row][column] = static_cast<char>('A' + drawRandom() % 26);
+                grid[row][column] = fillLetterCount == 0
+                                        ? static_cast<char>('A' + drawRandom() % 26)
+                                        : fillLetters[drawRandom() % fillLetterCount];
             }
         }
+    }
+}
+
+void setGlyphgridFill(const char* fill, std::uint32_t count) {
+    fillLetterCount = fill == nullptr ? 0 : std::min(count, MAX_FILL_LETTERS);
+    if (fillLetterCount != 0) {
+        std::memcpy(fillLetters, fill, fillLetterCount);
     }
 }
 

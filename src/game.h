@@ -32,6 +32,13 @@ std::uint32_t createGlyphgridAtLevel(char grid[][GRID_CAPACITY], std::uint32_t n
                                      const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
                                      std::uint32_t level);
 
-// Gives every empty (0) cell of the top-left n x n square a random capital A-Z, one rand() draw
-// per empty cell, row by row: the fill of createGlyphgrid, for grids laid out another way.
+// Gives every empty (0) cell of the top-left n x n square a random letter, one rand() draw per
+// empty cell, row by row: the fill of createGlyphgrid, for grids laid out another way. The
+// letter is a capital A-Z ('A' + draw % 26), or the code fill[draw % count] once
+// setGlyphgridFill has given a fill.
 void fillGlyphgridGaps(char grid[][GRID_CAPACITY], std::uint32_t n);
+
+// Makes every later fill draw its letters from `fill`, `count` letter codes (nonzero; see
+// makeFillLetters in letters.h), copied, of which the first MAX_FILL_LETTERS are kept. A null
+// `fill` or a count of 0 gives back the A-Z fill.
+void setGlyphgridFill(const char* fill, std::uint32_t count);

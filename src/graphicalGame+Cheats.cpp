@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "occurrences.h"
 #include "raylib.h"
@@ -42,7 +43,8 @@ constexpr const char* WIN_TEXT = "Congratulations! You won!";
 // One letter square of the grid.
 struct CharSquare {
     Vector2 position;   // top-left corner relative to the panel's bounds, pixels
-    char character[2];  // the letter and a 0 byte
+    char character[2];  // the letter code and a 0 byte: what lines and the cheat compare
+    char text[LETTER_TEXT_SIZE];  // the letter as drawn (UTF-8)
     std::int32_t isFound;
 };
 
@@ -166,12 +168,16 @@ HelperMessage createHelperMessage(std::uint32_t windowSize) {
 }
 
 CharSquare createSquare(std::int32_t row, std::int32_t column, char letter,
-                        std::uint32_t squareSize) {
+                        std::uint32_t squareSize, const GameOptions& options) {
     CharSquare square{};
     square.position = {static_cast<float>(static_cast<std::uint32_t>(column) * squareSize),
                        static_cast<float>(static_cast<std::uint32_t>(row) * squareSize)};
     square.character[0] = letter;
     square.character[1] = '\0';
+    std::strncpy(square.text,
+                 letterText(options.letters, static_cast<unsigned char>(letter), 0),
+                 LETTER_TEXT_SIZE);
+    square.text[LETTER_TEXT_SIZE - 1] = '\0';
     square.isFound = 0;
     return square;
 }
@@ -179,7 +185,7 @@ CharSquare createSquare(std::int32_t row, std::int32_t column, char letter,
 // The grid's squares share the window's width whatever their number, so a small grid has
 // large squares; what whole pixels leave over stays empty, right of and below the squares.
 CharSquarePanel createCharSquarePanel(const char grid[][GRID_CAPACITY], std::uint32_t n,
-                                      std::uint32_t windowSize) {
+                                      std::uint32_t windowSize, const GameOptions& options) {
     CharSquarePanel panel{};
     const std::uint64_t byteCount = std::uint64_t{n} * n * sizeof(CharSquare);
     panel.squares = static_cast<CharSquare*>(std::malloc(byteCount));
@@ -196,7 +202,8 @@ CharSquarePanel createCharSquarePanel(const char grid[][GRID_CAPACITY], std::uin
         for (std::uint32_t col = 0; col < n; ++col) {
             panel.squares[panel.count] = createSquare(static_cast<std::int32_t>(row),
                                                       static_cast<std::int32_t>(col),
-                                                      grid[row][col], panel.squareSize);
+                                                      grid[row][col], panel.squareSize,
+                                                      options);
             ++panel.count;
         }
     }
@@ -223,7 +230,8 @@ void freeSearchWordPanel(SearchWordPanel* panel) {
 }
 
 SearchWordPanel createSearchWordPanel(const char words[][MAX_WORD_LENGTH],
-                                      std::uint32_t wordCount, std::uint32_t windowSize) {
+                                      std::uint32_t wordCount, std::uint32_t windowSize,
+                                      const GameOptions& options) {
     SearchWordPanel panel{};
     panel.words = nullptr;
     panel.count = 0;
@@ -239,12 +247,15 @@ SearchWordPanel createSearchWordPanel(const char words[][MAX_WORD_LENGTH],
     }
     for (std::uint32_t i = 0; i < wordCount; ++i) {
         SearchWord entry{};
-        std::strncpy(entry.text, words[i], DISPLAY_TEXT_LENGTH + 1);
-        entry.text[DISPLAY_TEXT_LENGTH] = '\0';
+        // One letter a byte: a word of more than DISPLAY_TEXT_LENGTH letters shows its first
+        // SHORTENED_LENGTH and "...".
         const std::size_t length = std::strlen(words[i]);
-        if (length > DISPLAY_TEXT_LENGTH) {
-            std::memcpy(entry.text + SHORTENED_LENGTH, "...", 3);
-        }
+        const std::string shown =
+            length > DISPLAY_TEXT_LENGTH
+                ? wordText(options.letters, words[i], SHORTENED_LENGTH, 0) + "..."
+                : wordText(options.letters, words[i], DISPLAY_TEXT_LENGTH, 0);
+        std::strncpy(entry.text, shown.c_str(), SEARCH_WORD_TEXT_SIZE);
+        entry.text[SEARCH_WORD_TEXT_SIZE - 1] = '\0';
         entry.word = static_cast<char*>(std::malloc(length + 1));
         if (entry.word == nullptr) {
             // Entries 0 to i - 1 hold their copies; the panel is emptied as a whole.
@@ -610,7 +621,7 @@ void drawSquares(CharSquarePanel squarePanel) {
         for (int j = 1; j <= 3; ++j) {
             DrawRectangleLines(x, y, size - j, size - j, LIGHTGRAY);
         }
-        DrawText(square.character, toPixel(corner.x + offset), toPixel(corner.y + offset),
+        DrawText(square.text, toPixel(corner.x + offset), toPixel(corner.y + offset),
                  static_cast<int>(squarePanel.fontSize), letterColour);
     }
 }
@@ -774,8 +785,8 @@ int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
               std::uint32_t windowSize, const GameOptions& options) {
     assert(n <= GRID_CAPACITY && wordCount <= MAX_WORDS);
     const HelperMessage banner = createHelperMessage(windowSize);
-    CharSquarePanel squarePanel = createCharSquarePanel(grid, n, windowSize);
-    SearchWordPanel wordPanel = createSearchWordPanel(words, wordCount, windowSize);
+    CharSquarePanel squarePanel = createCharSquarePanel(grid, n, windowSize, options);
+    SearchWordPanel wordPanel = createSearchWordPanel(words, wordCount, windowSize, options);
     const WinMessage message = createWinMessage(windowSize);
     // No square lies at the window's corner, so a release before any press touches nothing.
     MouseSelection selection{};

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "glyphgrid.h"
+#include "letters.h"
 
 // How startGame ended.
 constexpr int GAME_NO_WINDOW = 0;   // the window could not be opened; nothing was drawn
@@ -17,6 +18,9 @@ struct GameOptions {
     const char* puzzleLine = nullptr;  // written to standard output once the window shows
     std::uint32_t level = 1;  // 1: lines read in index order; 2 and 3: along the line, from
                               // either end, and the keyboard's line runs diagonally too
+    // The text of the words' and grid's letter codes above 127 (letters.h); without a table
+    // such a code is drawn as the byte it is.
+    const LetterTable* letters = nullptr;
 };
 
 // Shows the top-left n x n square of `grid` and words 0 to wordCount - 1 of `words` in a

@@ -17,6 +17,7 @@
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
 #include "input.h"
+#include "letters.h"
 #include "options.h"
 #include "placement.h"
 #include "puzzleExport.h"
@@ -172,12 +173,24 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    // Both arrays live until the game has ended; readWords and buildGlyphgrid write every
-    // part of them that is read later.
+    // The arrays and the table live until the game has ended; readWordFile and buildGlyphgrid
+    // write every part of them that is read later.
     LetterGrid grid;
     WordList words;
-    const std::uint32_t count = readWords(file, words, MAX_WORDS);
+    LetterTable letters;
+    const WordFileReport report = readWordFile(file, words, MAX_WORDS, &letters);
     std::fclose(file);
+    if (report.status != READ_DONE) {
+        std::fputs(readFailureMessage(report, path).c_str(), stderr);
+        return 1;
+    }
+    const std::uint32_t count = report.count;
+    if (report.hasMoreWords != 0) {
+        std::fputs(moreWordsMessage(path, MAX_WORDS).c_str(), stderr);
+    }
+    // A list of other letters than A-Z fills its grid with its own alphabet and characters.
+    char fill[MAX_FILL_LETTERS + 1];
+    setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
 
     // NOTE: The game names each puzzle on standard output and goes on playing. When whoever read
     // that output has gone (`glyphgrid words.txt | head -1`), a later line must be lost, not end
@@ -192,16 +205,18 @@ int main(int argc, char* argv[]) {
     const std::uint32_t placed = buildGlyphgrid(grid, choice.size, words, count, choice.level);
     if (placed != count) {
         std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
+        std::fputs(placementExplanation(words, count, choice.size, &letters).c_str(), stderr);
         return 1;
     }
     // One game a round; the game asks for the next one (Ctrl+N) with its window kept open.
     for (;;) {
-        exportPuzzle(grid, choice.size, words, count);
+        exportPuzzle(grid, choice.size, words, count, letters);
         // Level and size stay for every puzzle of the run; only the number moves on.
         const std::string puzzleLine = puzzleName(puzzleNumber, choice);
         GameOptions gameOptions;
         gameOptions.puzzleLine = puzzleLine.c_str();
         gameOptions.level = choice.level;
+        gameOptions.letters = &letters;
         const int end = startGame(grid, choice.size, words, count, WINDOW_SIZE, gameOptions);
         if (end == GAME_NO_WINDOW) {
             std::fprintf(stderr, "Could not open the game window ...\n");

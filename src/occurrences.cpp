@@ -92,6 +92,22 @@ int listedWord(const char* text, std::uint32_t length, const char words[][MAX_WO
 void visitRuns(const char grid[][GRID_CAPACITY], std::uint32_t side,
                const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount, std::uint32_t level,
                void (*visit)(const OccurrenceLine& line, void* context), void* context) {
+    // The squares by their letter (a counting sort), so that each word is tried only from the
+    // squares that hold its first letter.
+    static std::uint32_t byLetter[GRID_CAPACITY * GRID_CAPACITY];
+    std::uint32_t letterEnd[257] = {};
+    for (std::uint32_t square = 0; square < side * side; ++square) {
+        ++letterEnd[static_cast<unsigned char>(grid[square / side][square % side]) + 1];
+    }
+    for (std::uint32_t letter = 1; letter <= 256; ++letter) {
+        letterEnd[letter] += letterEnd[letter - 1];
+    }
+    std::uint32_t filled[256];
+    std::copy(letterEnd, letterEnd + 256, filled);
+    for (std::uint32_t square = 0; square < side * side; ++square) {
+        byLetter[filled[static_cast<unsigned char>(grid[square / side][square % side])]++] = square;
+    }
+
     std::uint32_t squares[MAX_LINE_SQUARES];
     const auto last = static_cast<std::int64_t>(side) - 1;
     for (std::uint32_t i = 0; i < wordCount; ++i) {
@@ -100,38 +116,40 @@ void visitRuns(const char grid[][GRID_CAPACITY], std::uint32_t side,
         if (length == 0 || length > static_cast<std::int64_t>(side)) {
             continue;
         }
+        const auto firstLetter = static_cast<unsigned char>(word[0]);
         for (std::uint32_t k = 0; k < directionCountOf(level); ++k) {
             const Direction step = DIRECTIONS[k];
-            for (std::int64_t row = 0; row <= last; ++row) {
-                for (std::int64_t column = 0; column <= last; ++column) {
-                    const std::int64_t endRow = row + (length - 1) * step.rowStep;
-                    const std::int64_t endColumn = column + (length - 1) * step.columnStep;
-                    if (endRow < 0 || endRow > last || endColumn < 0 || endColumn > last) {
-                        continue;
-                    }
-                    std::int64_t letter = 0;
-                    while (letter < length &&
-                           grid[row + letter * step.rowStep][column + letter * step.columnStep] ==
-                               word[letter]) {
-                        ++letter;
-                    }
-                    if (letter < length) {
-                        continue;
-                    }
-                    // The run's indices change by one step each; in increasing order they
-                    // start at whichever end has the smaller one.
-                    const std::int64_t start = row * side + column;
-                    const std::int64_t end = endRow * side + endColumn;
-                    const std::int64_t stride = length > 1 ? (end - start) / (length - 1) : 0;
-                    const std::int64_t low = std::min(start, end);
-                    for (std::int64_t n = 0; n < length; ++n) {
-                        squares[n] = static_cast<std::uint32_t>(low + n * std::abs(stride));
-                    }
-                    const OccurrenceLine line{squares, static_cast<std::uint32_t>(length),
-                                              static_cast<std::uint32_t>(start),
-                                              static_cast<std::uint32_t>(end)};
-                    visit(line, context);
+            for (std::uint32_t at = letterEnd[firstLetter]; at < letterEnd[firstLetter + 1];
+                 ++at) {
+                const std::int64_t row = byLetter[at] / side;
+                const std::int64_t column = byLetter[at] % side;
+                const std::int64_t endRow = row + (length - 1) * step.rowStep;
+                const std::int64_t endColumn = column + (length - 1) * step.columnStep;
+                if (endRow < 0 || endRow > last || endColumn < 0 || endColumn > last) {
+                    continue;
                 }
+                std::int64_t letter = 1;
+                while (letter < length &&
+                       grid[row + letter * step.rowStep][column + letter * step.columnStep] ==
+                           word[letter]) {
+                    ++letter;
+                }
+                if (letter < length) {
+                    continue;
+                }
+                // The run's indices change by one step each; in increasing order they start
+                // at whichever end has the smaller one.
+                const std::int64_t start = row * side + column;
+                const std::int64_t end = endRow * side + endColumn;
+                const std::int64_t stride = length > 1 ? (end - start) / (length - 1) : 0;
+                const std::int64_t low = std::min(start, end);
+                for (std::int64_t n = 0; n < length; ++n) {
+                    squares[n] = static_cast<std::uint32_t>(low + n * std::abs(stride));
+                }
+                const OccurrenceLine line{squares, static_cast<std::uint32_t>(length),
+                                          static_cast<std::uint32_t>(start),
+                                          static_cast<std::uint32_t>(end)};
+                visit(line, context);
             }
         }
     }

@@ -2,4 +2,4 @@
 #include "puzzleExport.h"
 
 void exportPuzzle(const char (*)[GRID_CAPACITY], std::uint32_t, const char (*)[MAX_WORD_LENGTH],
-                  std::uint32_t) {}
+                  std::uint32_t, const LetterTable&) {}

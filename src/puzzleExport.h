@@ -5,9 +5,12 @@
 #include <cstdint>
 
 #include "glyphgrid.h"
+#include "letters.h"
 
 // Called by the entry once per puzzle, after the grid is built and before the game starts:
-// words 0 to wordCount - 1 of `words` and the top-left n x n square of `grid`. The desktop has
+// words 0 to wordCount - 1 of `words` and the top-left n x n square of `grid`, whose letter
+// codes above 127 `letters` holds. The desktop has
 // no such front end, so there it does nothing; the browser build links its own definition.
 void exportPuzzle(const char grid[][GRID_CAPACITY], std::uint32_t n,
-                  const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount);
+                  const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                  const LetterTable& letters);

@@ -765,27 +765,27 @@ class BrowserPage(PageTest):
         # between the halves of the emoji; a 0 byte hides the rest of its line from the
         # reader; word 100 is the last read. Short words, so that a grid holds 100 of them.
         words = " ".join(a + b for a in "abcdef" for b in "ghijklmnopqrstuvwxyz")
-        opening = "one " + " " * (16383 - 4) + "😀two" + " " * 70000
-        for source, text in (("file", "cat\0dog bird\n" + opening + words),
-                             ("paste", opening + words)):
-            with self.subTest(source=source):
-                path = self.wordFile(text)
-                self.driver.get(self.address)
-                if source == "file":
-                    self.driver.find_element(By.ID, "file").send_keys(path)
-                else:
-                    self.driver.execute_script(
-                        "document.getElementById('words').value = arguments[0];", text)
-                    self.driver.find_element(By.ID, "playWords").click()
-                self.waitForGame()
-                _, _, frame = expectedGame(path, repr(self.scale))
-                self.assertCanvasShows(frame)
+        opening = "one " + " " * (16383 - 4) + "\u017etwo" + " " * 70000
+        path = self.wordFile("cat\0dog bird\n" + opening + words)
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "file").send_keys(path)
+        self.waitForGame()
+        _, _, frame = expectedGame(path, repr(self.scale))
+        self.assertCanvasShows(frame)
+        # Pasted, the emoji reaches the game whole, which refuses the word by name (the game
+        # cannot show it), as it would a file's.
+        self.driver.get(self.address)
+        self.driver.execute_script("document.getElementById('words').value = arguments[0];",
+                                   opening.replace("\u017e", "\U0001F600") + words)
+        self.driver.find_element(By.ID, "playWords").click()
+        self.waitForEnd(1)
+        messages = self.driver.find_element(By.ID, "messages").text
+        self.assertIn('The word "\U0001F600two" in ', messages)
+        self.assertIn('holds "\U0001F600" (U+1F600), which the game cannot show', messages)
 
     def test_the_pages_font_draws_latin_letters_and_shows_others_as_the_desktop_shows_missing_ones(self):
-        # The page's font holds Latin letters only: a Greek letter is drawn as the desktop
-        # draws a character its font lacks (a Hebrew letter, as many bytes long).
-        for shown, onDesktop in (("\u00c9t\u00e9 \u0141\u00f3d\u017a", "\u00c9t\u00e9 \u0141\u00f3d\u017a"),
-                                 ("\u03a9mega", "\u05d0mega")):
+        # Latin letters beyond ASCII, one square each, as on the desktop.
+        for shown, onDesktop in (("\u00c9t\u00e9 \u0141\u00f3d\u017a", "\u00c9t\u00e9 \u0141\u00f3d\u017a"),):
             with self.subTest(words=shown):
                 _, _, frame = expectedGame(self.wordFile(onDesktop), self.scale)
                 self.driver.get(self.address)
@@ -815,8 +815,10 @@ class BrowserPage(PageTest):
         self.driver.find_element(By.ID, "file").send_keys(path)
         self.waitForEnd(1)
         messages = self.driver.find_element(By.ID, "messages").text
-        # The game's own message, with its trailing space.
-        self.assertEqual(messages, "konnte nicht alle W\u00f6rter platzieren 1 von 2 ")
+        # The game's own message, with its trailing space, and its English explanation.
+        self.assertEqual(messages, "konnte nicht alle W\u00f6rter platzieren 1 von 2 \n"
+                         "This word is longer than the grid's 20 letters: "
+                         "ABCDEFGHIJKLMNOPQRSTUVWXYZ (26); shorten or remove it")
         self.assertFalse(self.driver.find_element(By.ID, "game").is_displayed())
         # New game after a game that ended with a message offers the choice of a list again.
         self.driver.find_element(By.ID, "again").click()

@@ -22,7 +22,8 @@ const std::vector<GoldenList>& goldenLists() {
 // A golden row as the sheet prints it: a byte that is no printable ASCII character as '?'.
 std::string asPrinted(std::string row) {
     for (char& letter : row) {
-        letter = letter > 0x20 && letter < 0x7F ? letter : '?';
+        const auto byte = static_cast<unsigned char>(letter);
+        letter = (byte > 0x20 && byte < 0x7F) || byte >= 0x80 ? letter : '?';
     }
     return row;
 }
@@ -58,6 +59,12 @@ TEST_P(GoldenSheetTest, PageOneShowsTheGoldenGrid) {
         const ChildResult result =
             runChild({GLYPHGRID_SHEET_PROGRAM, "--puzzle", number, "--output", pdf,
                       std::string(GLYPHGRID_SOURCE_TREE) + "/" + list.listPath});
+        if (list.words.empty()) {
+            // A sheet with no words to find is refused; the game plays such a list.
+            EXPECT_EQ(result.status, 1);
+            EXPECT_NE(result.errors.find("holds no words"), std::string::npos) << result.errors;
+            continue;
+        }
         ASSERT_EQ(result.status, 0) << result.errors;
         std::vector<std::string> expected;
         std::transform(puzzle.rows.begin(), puzzle.rows.end(), std::back_inserter(expected),

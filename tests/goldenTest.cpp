@@ -80,11 +80,19 @@ TEST_P(GoldenTest, TheEntryHandsTheGameTheGoldenGrid) {
 TEST_P(GoldenTest, ThePlacementReachesTheGoldenGridWithinItsSteps) {
     const GoldenList& list = GetParam();
     static WordList words;
+    static LetterTable letters;
     std::FILE* file = std::fopen(sourcePath(list.listPath).c_str(), "r");
     ASSERT_NE(file, nullptr) << list.listPath;
-    const std::uint32_t count = readWords(file, words, MAX_WORDS);
+    const std::uint32_t count = readWordFile(file, words, MAX_WORDS, &letters).count;
     std::fclose(file);
-    ASSERT_EQ(std::vector<std::string>(words, words + count), list.words);
+    std::vector<std::string> shownWords;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        shownWords.push_back(wordText(&letters, words[i], MAX_WORD_LENGTH, 0));
+    }
+    ASSERT_EQ(shownWords, list.words);
+    // The game's own fill for the list (A-Z for a list of A-Z words).
+    char fill[MAX_FILL_LETTERS + 1];
+    setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
     for (const GoldenPuzzle& puzzle : list.puzzles) {
         SCOPED_TRACE("puzzle " + std::to_string(puzzle.number) + " (" + puzzle.path + ")");
         static LetterGrid grid;
@@ -94,7 +102,8 @@ TEST_P(GoldenTest, ThePlacementReachesTheGoldenGridWithinItsSteps) {
                   count);
         std::vector<std::string> rows;
         for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
-            rows.emplace_back(grid[row], GRID_SIZE);
+            const std::string cells(grid[row], GRID_SIZE);
+            rows.push_back(wordText(&letters, cells.c_str(), GRID_SIZE, 0));
         }
         const std::string difference = goldenGridDifference(puzzle.rows, rows);
         EXPECT_TRUE(difference.empty()) << difference;

@@ -1,4 +1,5 @@
-// Tests of the word list reader: delimiters, case, cutting, the word limit and long lines.
+// Tests of the word list reader: delimiters, case, cutting, the word limit and long lines, the
+// encodings and the letters of other languages, and the messages about a word file.
 #include "input.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -34,20 +36,18 @@ std::string repeated(std::size_t count, char byte) {
 
 const ReadCase readCases[] = {
     {"SixDelimiters", "a b,c;d\te\rf\ng", {"A", "B", "C", "D", "E", "F", "G"}},
-    {"OtherBytesStayInWords", "a\fb c\vd e.f g-h i'j k1 \x80\xff\n",
-     {"A\fB", "C\vD", "E.F", "G-H", "I'J", "K1", "\x80\xff"}},
+    {"OtherBytesStayInWords", "a\fb c\vd e.f g-h i'j k1 \x01\x7f\n",
+     {"A\fB", "C\vD", "E.F", "G-H", "I'J", "K1", "\x01\x7f"}},
     {"RunsOfDelimitersAndEmptyLines", " ,;\t a,,;b \n\n\r\n\tc\n", {"A", "B", "C"}},
     {"CarriageReturnLineFeed", "apple, Pear;plum\r\n", {"APPLE", "PEAR", "PLUM"}},
     {"LineFeedOnly", "apple, Pear;plum\n", {"APPLE", "PEAR", "PLUM"}},
     {"LastLineWithoutLineFeed", "cat\ndog", {"CAT", "DOG"}},
     {"CaseFolding", "apple Apple APPLE zebra", {"APPLE", "APPLE", "APPLE", "ZEBRA"}},
-    {"BytesAbove127Unchanged", "\xe4pfel \xc3\xa4\xc3\xb6", {"\xe4PFEL", "\xc3\xa4\xc3\xb6"}},
     {"EmptyFile", "", {}},
     {"OnlyDelimiters", " ,;\t\r\n\n\r\n", {}},
     {"NinetyNineBytesWhole", repeated(99, 'q') + "\n", {repeated(99, 'Q')}},
     {"HundredBytesCut", repeated(100, 'q') + " r\n", {repeated(99, 'Q'), "R"}},
     {"RestOfLongWordLost", repeated(150, 'q') + "\n", {repeated(99, 'Q')}},
-    {"HighBytesCountOneEach", repeated(120, '\xe9'), {repeated(99, '\xe9')}},
     {"ZeroByteEndsItsPiece", "ab\0cd ef\ngh\n"s, {"AB", "GH"}},
     // Lines longer than 1023 bytes are read in pieces; words run on across them.
     {"WordAcrossPieceEnd", repeated(1020, ' ') + "abcdef\n", {"ABCDEF"}},
@@ -91,27 +91,50 @@ std::string numberedLines(int count) {
     return text;
 }
 
-TEST(ReadWords, StopsAfterTheHundredthWordsPiece) {
+TEST(ReadWords, StopsAtTheFirstByteOfTheWordAfterTheLast) {
     const std::string firstHundred = numberedLines(100);
     const ReadResult result = readFromText(firstHundred + "w100\nw101\n");
     ASSERT_EQ(result.words.size(), 100u);
     EXPECT_EQ(result.words.front(), "W0");
     EXPECT_EQ(result.words.back(), "W99");
-    EXPECT_EQ(result.bytesConsumed, static_cast<long>(firstHundred.size()));
+    EXPECT_EQ(result.bytesConsumed, static_cast<long>(firstHundred.size()) + 1);
 }
 
-TEST(ReadWords, IgnoresTheRestOfTheLastPiece) {
+TEST(ReadWords, IgnoresTheRestOfTheFile) {
     const ReadResult result = readFromText("a b c\nd\n", 2);
     EXPECT_EQ(result.words, (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(result.bytesConsumed, 6);
+    EXPECT_EQ(result.bytesConsumed, 5);
 }
 
 TEST(ReadWords, HundredthWordAcrossPieceEndIsCompleted) {
-    const std::string read = numberedLines(99) + repeated(1020, ' ') + "abc" + "def xyz\n";
-    const ReadResult result = readFromText(read + "more\n");
+    const std::string read = numberedLines(99) + repeated(1020, ' ') + "abc" + "def x";
+    const ReadResult result = readFromText(read + "yz\nmore\n");
     ASSERT_EQ(result.words.size(), 100u);
     EXPECT_EQ(result.words.back(), "ABCDEF");
     EXPECT_EQ(result.bytesConsumed, static_cast<long>(read.size()));
+}
+
+// Whether the list goes on past the words stored, for the note that only they are played.
+TEST(ReadWords, TellsWhetherMoreWordsFollow) {
+    struct MoreCase {
+        const char* name;
+        std::string fileText;
+        std::uint32_t maxWords;
+        int hasMoreWords;
+    };
+    const MoreCase cases[] = {
+        {"exactly as many", numberedLines(100) + " ,;\n\n", 100, 0},
+        {"one more", numberedLines(101), 100, 1},
+        {"fewer", "a b\n", 100, 0},
+        {"more after separators of every kind", "a\n \xC2\xA0\xE3\x80\x80" "b", 1, 1},
+        {"bytes that are not UTF-8 after the last", "a \xFF", 1, 1},
+    };
+    for (const MoreCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LettersRead read = readLettersFromText(c.fileText, c.maxWords);
+        EXPECT_EQ(read.report.hasMoreWords, c.hasMoreWords);
+        EXPECT_EQ(read.report.encoding, ENCODING_UTF8);  // bytes after the last word do not count
+    }
 }
 
 TEST(ReadWords, ZeroMaxWordsReadsNothing) {
@@ -144,6 +167,7 @@ struct FailingSource {
 ssize_t readThenFail(void* cookie, char* buffer, std::size_t size) {
     auto* source = static_cast<FailingSource*>(cookie);
     if (source->isSpent) {
+        errno = EIO;
         return -1;
     }
     source->isSpent = true;
@@ -152,18 +176,25 @@ ssize_t readThenFail(void* cookie, char* buffer, std::size_t size) {
     return static_cast<ssize_t>(length);
 }
 
-TEST(ReadWords, ReadErrorKeepsTheWordsBeforeIt) {
+// A read that fails part-way is reported (the game and the sheet end with its message), with
+// the words read before it.
+TEST(ReadWords, ReadErrorPartWayIsReported) {
     FailingSource source{"cat dog\n", false};
     cookie_io_functions_t functions{};
     functions.read = readThenFail;
     std::FILE* file = fopencookie(&source, "r", functions);
     ASSERT_NE(file, nullptr);
     WordList words;
-    EXPECT_EQ(readWords(file, words, MAX_WORDS), 2u);
-    EXPECT_STREQ(words[0], "CAT");
+    LetterTable table;
+    const WordFileReport report = readWordFile(file, words, MAX_WORDS, &table);
+    EXPECT_EQ(report.status, READ_FAILED);
+    EXPECT_EQ(report.error, EIO);
+    EXPECT_EQ(report.count, 2u);
     EXPECT_STREQ(words[1], "DOG");
     EXPECT_TRUE(std::ferror(file));
     std::fclose(file);
+    EXPECT_EQ(readFailureMessage(report, "words.txt"),
+              "Could not read file words.txt: Input/output error\n");
 }
 
 
@@ -181,16 +212,19 @@ void expectWellFormed(const std::vector<std::string>& words) {
     }
 }
 
-TEST(ReadWordsHostile, BinaryDataGivesWellFormedWords) {
+// Random bytes are Windows-1252 text with control characters in it: the first word that holds
+// one is refused, and every word before it is well formed.
+TEST(ReadWordsHostile, BinaryDataIsRefusedAtItsFirstControlCharacter) {
     std::mt19937 random(1);
     std::string bytes(1 << 20, '\0');
     for (char& byte : bytes) {
         byte = static_cast<char>(random());
     }
-    const ReadResult result = readFromText(bytes);
-    EXPECT_EQ(result.words.size(), MAX_WORDS);
-    expectWellFormed(result.words);
-    EXPECT_LT(result.bytesConsumed, static_cast<long>(bytes.size()));
+    const LettersRead read = readLettersFromText(bytes);
+    EXPECT_EQ(read.report.encoding, ENCODING_WINDOWS_1252);
+    EXPECT_EQ(read.report.status, READ_NOT_SHOWN);
+    EXPECT_FALSE(isLetterShown(read.report.character));
+    expectWellFormed(read.codes);
 }
 
 TEST(ReadWordsHostile, DelimitersAndZeroBytesOnlyGiveNoWords) {
@@ -232,13 +266,12 @@ TEST(ReadWordsHostile, FiftyMegabyteLineIsReadOnlyUpToTheHundredthWord) {
     WordList words;
     EXPECT_EQ(readWords(file, words, MAX_WORDS), MAX_WORDS);
     EXPECT_EQ(wordsOf(words, MAX_WORDS), std::vector<std::string>(MAX_WORDS, repeated(99, 'A')));
-    // The 100th word ends at byte 100 * 151 - 1; reading stops with the piece that holds it.
-    const long lastByte = 100 * (WORD_BYTES + 1) - 2;
-    const long pieceEnd = (lastByte / 1023 + 1) * 1023;
-    EXPECT_EQ(std::ftell(file), pieceEnd);
+    // The 100th word ends at byte 100 * 151 - 2; reading stops at the first byte of the next.
+    const long nextWord = 100 * (WORD_BYTES + 1) + 1;
+    EXPECT_EQ(std::ftell(file), nextWord);
     // What the stream took from the file: at most one stdio buffer beyond that.
     const off_t fileOffset = lseek(fileno(file), 0, SEEK_CUR);
-    EXPECT_LE(fileOffset, pieceEnd + 65536);
+    EXPECT_LE(fileOffset, nextWord + 65536);
     std::fclose(file);
     RecordProperty("bytesInFile", static_cast<int>(written));
     RecordProperty("bytesTakenFromFile", static_cast<int>(fileOffset));
@@ -259,3 +292,210 @@ TEST(ReadWordsHostile, EndlessFifoIsReadUpToTheHundredthWord) {
 }
 
 }  // namespace
+
+// ---- Letters and encodings ------------------------------------------------------------------
+
+// `text` in UTF-16 after its byte-order mark, little or big end first.
+std::string utf16(const std::u16string& text, bool isLittleEndian) {
+    std::string bytes;
+    for (const char16_t unit : u"\uFEFF" + text) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += isLittleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+struct LetterCase {
+    const char* name;
+    std::string fileText;
+    std::vector<std::string> words;  // as text, in capitals
+    TextEncoding encoding;
+};
+
+const LetterCase letterCases[] = {
+    {"Utf8", "bär élève żółw\n", {"BÄR", "ÉLÈVE", "ŻÓŁW"}, ENCODING_UTF8},
+    {"Utf8WithMark", "\xEF\xBB\xBFlion bär\n", {"LION", "BÄR"}, ENCODING_UTF8_BOM},
+    {"Utf16LittleEndianWithMark", utf16(u"löwe, żółw\r\nλύκος", true), {"LÖWE", "ŻÓŁW", "ΛΎΚΟΣ"},
+     ENCODING_UTF16_LE},
+    {"Utf16BigEndianWithMark", utf16(u"löwe, żółw\r\nλύκος", false), {"LÖWE", "ŻÓŁW", "ΛΎΚΟΣ"},
+     ENCODING_UTF16_BE},
+    {"Windows1252", "L\xF6we \x80uro \x9Cuvre na\xEFve", {"LÖWE", "€URO", "ŒUVRE", "NAÏVE"},
+     ENCODING_WINDOWS_1252},
+    // One byte that is not UTF-8 makes the whole file Windows-1252, its first words too.
+    {"Windows1252WholeFile", "b\xC3\xA4r l\xF6we", {"BÃ¤R", "LÖWE"}, ENCODING_WINDOWS_1252},
+    {"Windows1252NoBreakSpace", "cat\xA0" "d\xF6g", {"CAT", "DÖG"}, ENCODING_WINDOWS_1252},
+    {"NfdComposed", "e\u0301le\u0300ve A\u030Angstro\u0308m", {"ÉLÈVE", "ÅNGSTRÖM"},
+     ENCODING_UTF8},
+    {"MarksComposeInCanonicalOrder", "\u03B9\u0308\u0301 o\u0304\u0328", {"ΐ", "Ǭ"}, ENCODING_UTF8},
+    {"SingletonsCompose", "\u212Bse \u2126mega \u1F71", {"ÅSE", "ΩMEGA", "Ά"}, ENCODING_UTF8},
+    {"SharpSStaysOneLetter", "straße STRASSE", {"STRAßE", "STRASSE"}, ENCODING_UTF8},
+    {"GreekSigmasAreOneLetter", "οδός ΟΔΟΣ σοφός", {"ΟΔΌΣ", "ΟΔΟΣ", "ΣΟΦΌΣ"}, ENCODING_UTF8},
+    {"GreekAccentsKept", "άέήίόύώ ϊϋ", {"ΆΈΉΊΌΎΏ", "ΪΫ"}, ENCODING_UTF8},
+    {"Cyrillic", "ёж, жук; щука", {"ЁЖ", "ЖУК", "ЩУКА"}, ENCODING_UTF8},
+    {"UnicodeSpacesSeparate",
+     "cat\u00A0dog\u2003emu\u3000fox\u202Fgnu\u2028hen\u0085owl",
+     {"CAT", "DOG", "EMU", "FOX", "GNU", "HEN", "OWL"}, ENCODING_UTF8},
+    {"CapitalsThatAreAscii", "ſun ıbis \u212Aiwi", {"SUN", "IBIS", "KIWI"}, ENCODING_UTF8},
+    {"PunctuationOfWindows1252", "rock’n’roll – “hi”", {"ROCK’N’ROLL", "–", "“HI”"},
+     ENCODING_UTF8},
+};
+
+void PrintTo(const LetterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReadLettersTable : public testing::TestWithParam<LetterCase> {};
+
+TEST_P(ReadLettersTable, StoresTheseLetters) {
+    const LetterCase& c = GetParam();
+    const LettersRead read = readLettersFromText(c.fileText);
+    EXPECT_EQ(read.report.status, READ_DONE);
+    EXPECT_EQ(read.report.encoding, c.encoding);
+    EXPECT_EQ(read.words, c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadWords, ReadLettersTable, testing::ValuesIn(letterCases),
+                         [](const testing::TestParamInfo<LetterCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
+// `count` copies of `text`.
+std::string times(int count, const std::string& text) {
+    std::string result;
+    for (int i = 0; i < count; ++i) {
+        result += text;
+    }
+    return result;
+}
+
+// One byte a letter, whatever its bytes in the file: a limit of letters counts letters.
+TEST(ReadLetters, EveryLetterTakesOneByte) {
+    // The second word: 20 letters of four bytes each (NFD: alpha and a combining acute).
+    const LettersRead read = readLettersFromText("Frühstücksbrötchen " + times(20, "\u03B1\u0301") +
+                                                 " " + repeated(75, 'a') + times(150, "ä"));
+    ASSERT_EQ(read.codes.size(), 3u);
+    EXPECT_EQ(read.codes[0].size(), 18u);
+    EXPECT_EQ(read.codes[1].size(), 20u);
+    // 75 a and 150 ä make one word, cut to its first 99 letters.
+    EXPECT_EQ(read.words[2], repeated(75, 'A') + times(24, "Ä"));
+    // Codes from 128 in the order of first use, each letter once in the table.
+    EXPECT_EQ(read.codes[0], "FR\x80HST\x80" "CKSBR\x81TCHEN");
+    EXPECT_EQ(read.table.count, 4u);  // Ü, Ö, Ά, Ä
+}
+
+// A list of A-Z words is stored byte for byte as it always was, with an empty table.
+TEST(ReadLetters, AsciiListNeedsNoTable) {
+    const LettersRead read = readLettersFromText("apple, Pear;plum\r\nK1 T-REX\n");
+    EXPECT_EQ(read.codes, (std::vector<std::string>{"APPLE", "PEAR", "PLUM", "K1", "T-REX"}));
+    EXPECT_EQ(read.table.count, 0u);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string fileText;
+    ReadStatus status;
+    std::uint32_t wordsBefore;
+    std::string word;      // as in the file
+    char32_t character;
+    std::string message;   // the message for the file words.txt
+};
+
+std::string manyLetters() {
+    // 13 words of 10 different capitals each: 130 letters beyond ASCII.
+    std::string text;
+    int count = 0;
+    for (char32_t c = 0x0410; c <= 0x042F; ++c, ++count) {  // 32 Cyrillic
+        text += std::string{static_cast<char>(0xD0), static_cast<char>(0x90 + (c - 0x0410))};
+        text += count % 10 == 9 ? " " : "";
+    }
+    for (char32_t c = 0x0100; count < 130; c += 2, ++count) {  // Latin Extended-A capitals
+        text += std::string{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        text += count % 10 == 9 ? " " : "";
+    }
+    return text;
+}
+
+const RefusalCase refusalCases[] = {
+    {"Emoji", "cat k\xC3\xA4se\xF0\x9F\xA7\x80 dog", READ_NOT_SHOWN, 1, "käse🧀", 0x1F9C0,
+     "The word \"käse🧀\" in words.txt holds \"🧀\" (U+1F9C0), which the game cannot show: words "
+     "may hold letters of the Latin, Greek and Cyrillic alphabets, digits and punctuation\n"},
+    {"Cjk", "猫", READ_NOT_SHOWN, 0, "猫", 0x732B,
+     "The word \"猫\" in words.txt holds \"猫\" (U+732B), which the game cannot show: words may "
+     "hold letters of the Latin, Greek and Cyrillic alphabets, digits and punctuation\n"},
+    {"Windows1252UndefinedByte", "ab\x81" "cd", READ_NOT_SHOWN, 0, "ab\u0081cd", 0x81,
+     "The word \"ab\u0081cd\" in words.txt holds U+0081, which the game cannot show: words may "
+     "hold letters of the Latin, Greek and Cyrillic alphabets, digits and punctuation (the file "
+     "is not text in its encoding: save it as UTF-8)\n"},
+    {"Utf16LoneSurrogate", utf16(u"ok a\xD800" "b", true), READ_NOT_SHOWN, 1, "a\uFFFDb", 0xFFFD,
+     ""},
+    {"Utf8MarkThenBytesThatAreNot", "\xEF\xBB\xBF" "ab\xFF" "cd", READ_NOT_SHOWN, 0, "ab\uFFFDcd",
+     0xFFFD, ""},
+    {"MarkThatComposesWithNothing", "q\u0301", READ_NOT_SHOWN, 0, "q\u0301", 0x0301, ""},
+    {"LetterTheFontLacks", "\u01C4", READ_NOT_SHOWN, 0, "\u01C4", 0x01C4, ""},
+    {"MoreThan128Letters", manyLetters(), READ_TOO_MANY_LETTERS, 12, "", 0,
+     ""},
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RefusedLettersTable : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusedLettersTable, EndsTheReadNamingTheWord) {
+    const RefusalCase& c = GetParam();
+    const LettersRead read = readLettersFromText(c.fileText);
+    EXPECT_EQ(read.report.status, c.status);
+    EXPECT_EQ(read.report.count, c.wordsBefore);
+    if (c.status == READ_NOT_SHOWN) {
+        EXPECT_EQ(read.report.word, c.word);
+        EXPECT_EQ(read.report.character, c.character);
+    } else {
+        EXPECT_EQ(read.report.word.size(), 2u * 10);  // the 13th word, ten letters of two bytes
+    }
+    if (!c.message.empty()) {
+        EXPECT_EQ(readFailureMessage(read.report, "words.txt"), c.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadWords, RefusedLettersTable, testing::ValuesIn(refusalCases),
+                         [](const testing::TestParamInfo<RefusalCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
+// ---- Messages -------------------------------------------------------------------------------
+
+// The English line after the placement message: what did not fit, and why.
+TEST(WordFileMessages, PlacementExplanation) {
+    struct ExplanationCase {
+        const char* name;
+        std::string fileText;
+        std::string explanation;
+    };
+    const ExplanationCase cases[] = {
+        {"one word too long, counted in letters", "cat Frühstücksbrötchenkorb",
+         "This word is longer than the grid's 20 letters: FRÜHSTÜCKSBRÖTCHENKORB (22); shorten "
+         "or remove it\n"},
+        {"more than ten too long", times(12, repeated(21, 'q') + " ") + "cat",
+         "These words are longer than the grid's 20 letters: " +
+             times(9, repeated(21, 'Q') + " (21), ") + repeated(21, 'Q') +
+             " (21) and 2 more; shorten or remove them\n"},
+        {"more letters than squares", times(21, repeated(20, 'a') + " "),
+         "The 21 words hold 420 letters for the grid's 400 squares (words share a square only "
+         "where they cross): use fewer or shorter words\n"},
+        {"no layout found", times(20, repeated(19, 'b') + " "),
+         "The 20 words hold 380 letters for the grid's 400 squares, but no layout that holds them "
+         "all was found: use fewer or shorter words\n"},
+    };
+    for (const ExplanationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LettersRead read = readLettersFromText(c.fileText);
+        static WordList words;
+        for (std::size_t i = 0; i < read.codes.size(); ++i) {
+            std::strcpy(words[i], read.codes[i].c_str());
+        }
+        EXPECT_EQ(placementExplanation(words, read.report.count, GRID_SIZE, &read.table),
+                  c.explanation);
+    }
+}

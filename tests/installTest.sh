@@ -74,5 +74,6 @@ done
 strange="$prefix/a word list, \$HOME's \"words\".txt"
 expectEntry "Could not open file $strange for reading ..." "$strange"
 printf 'cat\nabcdefghijklmnopqrstuvwxyz\n' > "$prefix/unplaceable.txt"
-expectEntry "konnte nicht alle Wörter platzieren 1 von 2 " "$prefix/unplaceable.txt"
+expectEntry "konnte nicht alle Wörter platzieren 1 von 2 
+This word is longer than the grid's 20 letters: ABCDEFGHIJKLMNOPQRSTUVWXYZ (26); shorten or remove it" "$prefix/unplaceable.txt"
 exit $status

@@ -247,21 +247,82 @@ TEST_P(EntryTest, FileWithoutReadPermissionGivesOpenFailure) {
 
 // ---- Placement and the game -----------------------------------------------------------------
 
-TEST_P(EntryTest, UnplacedWordGivesPlacementMessage) {
+// What the entry says about a list, as a table: its first placement line is kept as it always
+// was (scripts read it), and an English line says what did not fit and why.
+struct ListMessageCase {
+    const char* name;
+    std::string fileText;
+    int status;
+    bool isPlacementLine;   // the errors start with the placement message for 1 of 2 words
+    std::string errors;     // after it, if any; WORDS stands for the word file's path
+    std::uint32_t wordsPlayed;
+};
+
+std::string numberedWords(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += "w" + std::to_string(i) + "\n";
+    }
+    return text;
+}
+
+const ListMessageCase listMessageCases[] = {
+    // The desktop game keeps its win message at once for an empty list: callers rely on it.
+    {"EmptyListPlaysAWonGame", " \n", 0, false, "", 0},
+    {"MoreThan100WordsPlayTheFirst100", numberedWords(101), 0, false,
+     "WORDS holds more than 100 words: only the first 100 are used\n", 100},
+    {"WordLongerThanTheSide", "cat\nabcdefghijklmnopqrstu\n", 1, true,
+     "This word is longer than the grid's 20 letters: ABCDEFGHIJKLMNOPQRSTU (21); shorten or "
+     "remove it\n",
+     0},
+    // Letters are counted, not bytes: 18 letters in 21 bytes fit, 22 letters do not.
+    {"WordsLongerInLetters", "frühstücksbrötchen Frühstücksbrötchenkorb\n", 1, true,
+     "This word is longer than the grid's 20 letters: FRÜHSTÜCKSBRÖTCHENKORB (22); shorten or "
+     "remove it\n",
+     0},
+    {"CharacterThatCannotBeShown", "cat k\xC3\xA4se\xF0\x9F\xA7\x80\n", 1, false,
+     "The word \"käse🧀\" in WORDS holds \"🧀\" (U+1F9C0), which the game cannot show: words may "
+     "hold letters of the Latin, Greek and Cyrillic alphabets, digits and punctuation\n",
+     0},
+};
+
+std::string withPath(std::string text, const std::string& path) {
+    const std::string::size_type at = text.find("WORDS");
+    return at == std::string::npos ? text : text.replace(at, 5, path);
+}
+
+TEST_P(EntryTest, SaysWhatIsWrongWithTheList) {
+    for (const ListMessageCase& c : listMessageCases) {
+        SCOPED_TRACE(c.name);
+        const EntryRun entry(GetParam());
+        const std::string words = entry.dir().write("words.txt", c.fileText);
+        const ChildResult result = entry.run({words});
+        EXPECT_EQ(result.status, c.status);
+        const std::string first = c.isPlacementLine ? GetParam().placementError : "";
+        EXPECT_EQ(result.errors, first + withPath(c.errors, words));
+        EXPECT_EQ(entry.startGameCall().isCalled, c.status == 0);
+        EXPECT_EQ(entry.startGameCall().words.size(), c.wordsPlayed);
+    }
+}
+
+// A read that fails ends the start with its message: it never counts as an empty list.
+TEST_P(EntryTest, ReadErrorEndsWithItsMessage) {
     const EntryRun entry(GetParam());
-    const std::string words = entry.dir().write("words.txt", "cat\nabcdefghijklmnopqrstu\n");
-    const ChildResult result = entry.run({words});
+    const ChildResult result = entry.run({"/proc/self/mem"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, GetParam().placementError);
+    EXPECT_EQ(result.errors, "Could not read file /proc/self/mem: Input/output error\n");
     EXPECT_FALSE(entry.startGameCall().isCalled);
 }
 
-// Whether `errors` is the entry's placement message for some number placed below `count`.
+// Whether `errors` is the entry's placement message for some number placed below `count`,
+// followed by one line of explanation.
 bool isPlacementMessage(const Entry& entry, const std::string& errors, int count) {
     for (int placed = 0; placed < count; ++placed) {
         char message[200];
         std::snprintf(message, sizeof message, entry.placementFormat, placed, count);
-        if (errors == message) {
+        const std::string first = message;
+        if (errors.compare(0, first.size(), first) == 0 && errors.size() > first.size() &&
+            errors.find('\n', first.size()) == errors.size() - 1) {
             return true;
         }
     }
@@ -514,15 +575,30 @@ TEST_P(EntryTest, PuzzleOfAListThatNeedsThePlacementIsItsGrid) {
     EXPECT_EQ(games[0].rows, expected);
 }
 
+// Command lines the entry refuses, each with the one message it writes.
+struct RefusalCase {
+    std::vector<std::string> arguments;
+    std::string errors;
+};
+
+// Each case ends with status 1 and its message alone, before any game starts.
+template <std::size_t N>
+void expectRefusals(const EntryRun& entry, const RefusalCase (&cases)[N]) {
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const ChildResult result = entry.run(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(result.output, "");
+        EXPECT_FALSE(entry.startGameCall().isCalled);
+    }
+}
+
 TEST_P(EntryTest, PuzzleOptionRefusesWhatIsNoPuzzleNumber) {
     const EntryRun entry(GetParam());
     const std::string words = entry.dir().write("words.txt", "cat\n");
     const std::string range = "(a puzzle number is a whole number from 0 to 4294967295)\n";
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string errors;
-    };
-    const Case cases[] = {
+    const RefusalCase cases[] = {
         {{"--puzzle", "-1", words}, "Not a puzzle number: '-1' " + range},
         {{"--puzzle=", words}, "Not a puzzle number: '' " + range},
         {{"--puzzle", "", words}, "Not a puzzle number: '' " + range},
@@ -543,14 +619,7 @@ TEST_P(EntryTest, PuzzleOptionRefusesWhatIsNoPuzzleNumber) {
         {{words, "--puzzle=5"}, usage(entry.program())},
         {{"--puzzle=5", "--help"}, openFailure("--help")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const ChildResult result = entry.run(c.arguments);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.errors, c.errors);
-        EXPECT_EQ(result.output, "");
-        EXPECT_FALSE(entry.startGameCall().isCalled);
-    }
+    expectRefusals(entry, cases);
 }
 
 // --level and --size refuse what is no level or size, each with its own message, before any
@@ -560,11 +629,7 @@ TEST_P(EntryTest, LevelAndSizeRefuseWhatTheyCannotPlay) {
     const std::string words = entry.dir().write("words.txt", "cat\n");
     const std::string levels = "(a level is 1, 2 or 3: 3 hides words in all eight directions)\n";
     const std::string sizes = "(a grid size is a whole number of squares from 8 to 30)\n";
-    struct Case {
-        std::vector<std::string> arguments;
-        std::string errors;
-    };
-    const Case cases[] = {
+    const RefusalCase cases[] = {
         {{"--level", "0", words}, "Not a level: '0' " + levels},
         {{"--level", "4", words}, "Not a level: '4' " + levels},
         {{"--level=-1", words}, "Not a level: '-1' " + levels},
@@ -587,14 +652,7 @@ TEST_P(EntryTest, LevelAndSizeRefuseWhatTheyCannotPlay) {
         {{words, "--level", "2"}, usage(entry.program())},
         {{"--levels=2", words}, usage(entry.program())},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const ChildResult result = entry.run(c.arguments);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.errors, c.errors);
-        EXPECT_EQ(result.output, "");
-        EXPECT_FALSE(entry.startGameCall().isCalled);
-    }
+    expectRefusals(entry, cases);
 }
 
 // Level and size, in any order with the number and in either form, make the puzzle and stay
@@ -646,7 +704,8 @@ TEST_P(EntryTest, AWordLongerThanTheSizeGivesThePlacementMessage) {
     EXPECT_EQ(result.status, 1);
     char message[200];
     std::snprintf(message, sizeof message, GetParam().placementFormat, 2, 3);
-    EXPECT_EQ(result.errors, message);
+    EXPECT_EQ(result.errors, std::string(message) + "This word is longer than the grid's 8 "
+                                                    "letters: BUTTERFLY (9); shorten or remove it\n");
 }
 
 TEST_P(EntryTest, WithoutTheOptionThePuzzleIsTheCurrentSecond) {
@@ -726,17 +785,18 @@ TEST_P(EntryTest, ZeroBytesEndTheTextOfTheirLine) {
     EXPECT_EQ(entry.startGameCall().words, (std::vector<std::string>{"CAT", "FOX"}));
 }
 
-TEST_P(EntryTest, BinaryDataEndsWithThePlacementMessage) {
+TEST_P(EntryTest, BinaryDataEndsWithTheMessageOfACharacterNotShown) {
     const EntryRun entry(GetParam());
     std::mt19937 random(2);
     std::string bytes(1 << 16, '\0');
     for (char& byte : bytes) {
         byte = static_cast<char>(random());
     }
-    // Its first 100 words are mostly longer than the grid's side.
+    // Read as Windows-1252 (it is not UTF-8), its first word holds a control character.
     const ChildResult result = entry.run({entry.dir().write("words.bin", bytes)});
     EXPECT_EQ(result.status, 1);
-    EXPECT_TRUE(isPlacementMessage(GetParam(), result.errors, 100)) << result.errors;
+    EXPECT_EQ(result.errors.rfind("The word \"", 0), 0u) << result.errors;
+    EXPECT_NE(result.errors.find("which the game cannot show"), std::string::npos);
     EXPECT_FALSE(entry.startGameCall().isCalled);
 }
 
@@ -749,7 +809,7 @@ TEST_P(EntryTest, EndlessFifoStartsTheGameWithTheFirstHundredWords) {
     const ChildResult result = entry.run({path});
     EXPECT_EQ(waitForChild(writer), 0) << "the writer was not stopped by the closed FIFO";
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.errors, path + " holds more than 100 words: only the first 100 are used\n");
     EXPECT_EQ(entry.startGameCall().words, std::vector<std::string>(100, "A"));
 }
 

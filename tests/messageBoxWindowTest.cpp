@@ -31,7 +31,10 @@ constexpr const char* GAME_PROGRAM = GLYPHGRID_GAME_PROGRAM;
 constexpr const char* EXAMPLES_DIR = GLYPHGRID_EXAMPLES_DIR;
 constexpr const char* SHOT_DIR = GLYPHGRID_SHOT_DIR;
 constexpr auto DEADLINE = std::chrono::seconds(30);
-constexpr const char* PLACEMENT_MESSAGE = "konnte nicht alle W\xC3\xB6rter platzieren 1 von 2 \n";
+// The placement message and its English explanation, both shown in the box.
+constexpr const char* PLACEMENT_MESSAGE =
+    "konnte nicht alle W\xC3\xB6rter platzieren 1 von 2 \nThis word is longer than the grid's 20 "
+    "letters: ABCDEFGHIJKLMNOPQRSTU (21); shorten or remove it\n";
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

@@ -73,22 +73,26 @@ struct GameGrid {
     std::uint32_t count = 0;
     std::uint32_t size = GRID_SIZE;
 
+    LetterTable letters;
+
     GameGrid(const std::string& path, std::uint32_t number, std::uint32_t side = GRID_SIZE,
              std::uint32_t level = 1)
         : size(side) {
         std::FILE* file = std::fopen(path.c_str(), "r");
-        count = readWords(file, words, MAX_WORDS);
+        count = readWordFile(file, words, MAX_WORDS, &letters).count;
         std::fclose(file);
+        char fill[MAX_FILL_LETTERS + 1];
+        setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
         seedGlyphgrid(number);
         EXPECT_EQ(buildGlyphgrid(grid, size, words, count, level), count);
     }
 
-    // Row `row` as the sheet prints it: a byte that is no printable ASCII character as '?'.
+    // Row `row` as the sheet prints it: its letters, a control character as '?'.
     std::string printedRow(std::uint32_t row) const {
         std::string text;
         for (std::uint32_t column = 0; column < size; ++column) {
-            const char letter = grid[row][column];
-            text.push_back(letter > 0x20 && letter < 0x7F ? letter : '?');
+            const auto code = static_cast<unsigned char>(grid[row][column]);
+            text += code > 0x20 && code != 0x7F ? letterText(&letters, code, 0) : "?";
         }
         return text;
     }
@@ -191,10 +195,11 @@ void expectPageOne(const std::string& words, std::uint32_t number,
 }
 
 TEST(Sheet, PageOneShowsTheGamesGridAndTheWholeList) {
-    // A word longer than the game's list shows it, one with a valid UTF-8 letter and one with a
-    // byte that is not UTF-8 (printed as '?', in its square too).
-    expectPageOne("cat dog horse zebra\ncharacteristically caf\xC3\xA9 \xFFX\n", 1734791234,
-                  {"CAT", "DOG", "HORSE", "ZEBRA", "CHARACTERISTICALLY", "CAF\xC3\xA9", "?X"});
+    // A word longer than the game's list shows it, and letters of other languages, one letter
+    // a square, in capitals as the game shows them.
+    expectPageOne("cat dog horse zebra\ncharacteristically café bär ΟΔΌΣ żółw\n", 1734791234,
+                  {"CAT", "DOG", "HORSE", "ZEBRA", "CHARACTERISTICALLY", "CAFÉ", "BÄR", "ΟΔΌΣ",
+                   "ŻÓŁW"});
 }
 
 // The lists of 100 words: short words set small enough to fit below the grid, and words of up
@@ -312,6 +317,37 @@ void expectKeyLetters(const std::string& mode, std::uint32_t level, std::uint32_
 // backwards; at a size of 15 its squares are larger.
 TEST(Sheet, AtLevel2TheKeyOutlinesTheLinesTheGameAcceptsThere) {
     expectKeyLetters("all", 2, 15);
+}
+
+// The height of the first letter of page 1's grid (the first one-character word below the play
+// command), in points.
+double firstGridLetterHeight(const std::string& pdf) {
+    const std::string boxes =
+        poppler({"/usr/bin/pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    std::smatch command;
+    EXPECT_TRUE(std::regex_search(boxes, command,
+                                  std::regex(R"re(yMax="([\d.]+)">glyphgrid</word>)re")));
+    const double headerBottom = std::stod(command[1]);
+    const std::regex letterBox(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">.</word>)re");
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), letterBox);
+         it != std::sregex_iterator(); ++it) {
+        if (std::stod((*it)[1]) > headerBottom) {
+            return std::stod((*it)[2]) - std::stod((*it)[1]);
+        }
+    }
+    return 0.0;
+}
+
+// A small grid prints in large letters: its squares grow until the grid is 360 points wide
+// (45 at size 8 against 24 at 20); from size 15 on they stay as at 20.
+TEST(Sheet, ASmallGridPrintsInLargerLetters) {
+    const SheetFixture small(TEN_WORDS, 5, {"--size", "8"});
+    const SheetFixture usual(TEN_WORDS, 5);
+    const SheetFixture fifteen(TEN_WORDS, 5, {"--size", "15"});
+    const double usualHeight = firstGridLetterHeight(usual.pdf);
+    ASSERT_GT(usualHeight, 0.0);
+    EXPECT_NEAR(firstGridLetterHeight(small.pdf) / usualHeight, 45.0 / 24.0, 0.05);
+    EXPECT_NEAR(firstGridLetterHeight(fifteen.pdf), usualHeight, 0.01);
 }
 
 // The header names the level and size and its command plays them; the grid is the game's.
@@ -579,7 +615,16 @@ const FailureCase failureCases[] = {
      "Could not open file DIR/none.txt for reading ...\n"},
     {"a folder as the word file", {"DIR"}, TEN_WORDS, "Could not open file DIR for reading ...\n"},
     {"a word that finds no place", {"WORDS"}, "abcdefghijklmnopqrstu\n",
-     "konnte nicht alle W\xC3\xB6rter platzieren 0 von 1 \n"},
+     "konnte nicht alle W\xC3\xB6rter platzieren 0 von 1 \nThis word is longer than the grid's 20 "
+     "letters: ABCDEFGHIJKLMNOPQRSTU (21); shorten or remove it\n"},
+    {"an empty list", {"WORDS"}, " ,\n",
+     "WORDS holds no words: write the words to find into it, separated by blanks, commas, "
+     "semicolons or line ends\n"},
+    {"a character that cannot be shown", {"WORDS"}, "cat 猫\n",
+     "The word \"猫\" in WORDS holds \"猫\" (U+732B), which the game cannot show: words may hold "
+     "letters of the Latin, Greek and Cyrillic alphabets, digits and punctuation\n"},
+    {"a read that fails", {"/proc/self/mem"}, TEN_WORDS,
+     "Could not read file /proc/self/mem: Input/output error\n"},
     {"a number too large", {"--puzzle", "4294967296", "WORDS"}, TEN_WORDS,
      "Not a puzzle number: '4294967296' (a puzzle number is a whole number from 0 to "
      "4294967295)\n"},
@@ -607,7 +652,9 @@ const FailureCase failureCases[] = {
      "Not a kind of key: 'some' (placed or all)\n"},
     {"no kind of key", {"WORDS", "--key"}, TEN_WORDS, "The option --key needs placed or all\n"},
     {"a list too long for any of the puzzles", {"--count", "3", "WORDS"},
-     "abcdefghijklmnopqrstu\n", "konnte nicht alle W\xC3\xB6rter platzieren 0 von 1 \n"},
+     "abcdefghijklmnopqrstu\n",
+     "konnte nicht alle W\xC3\xB6rter platzieren 0 von 1 \nThis word is longer than the grid's 20 "
+     "letters: ABCDEFGHIJKLMNOPQRSTU (21); shorten or remove it\n"},
     {"an output in a missing folder", {"--output", "DIR/none/sheet.pdf", "WORDS"}, TEN_WORDS,
      "Could not write DIR/none/sheet.pdf: No such file or directory\n"},
     {"an output that is a folder", {"--output", "DIR/taken", "WORDS"}, TEN_WORDS,

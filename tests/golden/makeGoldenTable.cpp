@@ -11,24 +11,31 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "game.h"
 #include "glyphgrid.h"
 #include "goldenTable.h"
 #include "input.h"
+#include "letters.h"
 #include "placement.h"
 
 namespace {
 
 
+LetterTable letters;
+
+// Reads the list as the game does, with its letters and its fill.
 bool readList(const char* path, WordList& words, std::uint32_t& count) {
     std::FILE* file = std::fopen(path, "r");
     if (file == nullptr) {
         std::fprintf(stderr, "makeGoldenTable: cannot read %s\n", path);
         return false;
     }
-    count = readWords(file, words, MAX_WORDS);
+    count = readWordFile(file, words, MAX_WORDS, &letters).count;
     std::fclose(file);
+    static char fill[MAX_FILL_LETTERS + 1];
+    setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
     return true;
 }
 
@@ -76,7 +83,7 @@ int main(int argc, char** argv) {
     }
     std::printf("list %s\nwords %u\n", argv[1], count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::printf("word %s\n", words[i]);
+        std::printf("word %s\n", wordText(&letters, words[i], MAX_WORD_LENGTH, 0).c_str());
     }
     for (int i = 2; i < argc; ++i) {
         std::uint32_t number = 0;
@@ -95,7 +102,8 @@ int main(int argc, char** argv) {
         std::printf("\npuzzle %u %s builds %u steps %" PRIu64 "\n", number,
                     placementPathName(stats.path), stats.builds, stats.searchSteps);
         for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
-            std::printf("  %.*s\n", static_cast<int>(GRID_SIZE), grid[row]);
+            const std::string cells(grid[row], GRID_SIZE);
+            std::printf("  %s\n", wordText(&letters, cells.c_str(), GRID_SIZE, 0).c_str());
         }
     }
     return 0;

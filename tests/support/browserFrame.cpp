@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     pinnedSeconds = static_cast<std::time_t>(std::strtoll(argv[2], nullptr, 10));
     static LetterGrid grid;
     static WordList words;
-    const int count = buildGameGrid("browserFrame", argv[1], grid, words, level, side);
+    static LetterTable letters;
+    const int count = buildGameGrid("browserFrame", argv[1], grid, words, letters, level, side);
     if (count < 0) {
         return 1;
     }
@@ -78,11 +79,12 @@ int main(int argc, char** argv) {
     });
     GameOptions options;
     options.level = level;
+    options.letters = &letters;
     startGame(grid, side, words, static_cast<std::uint32_t>(count), WINDOW_SIZE, options);
     if (!isWritten) {
         std::fprintf(stderr, "browserFrame: cannot write %s\n", argv[3]);
         return 1;
     }
-    printGameGrid(grid, words, count, side);
+    printGameGrid(grid, words, count, letters, side);
     return 0;
 }

@@ -5,22 +5,34 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <string>
+
+#include "game.h"
 #include "glyphgrid.h"
 #include "input.h"
+#include "letters.h"
 #include "placement.h"
 
-// Reads `path` and builds the grid as the game does, `side` squares a side at `level`; gives
-// the number of words, or -1 (with a message naming `tool` on standard error) when the file
-// cannot be read or a word found no place.
+// Reads `path` and builds the grid as the game does, `side` squares a side at `level`, with the
+// list's letters in `letters` and its fill; gives the number of words, or -1 (with a message
+// naming `tool` on standard error) when the file cannot be read or a word found no place.
 inline int buildGameGrid(const char* tool, const char* path, LetterGrid& grid, WordList& words,
-                         std::uint32_t level = 1, std::uint32_t side = GRID_SIZE) {
+                         LetterTable& letters, std::uint32_t level = 1,
+                         std::uint32_t side = GRID_SIZE) {
     std::FILE* file = std::fopen(path, "r");
     if (file == nullptr) {
         std::fprintf(stderr, "%s: cannot read %s\n", tool, path);
         return -1;
     }
-    const std::uint32_t count = readWords(file, words, MAX_WORDS);
+    const WordFileReport report = readWordFile(file, words, MAX_WORDS, &letters);
     std::fclose(file);
+    if (report.status != READ_DONE) {
+        std::fprintf(stderr, "%s: %s", tool, readFailureMessage(report, path).c_str());
+        return -1;
+    }
+    const std::uint32_t count = report.count;
+    static char fill[MAX_FILL_LETTERS + 1];
+    setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
     const std::uint32_t placed = buildGlyphgrid(grid, side, words, count, level);
     if (placed != count) {
         std::fprintf(stderr, "%s: placed %u of %u words\n", tool, placed, count);
@@ -30,15 +42,15 @@ inline int buildGameGrid(const char* tool, const char* path, LetterGrid& grid, W
 }
 
 // Prints the grid's rows (`side` of them), one a line, an empty line, then the first `count`
-// words as stored.
+// words as stored, all as UTF-8 text in capitals (one letter a square).
 inline void printGameGrid(const LetterGrid& grid, const WordList& words, int count,
-                          std::uint32_t side = GRID_SIZE) {
+                          const LetterTable& letters, std::uint32_t side = GRID_SIZE) {
     for (std::uint32_t row = 0; row < side; ++row) {
-        std::fwrite(grid[row], 1, side, stdout);
-        std::fputc('\n', stdout);
+        const std::string cells(grid[row], side);
+        std::printf("%s\n", wordText(&letters, cells.c_str(), side, 0).c_str());
     }
     std::fputc('\n', stdout);
     for (int i = 0; i < count; ++i) {
-        std::printf("%s\n", words[i]);
+        std::printf("%s\n", wordText(&letters, words[i], MAX_WORD_LENGTH, 0).c_str());
     }
 }

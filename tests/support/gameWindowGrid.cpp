@@ -16,10 +16,11 @@ int main(int argc, char** argv) {
     }
     static LetterGrid grid;
     static WordList words;
-    const int count = buildGameGrid("gameWindowGrid", argv[1], grid, words);
+    static LetterTable letters;
+    const int count = buildGameGrid("gameWindowGrid", argv[1], grid, words, letters);
     if (count < 0) {
         return 1;
     }
-    printGameGrid(grid, words, count);
+    printGameGrid(grid, words, count, letters);
     return 0;
 }

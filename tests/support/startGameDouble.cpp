@@ -48,11 +48,15 @@ int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
                          wordCount, windowSize,
                          options.puzzleLine != nullptr ? options.puzzleLine : "(none)",
                          options.level);
+            // Words and rows as the text they show (through the options' letter table).
             for (std::uint32_t i = 0; i < wordCount; ++i) {
-                std::fprintf(log, "word %s\n", words[i]);
+                std::fprintf(log, "word %s\n",
+                             wordText(options.letters, words[i], MAX_WORD_LENGTH, 0).c_str());
             }
             for (std::uint32_t row = 0; row < n && row < GRID_CAPACITY; ++row) {
-                std::fprintf(log, "row %.*s\n", static_cast<int>(n), grid[row]);
+                const std::string cells(grid[row], n);
+                std::fprintf(log, "row %s\n",
+                             wordText(options.letters, cells.c_str(), n, 0).c_str());
             }
             writeOpenFiles(log);
             std::fclose(log);

@@ -33,3 +33,23 @@ std::vector<std::string> wordsOf(const char words[][MAX_WORD_LENGTH], std::uint3
     }
     return result;
 }
+
+LettersRead readLettersFromText(const std::string& fileText, std::uint32_t maxWords) {
+    LettersRead result;
+    std::FILE* file = std::tmpfile();
+    EXPECT_NE(file, nullptr);
+    if (file == nullptr) {
+        return result;
+    }
+    std::fwrite(fileText.data(), 1, fileText.size(), file);
+    std::rewind(file);
+    static WordList words;
+    std::memset(words, '#', sizeof words);
+    result.report = readWordFile(file, words, maxWords, &result.table);
+    std::fclose(file);
+    result.codes = wordsOf(words, result.report.count);
+    for (const std::string& row : result.codes) {
+        result.words.push_back(wordText(&result.table, row.c_str(), MAX_WORD_LENGTH, 0));
+    }
+    return result;
+}
