@@ -3,6 +3,10 @@
 // was), the share at which the placement does, and the time to a placed grid; and for lists that
 // cannot be placed, the time until the placement gives up.
 //   glyphgrid-bench-placement [SECONDS]     (default 1000 seconds a list, from 1766300000 on)
+// With --hard, the lists that are hard to place instead: tight lists, families of random lists,
+// and lists at levels 2 and 3 on sides 10, 15 and 30, each beside minisat's exact verdict (at
+// most CPU seconds a list; tools/setup.sh bench installs minisat).
+//   glyphgrid-bench-placement --hard [--exact=CPU] [--part=tight|families|levels]
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -12,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "exactPlacement.h"
 #include "game.h"
 #include "input.h"
 #include "placement.h"
+#include "placementLists.h"
 
 namespace {
 
@@ -93,9 +99,179 @@ std::string milliseconds(double value) {
     return text;
 }
 
+// ---- Hard lists beside the exact verdict ------------------------------------------------------
+
+constexpr std::uint32_t HARD_NUMBERS = 20;  // puzzle numbers a list of the tight and level parts
+
+struct HardRun {
+    std::uint32_t placed = 0;
+    std::vector<double> milliseconds;
+};
+
+HardRun measureHard(const std::vector<std::string>& words, std::uint32_t n, std::uint32_t level,
+                    std::uint32_t numbers) {
+    List list;
+    list.count = static_cast<std::uint32_t>(words.size());
+    for (std::uint32_t i = 0; i < list.count; ++i) {
+        std::snprintf(list.words[i], MAX_WORD_LENGTH, "%s", words[i].c_str());
+    }
+    HardRun run;
+    LetterGrid grid;
+    for (std::uint32_t second = FIRST_SECOND; second < FIRST_SECOND + numbers; ++second) {
+        seedGlyphgrid(second);
+        const auto start = std::chrono::steady_clock::now();
+        const std::uint32_t placed = buildGlyphgrid(grid, n, list.words, list.count, level);
+        const auto end = std::chrono::steady_clock::now();
+        run.placed += placed == list.count ? 1 : 0;
+        run.milliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    return run;
+}
+
+std::string median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return milliseconds(values[values.size() / 2]);
+}
+
+std::string worst(const std::vector<double>& values) {
+    return milliseconds(*std::max_element(values.begin(), values.end()));
+}
+
+const char* verdictName(const bench::ExactResult& result) {
+    switch (result.verdict) {
+        case bench::ExactVerdict::PLACEABLE: return "placeable";
+        case bench::ExactVerdict::UNPLACEABLE: return "cannot be placed";
+        case bench::ExactVerdict::UNKNOWN: break;
+    }
+    return "no verdict";
+}
+
+std::string exactText(const bench::ExactResult& result) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s (%.1f s)", verdictName(result), result.seconds);
+    return result.problem.empty() || result.verdict != bench::ExactVerdict::UNKNOWN
+               ? std::string(text)
+               : std::string(verdictName(result)) + ": " + result.problem;
+}
+
+void benchTightLists(std::uint32_t cpuSeconds) {
+    std::vector<placementLists::NamedList> lists = placementLists::tightLists();
+    List english;
+    if (readList("32 English 10-letter words",
+                 std::string(GLYPHGRID_SOURCE_DIR) + "/tests/lists/english10x32.txt", english)) {
+        lists.push_back({english.name, std::vector<std::string>(english.words,
+                                                                english.words + english.count)});
+    }
+    std::printf("\n| tight list, level 1, side 20, %u numbers | placed | median | worst | exact "
+                "verdict |\n| --- | --- | --- | --- | --- |\n",
+                HARD_NUMBERS);
+    for (const placementLists::NamedList& list : lists) {
+        const HardRun run = measureHard(list.words, GRID_SIZE, 1, HARD_NUMBERS);
+        const bench::ExactResult exact = bench::placeExactly(list.words, GRID_SIZE, 1, cpuSeconds);
+        std::printf("| %s | %u / %u | %s | %s | %s |\n", list.name.c_str(), run.placed,
+                    HARD_NUMBERS, median(run.milliseconds).c_str(), worst(run.milliseconds).c_str(),
+                    exactText(exact).c_str());
+        std::fflush(stdout);
+    }
+}
+
+// Families of random lists, one puzzle number a list: how many lists are placed, how many the
+// exact solver calls placeable, and how many of those the placement still refuses.
+void benchFamilies(std::uint32_t cpuSeconds) {
+    const placementLists::Family families[] = {
+        {"40 words of 3 to 8 letters", 30, 40, 3, 8},
+        {"60 words of 3 to 8 letters", 30, 60, 3, 8},
+        {"100 words of 3 to 5 letters", 30, 100, 3, 5},
+        {"30 words of 6 to 12 letters", 30, 30, 6, 12},
+        {"40 words of 6 to 12 letters", 30, 40, 6, 12},
+        {"30 words of 8 to 14 letters", 30, 30, 8, 14},
+        {"34 words of 8 to 14 letters", 30, 34, 8, 14},
+        {"25 words of 12 to 16 letters", 30, 25, 12, 16},
+    };
+    std::printf("\n| family of random lists, level 1, side 20, one number a list | lists | placed "
+                "| exact: placeable / cannot / no verdict | placeable but refused | median | worst "
+                "|\n| --- | --- | --- | --- | --- | --- | --- |\n");
+    for (const placementLists::Family& family : families) {
+        std::uint32_t placed = 0;
+        std::uint32_t counts[3] = {};
+        std::uint32_t refused = 0;
+        std::vector<double> times;
+        for (std::uint32_t index = 0; index < family.listCount; ++index) {
+            const std::vector<std::string> words = placementLists::familyList(family, index);
+            const HardRun run = measureHard(words, GRID_SIZE, 1, 1);
+            const bench::ExactResult exact = bench::placeExactly(words, GRID_SIZE, 1, cpuSeconds);
+            placed += run.placed;
+            times.push_back(run.milliseconds[0]);
+            ++counts[static_cast<int>(exact.verdict)];
+            refused += exact.verdict == bench::ExactVerdict::PLACEABLE && run.placed == 0 ? 1 : 0;
+        }
+        std::printf("| %s | %u | %u | %u / %u / %u | %u | %s | %s |\n", family.name,
+                    family.listCount, placed, counts[0], counts[1], counts[2], refused,
+                    median(times).c_str(), worst(times).c_str());
+        std::fflush(stdout);
+    }
+}
+
+void benchLevels(std::uint32_t cpuSeconds) {
+    const std::string source = GLYPHGRID_SOURCE_DIR;
+    List lists[3];
+    if (!readList("30 animals", source + "/tests/lists/animals30.txt", lists[0]) ||
+        !readList("60 common words", source + "/tests/lists/common60.txt", lists[1]) ||
+        !readList("100 three-letter words", source + "/tests/lists/threeLetters100.txt",
+                  lists[2])) {
+        return;
+    }
+    std::printf("\n| list | level | side | placed (%u numbers) | median | worst | exact verdict "
+                "|\n| --- | --- | --- | --- | --- | --- | --- |\n",
+                HARD_NUMBERS);
+    for (const List& list : lists) {
+        const std::vector<std::string> words(list.words, list.words + list.count);
+        for (const std::uint32_t level : {2u, 3u}) {
+            for (const std::uint32_t n : {10u, 15u, 30u}) {
+                const HardRun run = measureHard(words, n, level, HARD_NUMBERS);
+                const bench::ExactResult exact = bench::placeExactly(words, n, level, cpuSeconds);
+                std::printf("| %s | %u | %u | %u / %u | %s | %s | %s |\n", list.name.c_str(),
+                            level, n, run.placed, HARD_NUMBERS, median(run.milliseconds).c_str(),
+                            worst(run.milliseconds).c_str(), exactText(exact).c_str());
+                std::fflush(stdout);
+            }
+        }
+    }
+}
+
+int runHard(int argc, char** argv) {
+    std::uint32_t cpuSeconds = 20;
+    std::string part;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--exact=", 0) == 0) {
+            cpuSeconds = static_cast<std::uint32_t>(std::atoi(argument.c_str() + 8));
+        } else if (argument.rfind("--part=", 0) == 0) {
+            part = argument.substr(7);
+        } else {
+            std::fprintf(stderr, "Usage: %s --hard [--exact=CPU] [--part=tight|families|levels]\n",
+                         argv[0]);
+            return 1;
+        }
+    }
+    if (part.empty() || part == "tight") {
+        benchTightLists(cpuSeconds);
+    }
+    if (part.empty() || part == "levels") {
+        benchLevels(cpuSeconds);
+    }
+    if (part.empty() || part == "families") {
+        benchFamilies(cpuSeconds);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--hard") {
+        return runHard(argc, argv);
+    }
     const std::uint32_t seconds = argc > 1 ? static_cast<std::uint32_t>(std::atoi(argv[1])) : 1000;
     if (seconds == 0) {
         std::fprintf(stderr, "Usage: %s [SECONDS]\n", argv[0]);

@@ -31,6 +31,8 @@ runBench 10 "$bin/glyphgrid-bench-console"
 runBench 10 "$bin/glyphgrid-bench-reader"
 echo "==== glyphgrid-bench-placement"
 "$bin/glyphgrid-bench-placement" || status=1
+echo "==== glyphgrid-bench-placement --hard (beside minisat, up to 20 s a list)"
+"$bin/glyphgrid-bench-placement" --hard --exact=20 || status=1
 runBench 10 "$bin/glyphgrid-bench-cheat"
 # A screen that holds the 100-word window at scale 2 (1600 x 3038), so the X server draws it all.
 GLYPHGRID_XVFB_SCREEN=1700x3100x24 runBench 5 tests/support/withXvfb.sh "$bin/glyphgrid-bench-frame"

@@ -1,11 +1,12 @@
 // Fuzz target: arbitrary bytes as a word file, read by readWords and hidden in a square of side
 // 0 to 101 taken from the input, by the game's grid generator and then by the placement (with a
-// small search bound, so that each input stays quick).
+// small search bound, so that each input stays quick), at level 1 and at level 2 or 3.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "directions.h"
 #include "fuzzInput.h"
 #include "game.h"
 #include "placement.h"
@@ -15,19 +16,23 @@ namespace {
 constexpr char UNTOUCHED = '\x7f';  // a byte the generator never writes unless a word holds it
 constexpr std::uint32_t FUZZ_SEARCH_STEPS = 200000;
 
-// Whether `word` reads left to right or top to bottom somewhere in the n x n square.
-bool isReadable(const LetterGrid& grid, std::uint32_t n, const char* word) {
-    const auto length = static_cast<std::uint32_t>(std::strlen(word));
-    for (std::uint32_t row = 0; row < n; ++row) {
-        for (std::uint32_t column = 0; column < n; ++column) {
-            bool isAcross = column + length <= n;
-            bool isDown = row + length <= n;
-            for (std::uint32_t i = 0; i < length && (isAcross || isDown); ++i) {
-                isAcross = isAcross && grid[row][column + i] == word[i];
-                isDown = isDown && grid[row + i][column] == word[i];
-            }
-            if (isAcross || isDown) {
-                return true;
+// Whether `word` reads somewhere in the n x n square in one of `level`'s directions.
+bool isReadable(const LetterGrid& grid, std::uint32_t n, const char* word,
+                std::uint32_t level = DEFAULT_LEVEL) {
+    const auto length = static_cast<int>(std::strlen(word));
+    const auto side = static_cast<int>(n);
+    for (std::uint32_t d = 0; d < directionCountOf(level); ++d) {
+        for (int row = 0; row < side; ++row) {
+            for (int column = 0; column < side; ++column) {
+                bool isReading = true;
+                for (int i = 0; i < length && isReading; ++i) {
+                    const int r = row + i * DIRECTIONS[d].rowStep;
+                    const int c = column + i * DIRECTIONS[d].columnStep;
+                    isReading = r >= 0 && r < side && c >= 0 && c < side && grid[r][c] == word[i];
+                }
+                if (isReading) {
+                    return true;
+                }
             }
         }
     }
@@ -86,6 +91,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (built == count && n <= GRID_CAPACITY) {
         for (std::uint32_t k = 0; k < count; ++k) {
             failCheck(!isReadable(grid, n, words[k]), "a placed word reads nowhere");
+        }
+    }
+
+    // At level 2 or 3 (the seed's lowest bit says which) every word it counts reads in one of
+    // the level's directions.
+    const std::uint32_t level = 2 + input.seed % 2;
+    std::memset(grid, UNTOUCHED, sizeof grid);
+    std::srand(input.seed);
+    const std::uint32_t leveled =
+        buildGlyphgridWithin(grid, n, words, count, FUZZ_SEARCH_STEPS, nullptr, level);
+    failCheck(leveled > count, "more words placed than given at a level");
+    checkSquare(grid, n);
+    if (leveled == count && n <= GRID_CAPACITY) {
+        for (std::uint32_t k = 0; k < count; ++k) {
+            failCheck(!isReadable(grid, n, words[k], level), "a placed word reads nowhere");
         }
     }
     return 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "occurrences.h"
+#include "playReport.h"
 #include "raylib.h"
 
 namespace {
@@ -666,11 +667,20 @@ void drawSelection(MouseSelection selection) {
     }
 }
 
+// The green box of the win message: 20 pixels around its text.
+Rectangle winBox(const WinMessage& message) {
+    const auto fontSize = static_cast<int>(message.fontSize);
+    return {message.position.x - 20.0f, message.position.y - 20.0f,
+            static_cast<float>(MeasureText(message.text, fontSize) + 40),
+            static_cast<float>(fontSize + 40)};
+}
+
 void drawSuccessContent(WinMessage message) {
     const auto fontSize = static_cast<int>(message.fontSize);
     const int width = MeasureText(message.text, fontSize);
-    const float boxX = message.position.x - 20.0f;
-    const float boxY = message.position.y - 20.0f;
+    const Rectangle box = winBox(message);
+    const float boxX = box.x;
+    const float boxY = box.y;
     DrawRectangle(toPixel(boxX), toPixel(boxY), width + 40, fontSize + 40, GREEN);
     // Five nested outlines make a white frame five pixels wide inside the box's edge.
     for (int i = 0; i < 5; ++i) {
@@ -704,6 +714,90 @@ void drawAll(CharSquarePanel squarePanel, MouseSelection selection, KeyboardSele
         drawSuccessContent(message);  // over everything else
     }
     EndDrawing();
+}
+
+// ---- Reporting -------------------------------------------------------------------------------
+
+// What the front end beside the window was told last, so that only changes are reported.
+struct ReportedPlay {
+    std::int32_t cursor;  // the cursor's square, -1 while it is not shown
+    std::uint32_t line[SELECTION_TEXT_SIZE];  // the squares under the line being drawn
+    std::uint32_t lineCount;
+    std::int32_t isFound[MAX_WORDS];
+    std::uint8_t isSquareFound[GRID_CAPACITY * GRID_CAPACITY];
+    std::int32_t isWon;
+};
+
+ReportedPlay nothingReported() {
+    ReportedPlay reported{};
+    reported.cursor = -1;
+    return reported;
+}
+
+// The squares under the line being drawn, by the pointer or the keyboard, in the order the
+// game reads its letters (as updateSelectedSquares does); gives their number, 0 without a line.
+std::uint32_t lineSquares(const MouseSelection& drag, const KeyboardSelection& keys,
+                          const CharSquarePanel& squarePanel, std::uint32_t level,
+                          std::uint32_t (&indices)[SELECTION_TEXT_SIZE]) {
+    const MouseSelection line = drag.isActive != 0 ? drag : keyboardLine(keys, squarePanel);
+    if (line.isActive == 0 || squarePanel.count == 0) {
+        return 0;
+    }
+    char text[SELECTION_TEXT_SIZE];
+    const std::uint32_t count = collectTouchedSquares(line, squarePanel, text, indices);
+    if (level > 1 && count > 0) {
+        readAlongLine(line, squarePanel, indices, count, text);
+    }
+    return count;
+}
+
+// Tells `report` what changed since `reported`: the cursor, then the line, then the words
+// found in list order, then the win.
+void reportChanges(PlayReport& report, ReportedPlay* reported, const MouseSelection& drag,
+                   const KeyboardSelection& keys, const CharSquarePanel& squarePanel,
+                   const SearchWordPanel& wordPanel, const WinMessage& message,
+                   std::uint32_t level, int isAllFound) {
+    if (keys.isShown != 0 && squarePanel.count > 0) {
+        const auto cursor =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(keys.row) * gridSide(squarePanel) +
+                                      static_cast<std::uint32_t>(keys.column));
+        if (cursor != reported->cursor) {
+            reported->cursor = cursor;
+            report.cursorMoved(static_cast<std::uint32_t>(cursor));
+        }
+    }
+    std::uint32_t line[SELECTION_TEXT_SIZE];
+    const std::uint32_t lineCount = lineSquares(drag, keys, squarePanel, level, line);
+    if (lineCount != reported->lineCount ||
+        std::memcmp(line, reported->line, lineCount * sizeof line[0]) != 0) {
+        std::memcpy(reported->line, line, lineCount * sizeof line[0]);
+        reported->lineCount = lineCount;
+        report.lineChanged(line, lineCount);
+    }
+    // One line a frame finds at most one word, so the squares newly found are its own.
+    for (std::uint32_t i = 0; i < wordPanel.count; ++i) {
+        if (wordPanel.words[i].isFound != reported->isFound[i]) {
+            reported->isFound[i] = wordPanel.words[i].isFound;
+            std::uint32_t found[SELECTION_TEXT_SIZE];
+            std::uint32_t foundCount = 0;
+            for (std::uint32_t k = 0; k < squarePanel.count; ++k) {
+                const auto isSquareFound = static_cast<std::uint8_t>(
+                    squarePanel.squares[k].isFound != 0 ? 1 : 0);
+                if (isSquareFound != reported->isSquareFound[k]) {
+                    reported->isSquareFound[k] = isSquareFound;
+                    if (foundCount < SELECTION_TEXT_SIZE) {
+                        found[foundCount++] = k;
+                    }
+                }
+            }
+            report.wordFound(i, found, foundCount);
+        }
+    }
+    if (isAllFound != 0 && reported->isWon == 0) {
+        reported->isWon = 1;
+        const Rectangle box = winBox(message);
+        report.gameWon(box.x, box.y, box.width, box.height);
+    }
 }
 
 // ---- Frame loop ------------------------------------------------------------------------------
@@ -753,6 +847,7 @@ int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPa
     keys.axis = AXIS_OPEN;
     keys.isFree = options.level > 1 ? 1 : 0;
     int isFirstFrame = 1;
+    ReportedPlay reported = nothingReported();
     while (!WindowShouldClose()) {
         // Input and the updates it causes come first, so a word found by this frame's
         // release is drawn found, and the win shown, in this same frame.
@@ -765,7 +860,16 @@ int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPa
         drawAll(squarePanel, selection, keys, wordPanel, banner, message, isAllFound);
         if (isFirstFrame != 0) {
             announce(options.puzzleLine);
+            if (options.report != nullptr) {
+                options.report->gridShown(squarePanel.bounds.x, squarePanel.bounds.y,
+                                          squarePanel.squareSize, gridSide(squarePanel), width,
+                                          height);
+            }
             isFirstFrame = 0;
+        }
+        if (options.report != nullptr) {
+            reportChanges(*options.report, &reported, selection, keys, squarePanel, wordPanel,
+                          message, options.level, isAllFound);
         }
         // NOTE: Asked after drawing, from the input that EndDrawing has just read: the next
         // game's first frame then reads input anew before it asks again, so one press of N

@@ -14,6 +14,8 @@ constexpr int GAME_NEW_PUZZLE = 2;  // the player asked for a new puzzle (Ctrl+N
 
 // What a game shows and does beyond its grid and words, set by the entry from its options.
 // A default GameOptions is the plain game.
+class PlayReport;
+
 struct GameOptions {
     const char* puzzleLine = nullptr;  // written to standard output once the window shows
     std::uint32_t level = 1;  // 1: lines read in index order; 2 and 3: along the line, from
@@ -21,6 +23,7 @@ struct GameOptions {
     // The text of the words' and grid's letter codes above 127 (letters.h); without a table
     // such a code is drawn as the byte it is.
     const LetterTable* letters = nullptr;
+    PlayReport* report = nullptr;  // told of every change of play (playReport.h), when not null
 };
 
 // Shows the top-left n x n square of `grid` and words 0 to wordCount - 1 of `words` in a

@@ -20,6 +20,7 @@
 #include "letters.h"
 #include "options.h"
 #include "placement.h"
+#include "playReport.h"
 #include "puzzleExport.h"
 
 namespace {
@@ -217,6 +218,7 @@ int main(int argc, char* argv[]) {
         gameOptions.puzzleLine = puzzleLine.c_str();
         gameOptions.level = choice.level;
         gameOptions.letters = &letters;
+        gameOptions.report = frontEndReport();
         const int end = startGame(grid, choice.size, words, count, WINDOW_SIZE, gameOptions);
         if (end == GAME_NO_WINDOW) {
             std::fprintf(stderr, "Could not open the game window ...\n");

@@ -232,10 +232,17 @@ void orderAlongLine(std::uint32_t* squares, std::uint32_t count, std::uint32_t s
     const auto along = [&](std::uint32_t square) {
         return (square % side + 0.5 - fromX) * dx + (square / side + 0.5 - fromY) * dy;
     };
-    // Stable, so squares the line passes at once keep their index order.
-    std::stable_sort(squares, squares + count, [&](std::uint32_t a, std::uint32_t b) {
-        return along(a) < along(b);
-    });
+    // An insertion sort: stable, so squares the line passes at once keep their index order, and
+    // without the heap that std::stable_sort may take (a line holds at most a few dozen).
+    for (std::uint32_t k = 1; k < count; ++k) {
+        const std::uint32_t square = squares[k];
+        const double key = along(square);
+        std::uint32_t at = k;
+        for (; at > 0 && along(squares[at - 1]) > key; --at) {
+            squares[at] = squares[at - 1];
+        }
+        squares[at] = square;
+    }
 }
 
 void visitOccurrences(const char grid[][GRID_CAPACITY], std::uint32_t side,

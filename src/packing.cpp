@@ -35,6 +35,7 @@ struct Packer {
     std::uint32_t openSquares = 0;            // squares neither written nor left empty
     std::uint64_t lettersLeft = 0;            // letters of the words not yet placed
     int isDeadEnd = 0;                        // some unplaced word has no open slot
+    std::vector<std::uint8_t> alikeKept;      // per shape (shapeOf): candidates kept at a square
     std::uint64_t steps = 0;
 };
 
@@ -44,6 +45,11 @@ struct Candidate {
     std::uint32_t crossings;  // letters of the grid it goes over
     std::uint32_t rank;       // the order of the word in task.wordOrder
 };
+
+// A candidate's shape, its slot and its length, as an index below slotCount * (n + 1).
+std::size_t shapeOf(const Packer& packer, const Candidate& candidate) {
+    return static_cast<std::size_t>(candidate.slot) * (packer.n + 1) + packer.lengths[candidate.word];
+}
 
 struct Marks {
     std::size_t closed;
@@ -253,22 +259,20 @@ void collectCandidates(Packer& packer, std::uint32_t square, std::vector<Candida
     // Of the candidates that cross nothing, keep ALIKE_TRIES of each shape.
     std::size_t kept = 0;
     for (std::size_t k = 0; k < candidates.size(); ++k) {
-        const Candidate& candidate = candidates[k];
-        std::uint32_t alike = 0;
+        const Candidate candidate = candidates[k];
         if (candidate.crossings == 0) {
-            for (std::size_t j = 0; j < kept; ++j) {
-                alike += candidates[j].crossings == 0 && candidates[j].slot == candidate.slot &&
-                                 packer.lengths[candidates[j].word] ==
-                                     packer.lengths[candidate.word]
-                             ? 1
-                             : 0;
+            std::uint8_t& alike = packer.alikeKept[shapeOf(packer, candidate)];
+            if (alike == ALIKE_TRIES) {
+                continue;
             }
+            ++alike;
         }
-        if (alike < ALIKE_TRIES) {
-            candidates[kept++] = candidate;
-        }
+        candidates[kept++] = candidate;
     }
     candidates.resize(kept);
+    for (const Candidate& candidate : candidates) {
+        packer.alikeKept[shapeOf(packer, candidate)] = 0;
+    }
     packer.steps += candidates.size();
 }
 
@@ -328,6 +332,10 @@ int packFrom(Packer& packer, std::size_t position, std::vector<std::vector<Candi
 
 }  // namespace
 
+std::uint64_t packingSetUpSteps(std::uint32_t slotCount, std::uint32_t wordCount) {
+    return static_cast<std::uint64_t>(slotCount / 8 + 1) * wordCount;
+}
+
 int packWords(char grid[][GRID_CAPACITY], const PackingTask& task, std::uint64_t& steps,
               std::vector<std::uint32_t>& slots) {
     Packer packer{};
@@ -344,25 +352,34 @@ int packWords(char grid[][GRID_CAPACITY], const PackingTask& task, std::uint64_t
     packer.isPlaced.assign(task.wordCount, 0);
     packer.slotOf.assign(task.wordCount, 0);
     packer.isEmptied.assign(packer.squareCount, 0);
+    packer.alikeKept.assign(static_cast<std::size_t>(packer.slotCount) * (task.n + 1), 0);
     packer.openSquares = packer.squareCount;
+    // The open slots of a word depend on its length only: each length's are worked out once.
+    std::vector<std::vector<std::uint8_t>> openOfLength(task.n + 1);
     for (std::uint32_t word = 0; word < task.wordCount; ++word) {
         const auto length = static_cast<std::uint32_t>(std::strlen(task.words[word]));
         packer.lengths.push_back(length);
         packer.lettersLeft += length;
-        std::uint8_t* open = packer.isOpen.data() + static_cast<std::size_t>(word) * packer.slotCount;
-        for (std::uint32_t slot = 0; slot < packer.slotCount; ++slot) {
-            const Direction direction = DIRECTIONS[slot / packer.squareCount];
-            const auto row = static_cast<int>(slot % packer.squareCount / task.n);
-            const auto column = static_cast<int>(slot % task.n);
-            const int lastRow = row + static_cast<int>(length - 1) * direction.rowStep;
-            const int lastColumn = column + static_cast<int>(length - 1) * direction.columnStep;
-            open[slot] = lastRow >= 0 && lastRow < static_cast<int>(task.n) && lastColumn >= 0 &&
-                                 lastColumn < static_cast<int>(task.n)
-                             ? 1
-                             : 0;
-            packer.openCount[word] += open[slot];
+        std::vector<std::uint8_t>& lengthOpen = openOfLength[length];
+        if (lengthOpen.empty()) {
+            lengthOpen.resize(packer.slotCount);
+            for (std::uint32_t slot = 0; slot < packer.slotCount; ++slot) {
+                const Direction direction = DIRECTIONS[slot / packer.squareCount];
+                const auto row = static_cast<int>(slot % packer.squareCount / task.n);
+                const auto column = static_cast<int>(slot % task.n);
+                const int lastRow = row + static_cast<int>(length - 1) * direction.rowStep;
+                const int lastColumn = column + static_cast<int>(length - 1) * direction.columnStep;
+                lengthOpen[slot] = lastRow >= 0 && lastRow < static_cast<int>(task.n) &&
+                                          lastColumn >= 0 && lastColumn < static_cast<int>(task.n)
+                                      ? 1
+                                      : 0;
+            }
         }
-        packer.steps += packer.slotCount / 8 + 1;
+        std::memcpy(packer.isOpen.data() + static_cast<std::size_t>(word) * packer.slotCount,
+                    lengthOpen.data(), packer.slotCount);
+        packer.openCount[word] = static_cast<std::uint32_t>(
+            std::count(lengthOpen.begin(), lengthOpen.end(), std::uint8_t{1}));
+        packer.steps += packingSetUpSteps(packer.slotCount, 1);
         packer.isDeadEnd = packer.isDeadEnd || packer.openCount[word] == 0;
     }
     std::vector<std::vector<Candidate>> levels;

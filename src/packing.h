@@ -16,8 +16,8 @@ struct PackingTask {
     std::uint32_t directionCount = 2;         // the first of DIRECTIONS the words may take
     std::vector<std::uint32_t> squareOrder;   // every square (row * n + column) once
     std::vector<std::uint32_t> wordOrder;     // every word once: the order candidates are tried
-    std::vector<std::uint32_t> preferred;     // per word: the direction it tries first, or
-                                              // directionCount for none
+    std::vector<std::uint32_t> preferred;     // per word: the direction it tries first
+                                              // (directionCount or more: none)
     std::uint64_t stepLimit = 0;              // the run gives up after this many steps
 };
 
@@ -29,6 +29,10 @@ struct PackingTask {
 // of the square 0; else 0 with the square all 0. `steps` grows by the steps taken (one step:
 // one place of one word looked at once); the run gives up when they reach task.stepLimit. Draws
 // nothing from rand().
+// The steps a packing run takes to set itself up, before it looks at any square: for `wordCount`
+// words of `slotCount` slots each (the level's directions times n * n).
+std::uint64_t packingSetUpSteps(std::uint32_t slotCount, std::uint32_t wordCount);
+
 // With a layout, `slots` holds each word's slot: d * n*n + row * n + column for a word starting
 // at (row, column) in DIRECTIONS[d].
 int packWords(char grid[][GRID_CAPACITY], const PackingTask& task, std::uint64_t& steps,

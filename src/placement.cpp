@@ -450,8 +450,11 @@ int packWithRestarts(char grid[][GRID_CAPACITY], std::uint32_t n,
         task.directionCount = isSpreading ? directionCount : directionCountOf(DEFAULT_LEVEL);
         drawSquareOrder(n, task.squareOrder);
         shuffle(task.wordOrder);
+        // Each run's share is beyond what it takes to set itself up.
         const std::uint64_t left = stepLimit - (steps - start);
-        task.stepLimit = std::min<std::uint64_t>(left, PACKING_FIRST_STEPS * lubyTerm(run));
+        task.stepLimit = std::min<std::uint64_t>(
+            left, packingSetUpSteps(task.directionCount * n * n, wordCount) +
+                      PACKING_FIRST_STEPS * lubyTerm(run));
         if (packWords(grid, task, steps, slots)) {
             return 1;
         }
@@ -566,8 +569,8 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
     search.stepLimit = searchSteps / SPREAD_SEARCH_SHARE;
     work.path = PlacementPath::SEARCH;
     int isPlaced = searchLayout(search);
-    // At level 1 the packing search follows as it always has; at the other levels the packing
-    // takes over.
+    // At level 1 the search that crosses most letters first follows, as it always has; at the
+    // other levels the packing takes over from the first search.
     if (!isPlaced && search.steps > search.stepLimit && isFirstLevel) {
         work.path = PlacementPath::PACKED_SEARCH;
         search.isCrossingFirst = 1;
@@ -575,7 +578,8 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
         isPlaced = searchLayout(search);
     }
     work.searchSteps = search.steps;
-    if (!isPlaced) {
+    // A search that ends within its steps has tried every layout: none holds the list.
+    if (!isPlaced && search.steps > search.stepLimit) {
         std::uint64_t packingSteps = 0;
         std::vector<std::uint32_t> slots;
         isPlaced = packWithRestarts(grid, n, words, wordCount, search.directionCount,

@@ -346,7 +346,8 @@ class SiteFolder(unittest.TestCase):
         lists = sorted("lists/" + name for name in os.listdir(EXAMPLES_DIR)
                        if name.endswith(".txt"))
         self.assertEqual(files, sorted([
-            "glyphgrid.html", "glyphgrid-page.js", "glyphgrid-words.js", "glyphgrid.css",
+            "glyphgrid.html", "glyphgrid-page.js", "glyphgrid-words.js", "glyphgrid-mirror.js",
+            "glyphgrid.css",
             "glyphgrid.js",
             "glyphgrid.wasm", "glyphgrid.webmanifest", "service-worker.js",
             "icons/glyphgrid-192.png", "icons/glyphgrid-512.png"] + lists))
@@ -623,8 +624,12 @@ class BrowserPage(PageTest):
         self.assertCanvasShows(frame)
         self.drag(squaresOf(grid, words[0]))
         self.waitForPixel(WIN_PROBE, GREEN, "the win box")
+        # Escape leaves the grid for the controls, and the game goes on.
         self.typeKeys(Keys.ESCAPE)
-        self.waitForEnd(0)
+        self.waitFor(lambda: self.driver.execute_script(
+            "return document.activeElement.id;") == "again", "the focus on New game")
+        self.assertIsNone(self.driver.execute_script(
+            "return document.getElementById('game').dataset.exitStatus;"))
         # New game: the next puzzle of the same words, numbered by the clock's second, or the
         # one after it when that second was played already.
         self.driver.find_element(By.ID, "again").click()
@@ -658,7 +663,7 @@ class BrowserPage(PageTest):
         for _ in range(len(squares) - 2):
             time.sleep(KEYS_APART)
             self.driver.execute_script(
-                "window.dispatchEvent(new KeyboardEvent('keydown',"
+                "document.getElementById('board').dispatchEvent(new KeyboardEvent('keydown',"
                 "    {key: arguments[0], code: arguments[0], repeat: true}));", name)
         time.sleep(KEYS_APART)
         ActionChains(self.driver, duration=0).key_up(key).perform()

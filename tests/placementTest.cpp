@@ -433,6 +433,15 @@ TEST(BuildGlyphgridAtLevels, AListThatCannotBePlacedIsRefusedWithinTheBound) {
         EXPECT_GT(stats.packingSteps, 0u);
         EXPECT_LE(stats.packingSteps, steps * PACKING_SHARE / PACKING_SHARE_OF + 100000u);
     }
+    // A search that tries every layout within its steps has settled it: no packing follows.
+    for (const std::uint32_t level : {1u, 3u}) {
+        SCOPED_TRACE(level);
+        PlacementStats stats;
+        const Built built = placedAt(FIRST_NUMBER, {"AB", "CD", "EF"}, 2, level, &stats);
+        EXPECT_LT(built.placed, 3u);
+        EXPECT_LT(stats.searchSteps, SEARCH_STEP_LIMIT / 4);
+        EXPECT_EQ(stats.packingSteps, 0u);
+    }
 }
 
 }  // namespace levels

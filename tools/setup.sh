@@ -6,7 +6,7 @@
 #   screenshot  take a screenshot of a game under a private X server (includes play)
 #   web         build the game for the browser with emscripten (includes play)
 #   test        build and run every test, the browser's too (includes all of the above and package)
-#   bench       build and run the benchmarks (includes play)
+#   bench       build and run the benchmarks, minisat for the placement's exact verdicts (includes play)
 #   deb         build the Debian package (tools/deb.sh): its build dependencies alone
 #   package     build the Debian package and check it (includes deb)
 set -euo pipefail

@@ -15,6 +15,9 @@ const page = {
   puzzleNumber: document.getElementById('puzzle-number'),
   puzzleLink: document.getElementById('puzzle-link'),
   canvas: document.getElementById('game'),
+  board: document.getElementById('board'),  // the grid for screen readers; takes the game's keys
+  toFind: document.getElementById('to-find'),
+  update: document.getElementById('update'),
   list: document.getElementById('list'),
   level: document.getElementById('level'),
   size: document.getElementById('size'),
@@ -258,6 +261,7 @@ function showMessage(text) {
 // the grid's rows, each one a line (bytes). The page's link carries exactly these words, so it
 // reopens the same words and grid whatever the reader made of the file.
 function takePuzzle(words, rows) {
+  mirror.start(words, rows);
   page.wordsRead = words;
   page.grid = String.fromCharCode.apply(null, rows).split('\n').slice(0, -1);
   page.packing = page.words.list === undefined ? packWords(words) : Promise.resolve(null);
@@ -290,6 +294,9 @@ function showChoice() {
   page.messages.textContent = '';
   page.bar.hidden = true;
   page.canvas.hidden = true;
+  page.board.hidden = true;
+  page.toFind.hidden = true;
+  document.title = 'Glyphgrid';
   page.start.hidden = false;
 }
 
@@ -310,6 +317,9 @@ function startNext(next) {
     // later second than the clock's.
     page.latest = nextPuzzle();
     play(page.words, page.latest, page.shape);
+  } else if (next === 'address') {
+    showChoice();
+    startFromAddress();
   } else {
     showChoice();
   }
@@ -319,18 +329,32 @@ function gameEnded(status) {
   page.status = 'ended';
   page.game = null;
   page.canvas.dataset.exitStatus = status;
+  mirror.end();
   if (page.next !== null) {
     const next = page.next;
     page.next = null;
-    startNext(next);
+    // NOTE: The next game starts outside the ended one's call stack: its module's errors
+    // capture the stack they are made on, and would keep every earlier game's memory alive.
+    setTimeout(() => startNext(next), 0);
     return;
   }
   page.canvas.hidden = status !== 0;
+  page.board.hidden = status !== 0;
+  page.toFind.hidden = status !== 0;
   page.again.focus();
 }
 
-// New game (next 'puzzle') or Other words (next 'choice'): ends the running game, if there is
-// one, and then starts the next. The game ends as after Escape, through its own loop; a game
+// What the game reports as it is played (playReport.h) goes to the mirror; once its first
+// frame shows, the grid takes the focus, and with it the game's keys.
+function playReported(kind, ...values) {
+  mirror.report(kind, ...values);
+  if (kind === 'grid' && page.status === 'playing' && !page.board.contains(document.activeElement)) {
+    page.board.focus({preventScroll: true});
+  }
+}
+
+// New game (next 'puzzle'), Other words (next 'choice') or a new address (next 'address'):
+// ends the running game, if there is one, and then starts the next. The game ends as after Escape, through its own loop; a game
 // still loading ends as soon as its window opens.
 function endGameFor(next) {
   if (page.status !== 'playing') {
@@ -383,6 +407,8 @@ function play(words, puzzle, shape) {
   page.start.hidden = true;
   page.bar.hidden = false;
   page.canvas.hidden = false;
+  page.board.hidden = false;
+  page.toFind.hidden = false;
   delete page.canvas.dataset.exitStatus;
   // The module is this object, filled in by the module's script.
   page.game = {
@@ -391,6 +417,8 @@ function play(words, puzzle, shape) {
     preRun: [(module) => module.FS.writeFile(WORD_FILE, bytes)],
     print: showOutput,
     puzzleExported: takePuzzle,
+    playReported: playReported,
+    keyTarget: page.board,
     printErr: showMessage,
     onExit: gameEnded,
     instantiateWasm: instantiateGame,
@@ -438,12 +466,71 @@ page.printKey.addEventListener('change', () => {
   page.sheet.classList.toggle('with-key', page.printKey.checked);
 });
 page.choose.addEventListener('click', () => endGameFor('choice'));
+// A line begun on the canvas gives the grid the focus, so that the keys go on where it ends.
+page.canvas.addEventListener('pointerdown', () => page.board.focus({preventScroll: true}));
+// Escape leaves the grid for the controls above it; the game goes on.
+page.board.addEventListener('keydown', (event) => {
+  if (event.key === 'Escape') {
+    event.preventDefault();
+    page.again.focus();
+  }
+});
+// A link that differs only in its fragment (other words of one's own) plays those words.
+window.addEventListener('hashchange', () => endGameFor('address'));
 
-// The service worker keeps the site for playing offline.
-if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('service-worker.js').catch((error) => {
+// ---- Updates --------------------------------------------------------------------------------
+
+// The service worker keeps the site for playing offline. A new build's worker waits until the
+// player takes it ("A new version is ready — reload"): then it takes over and the page loads
+// anew, so a page never runs its script with another build's .wasm. The page looks for a new
+// build whenever it is shown again.
+function offerUpdate(registration) {
+  page.update.hidden = false;
+  document.getElementById('reload').onclick = () => {
+    if (registration.waiting) {
+      registration.waiting.postMessage('take over');
+    }
+  };
+}
+
+async function keepUpToDate() {
+  let registration = null;
+  try {
+    registration = await navigator.serviceWorker.register('service-worker.js');
+  } catch (error) {
     console.warn('The page will not load offline: ' + error);
+    return;
+  }
+  const isUpdate = navigator.serviceWorker.controller !== null;
+  const offerWhenInstalled = (worker) => {
+    worker.addEventListener('statechange', () => {
+      if (worker.state === 'installed' && isUpdate) {
+        offerUpdate(registration);
+      }
+    });
+  };
+  if (registration.waiting && isUpdate) {
+    offerUpdate(registration);
+  }
+  if (registration.installing) {
+    offerWhenInstalled(registration.installing);
+  }
+  registration.addEventListener('updatefound', () => offerWhenInstalled(registration.installing));
+  let isReloading = false;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (isUpdate && !isReloading) {
+      isReloading = true;
+      location.reload();
+    }
   });
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible') {
+      registration.update().catch(() => {});  // offline: the next showing tries again
+    }
+  });
+}
+if ('serviceWorker' in navigator) {
+  keepUpToDate();
 }
 
 // The grid sizes to choose from, the default chosen.

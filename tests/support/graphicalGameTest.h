@@ -12,6 +12,7 @@
 
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
+#include "playReport.h"
 #include "testing/testInterface.h"
 
 namespace screenTest {
@@ -41,6 +42,7 @@ struct Game {
     std::vector<std::string> words;
     std::uint32_t windowSize = WINDOW_SIZE;
     std::uint32_t level = 1;
+    PlayReport* report = nullptr;  // told of the play, when not null
 };
 
 // A side x side grid of '.' with `rows` written over its first rows, from column 0.
@@ -75,6 +77,7 @@ inline int continueGame(const Game& game) {
     }
     GameOptions options;
     options.level = game.level;
+    options.report = game.report;
     return startGame(grid, static_cast<std::uint32_t>(game.rows.size()), words,
                      static_cast<std::uint32_t>(game.words.size()), game.windowSize, options);
 }

@@ -44,9 +44,11 @@ BrowserWindow& browser() {
     return state;
 }
 
-// Lays the canvas out for a logical width x height, as large as that but never wider or taller
-// than the page's view, and queues its pointer events and the page's keys. Positions are given
-// in the canvas's own pixels, whatever size the page gives the canvas. False without a canvas.
+// Tells the page the canvas's logical width x height (the custom properties --game-width and
+// --game-height, which the page's style lays it out by), and queues its pointer events and
+// the keys of the page's key target (Module.keyTarget, else the canvas): only while that has
+// the focus does the game take keys. Positions are given in the canvas's own pixels, whatever
+// size the page gives the canvas. False without a canvas.
 EM_JS(int, openCanvas, (int width, int height, const char* title), {
     const canvas = Module['canvas'];
     if (!canvas || !canvas.getContext) {
@@ -56,10 +58,10 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
     if (!context) {
         return 0;
     }
-    // The page may keep part of the view's height for itself (--reserved-height).
-    canvas.style.width = 'min(' + width + 'px, 100%, calc((100dvh - var(--reserved-height, ' +
-                         '1rem)) * ' + width + ' / ' + height + '))';
+    canvas.style.setProperty('--game-width', String(width));
+    canvas.style.setProperty('--game-height', String(height));
     canvas.style.aspectRatio = width + ' / ' + height;
+    const keyTarget = Module['keyTarget'] || canvas;
     document.title = UTF8ToString(title);
     const state = {context: context, queue: [], listeners: [], wake: null,
                    stopWatchingDensity: null};
@@ -141,22 +143,19 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
         [canvas, 'pointermove', onMove],
         [canvas, 'contextmenu', (event) => event.preventDefault()],
         [window, 'resize', () => queueEvent(4, 0, 0)],
-        [window, 'keyup', (event) => {
+        [keyTarget, 'keyup', (event) => {
             const index = namedKey(event);
             if (index >= 0) {
                 queueEvent(5, index, 0);
             }
         }],
-        [window, 'keydown', (event) => {
+        // Escape is the page's (it leaves the grid there), so it goes on to the page's own
+        // listeners; the game itself ends only when the page ends it.
+        [keyTarget, 'keydown', (event) => {
             const index = namedKey(event);
-            if (index >= 0) {
+            if (index >= 0 && event.key !== 'Escape') {
                 event.preventDefault();
                 queueEvent(5, index, event.repeat ? 2 : 1);
-            }
-            if (event.key === 'Escape') {
-                event.preventDefault();
-                queueEvent(3, 0, 0);
-                return;
             }
             // A key that types one character (a code point, possibly beyond 16 bits).
             const characters = Array.from(event.key);
@@ -169,8 +168,8 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
     for (const listener of state.listeners) {
         listener[0].addEventListener(listener[1], listener[2]);
     }
-    // The page ends the game as Escape does; an end it asked for before the canvas opened
-    // comes at once.
+    // The page ends the game as a window's close control does; an end it asked for before the
+    // canvas opened comes at once.
     state['end'] = () => queueEvent(3, 0, 0);
     Module['glyphgridCanvas'] = state;
     if (Module['endRequested']) {

@@ -1,0 +1,262 @@
+// The game for screen readers and fingers, beside its canvas: a grid of the letters whose
+// focused cell follows the game's keyboard cursor ("row 3, column 5, K"), the words to find as a
+// list with each one's found state, a polite live region and the title telling the progress, and
+// over the canvas a finger's line with the squares under it lit. All of it comes from what the
+// game exported (its words and grid) and what it reports as it is played (playReport.h, through
+// Module.playReported): the rules stay the game's.
+'use strict';
+const mirror = (() => {
+  const board = document.getElementById('board');
+  const canvas = document.getElementById('game');
+  const trace = document.getElementById('trace');
+  const wordList = document.getElementById('word-list');
+  const progress = document.getElementById('progress');
+  const win = document.getElementById('win');
+  const LIT_SQUARE = 'rgba(255, 214, 0, 0.5)';
+  const FINGER_LINE_PIXELS = 4;  // CSS pixels, whatever the canvas's scale
+  const state = {
+    side: 0,
+    letters: [],   // each square's letter, row-major
+    words: [],     // the words to find, in list order
+    cells: [],     // the grid's cells, row-major
+    items: [],     // the list's entries, in list order
+    isFound: [],   // each square's found state
+    foundWords: 0,
+    line: [],      // the squares under the line being drawn
+    geometry: null,  // where the grid lies in the game's window: {left, top, square, width}
+    winBox: null,    // the game's win message: left, top, width and height in its window
+    finger: null,  // the finger or pen drawing a line: {id, from, to} in client pixels
+  };
+
+  function cellLabel(square) {
+    const row = Math.floor(square / state.side) + 1;
+    const column = square % state.side + 1;
+    return 'row ' + row + ', column ' + column + ', ' + state.letters[square] +
+           (state.isFound[square] ? ', found' : '');
+  }
+
+  function say(text) {
+    progress.textContent = text;
+  }
+
+  function showTitle(won) {
+    document.title = won ? 'Glyphgrid \u2014 you won' : 'Glyphgrid \u2014 ' + state.foundWords +
+                     ' of ' + state.words.length + ' found';
+  }
+
+  // The lines of UTF-8 `bytes`, each ending in a line feed, as byte arrays.
+  function linesOf(bytes) {
+    const lines = [];
+    for (let start = 0, end = bytes.indexOf(10); end >= 0; start = end + 1,
+         end = bytes.indexOf(10, start)) {
+      lines.push(bytes.subarray(start, end));
+    }
+    return lines;
+  }
+
+  // The letters of an exported row, one a square: its characters, or its bytes when they are
+  // not one a square.
+  function squaresOf(row) {
+    const letters = Array.from(new TextDecoder().decode(row));
+    return letters.length === state.side ? letters
+                                         : Array.from(row, (byte) => String.fromCharCode(byte));
+  }
+
+  // A new game: `words` and `rows` as the game exported them (UTF-8 bytes, one a line).
+  function start(words, rows) {
+    const decoder = new TextDecoder();
+    const rowBytes = linesOf(rows);
+    state.side = rowBytes.length;
+    state.letters = rowBytes.flatMap(squaresOf);
+    state.words = decoder.decode(words).split('\n').slice(0, -1);
+    state.isFound = state.letters.map(() => false);
+    state.foundWords = 0;
+    state.line = [];
+    state.finger = null;
+    const group = document.createElement('div');
+    group.setAttribute('role', 'rowgroup');
+    group.id = 'cells';
+    state.cells = [];
+    for (let row = 0; row < state.side; ++row) {
+      const line = document.createElement('div');
+      line.setAttribute('role', 'row');
+      for (let column = 0; column < state.side; ++column) {
+        const square = row * state.side + column;
+        const cell = document.createElement('div');
+        cell.setAttribute('role', 'gridcell');
+        cell.id = 'cell-' + square;
+        cell.textContent = state.letters[square];
+        cell.setAttribute('aria-label', cellLabel(square));
+        line.append(cell);
+        state.cells.push(cell);
+      }
+      group.append(line);
+    }
+    board.querySelector('#cells')?.remove();
+    board.append(group);
+    board.setAttribute('aria-rowcount', state.side);
+    board.setAttribute('aria-colcount', state.side);
+    board.removeAttribute('aria-activedescendant');
+    state.items = state.words.map((word) => {
+      const item = document.createElement('li');
+      item.textContent = word;
+      return item;
+    });
+    wordList.replaceChildren(...state.items);
+    say('');
+    win.hidden = true;
+    drawTrace();
+  }
+
+  function markFound(wordIndex, squares) {
+    const item = state.items[wordIndex];
+    if (item && !item.classList.contains('found')) {
+      item.classList.add('found');
+      const note = document.createElement('span');
+      note.className = 'visually-hidden';
+      note.textContent = ', found';
+      item.append(note);
+      state.foundWords += 1;
+    }
+    for (const square of squares) {
+      state.isFound[square] = true;
+      state.cells[square].setAttribute('aria-label', cellLabel(square));
+      state.cells[square].setAttribute('aria-selected', 'true');
+    }
+    const left = state.words.length - state.foundWords;
+    say('Found ' + state.words[wordIndex] + ', ' + left + ' of ' + state.words.length + ' left');
+    showTitle(false);
+  }
+
+  // What the game reports (playReport.h): 'grid' (left, top, square size, side, width, height
+  // in the window's pixels), 'cursor' (square), 'line' (squares), 'found' (word, squares), 'won'.
+  function report(kind, ...values) {
+    if (kind === 'grid') {
+      const [left, top, square, side, width] = values;
+      state.geometry = {left: left, top: top, square: square, width: width};
+      board.style.setProperty('--grid-left', String(left));
+      board.style.setProperty('--grid-top', String(top));
+      board.style.setProperty('--grid-pixels', String(square * side));
+      showTitle(false);
+    } else if (kind === 'cursor') {
+      board.setAttribute('aria-activedescendant', 'cell-' + values[0]);
+    } else if (kind === 'line') {
+      state.line = values[0];
+      if (state.line.length > 0) {
+        say('Line ' + state.line.map((square) => state.letters[square]).join(' '));
+      }
+      drawTrace();
+    } else if (kind === 'found') {
+      markFound(values[0], values[1]);
+    } else if (kind === 'won') {
+      say(progress.textContent + '. You won!');
+      showTitle(true);
+      showWin(values);
+    }
+  }
+
+  // The game's win message, drawn again by the page over the game's own: the same words and
+  // box, its text black for contrast where the desktop draws it white. `box` is the game's
+  // left, top, width and height in the window's pixels.
+  function showWin(box) {
+    state.winBox = box;
+    win.hidden = false;
+    placeWin();
+  }
+
+  // The win message over the game's, wherever the canvas is shown and at whatever size.
+  function placeWin() {
+    if (win.hidden || state.geometry === null) {
+      return;
+    }
+    const shown = canvas.getBoundingClientRect();
+    const from = board.getBoundingClientRect();
+    const scale = shown.width / state.geometry.width;
+    const [left, top, width, height] = state.winBox;
+    win.style.left = (shown.left - from.left + left * scale) + 'px';
+    win.style.top = (shown.top - from.top + top * scale) + 'px';
+    win.style.width = width * scale + 'px';
+    win.style.height = height * scale + 'px';
+    win.style.borderWidth = 5 * scale + 'px';
+    win.style.fontSize = 30 * scale + 'px';
+  }
+
+  function end() {
+    win.hidden = true;
+    state.line = [];
+    state.finger = null;
+    drawTrace();
+  }
+
+  // ---- A finger's line ------------------------------------------------------------------------
+
+  // Over the canvas, while a finger or a pen draws: the squares the game says the line touches,
+  // lit, and a line wide enough to see beside the finger. A mouse's line is the game's alone.
+  function drawTrace() {
+    const context = trace.getContext('2d');
+    const box = board.getBoundingClientRect();
+    const density = window.devicePixelRatio || 1;
+    const width = Math.round(box.width * density);
+    const height = Math.round(box.height * density);
+    if (trace.width !== width || trace.height !== height) {
+      trace.width = width;
+      trace.height = height;
+    }
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.clearRect(0, 0, trace.width, trace.height);
+    if (state.finger === null || state.geometry === null) {
+      return;
+    }
+    context.setTransform(density, 0, 0, density, 0, 0);
+    const shown = canvas.getBoundingClientRect();
+    const scale = shown.width / state.geometry.width;
+    const size = state.geometry.square * scale;
+    context.fillStyle = LIT_SQUARE;
+    for (const square of state.line) {
+      const row = Math.floor(square / state.side);
+      const column = square % state.side;
+      context.fillRect(shown.left - box.left + (state.geometry.left + column * state.geometry.square) * scale,
+                       shown.top - box.top + (state.geometry.top + row * state.geometry.square) * scale,
+                       size, size);
+    }
+    context.lineCap = 'round';
+    context.beginPath();
+    context.moveTo(state.finger.from.x - box.left, state.finger.from.y - box.top);
+    context.lineTo(state.finger.to.x - box.left, state.finger.to.y - box.top);
+    context.strokeStyle = '#000';
+    context.lineWidth = FINGER_LINE_PIXELS + 2;
+    context.stroke();
+    context.strokeStyle = '#fff';
+    context.lineWidth = FINGER_LINE_PIXELS;
+    context.stroke();
+  }
+
+  canvas.addEventListener('pointerdown', (event) => {
+    if (state.finger === null && event.pointerType !== 'mouse' && event.button === 0) {
+      const at = {x: event.clientX, y: event.clientY};
+      state.finger = {id: event.pointerId, from: at, to: at};
+      drawTrace();
+    }
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    if (state.finger !== null && state.finger.id === event.pointerId) {
+      state.finger.to = {x: event.clientX, y: event.clientY};
+      drawTrace();
+    }
+  });
+  for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+    canvas.addEventListener(type, (event) => {
+      if (state.finger !== null && state.finger.id === event.pointerId) {
+        state.finger = null;
+        drawTrace();
+      }
+    });
+  }
+
+  new ResizeObserver(() => {
+    placeWin();
+    drawTrace();
+  }).observe(canvas);
+
+  return {start: start, report: report, end: end};
+})();
