@@ -5,7 +5,8 @@
 # apt-get install of the package it built. Then lintian on the packages (errors and warnings
 # fail) and the package's autopkgtests in another fresh root (autopkgtest's chroot testbed).
 # Needs root and the Debian mirror.
-#   tests/debianBuildTest.sh BUILD_DIR      (work and logs in BUILD_DIR/debianBuild/)
+#   tests/debianBuildTest.sh BUILD_DIR      (logs in BUILD_DIR/debianBuild/; the roots too after
+#                                           a failure)
 set -euo pipefail
 sourceDir=$(cd "$(dirname "$0")/.." && pwd)
 buildDir=$(cd "$1" && pwd)
@@ -32,12 +33,8 @@ buildRoot=$work/buildRoot
 "$sourceDir/tests/support/debianRoot.sh" "$buildRoot"
 echo "fresh root: $((SECONDS - start)) s"
 
-# The source as a git checkout would hold it.
-mkdir -p "$buildRoot/src/glyphgrid"
-(cd "$sourceDir" && git ls-files -z --cached --others --exclude-standard |
-  while IFS= read -r -d '' file; do
-    [ -e "$file" ] || [ -L "$file" ] && printf '%s\0' "$file"
-  done | xargs -0 -r cp --parents -P -t "$buildRoot/src/glyphgrid")
+# The source as a checkout holds it.
+"$sourceDir/tools/sourceTree.sh" "$buildRoot/src/glyphgrid"
 inRoot "$buildRoot" sh -c 'apt-get update -qq && cd /src/glyphgrid && tools/setup.sh deb' \
   >"$work/setup.log" 2>&1 || { tail -30 "$work/setup.log"; exit 1; }
 echo "build dependencies installed: $((SECONDS - start)) s"
@@ -89,5 +86,9 @@ if command -v autopkgtest >/dev/null; then
 else
   echo "no autopkgtest: the package's tests were not run"
   status=1
+fi
+# The roots take a gigabyte and more; after a failure they stay to be looked into.
+if [ $status = 0 ]; then
+  rm -rf "$buildRoot" "${testRoot:-}"
 fi
 exit $status

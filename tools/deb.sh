@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from this source tree with the source package in packaging/debian:
-# the tree is copied into WORK/glyphgrid-VERSION (only the files git knows, when it is a git
-# checkout), debian/ is put in place, and dpkg-buildpackage -us -uc -b builds the binary
-# packages into WORK. It installs nothing: tools/setup.sh deb installs the build dependencies.
+# the tree is copied into WORK/glyphgrid-VERSION (tools/sourceTree.sh: no build folders, and in
+# a git checkout only what git knows or would add), debian/ is put in place, and
+# dpkg-buildpackage -us -uc -b builds the binary packages into WORK. It installs nothing: tools/setup.sh deb installs the build dependencies.
 #   tools/deb.sh [WORK] [dpkg-buildpackage options...]     (WORK: build/deb)
 # DEB_BUILD_OPTIONS is passed on (nocheck skips the tests, parallel=N builds on N cores; the
 # default here is parallel=$(nproc)). Prints the path of each package built.
@@ -18,15 +18,7 @@ upstream=${version%-*}
 tree=$work/glyphgrid-$upstream
 rm -rf "$tree"
 mkdir -p "$tree"
-if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  # The files of the checkout as they are now, committed or not, and nothing else.
-  (cd "$root" && git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do
-      [ -e "$file" ] || [ -L "$file" ] && printf '%s\0' "$file"
-    done | xargs -0 -r cp --parents -P -t "$tree")
-else
-  tar -C "$root" --exclude=./build --exclude='./obj-*' -cf - . | tar -C "$tree" -xf -
-fi
+"$root/tools/sourceTree.sh" "$tree"
 rm -rf "$tree/debian"
 cp -R "$root/packaging/debian" "$tree/debian"
 
