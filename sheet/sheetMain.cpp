@@ -33,7 +33,7 @@ constexpr const char* PLACEMENT_MESSAGE = "konnte nicht alle W\xC3\xB6rter platz
 constexpr const char* USAGE =
     "Usage: %s [--puzzle N] [--level L] [--size N] [--count K] [--paper a4|letter]\n"
     "       [--title TEXT] [--no-name-line] [--key placed|all] [--keys-apart] [--output FILE]\n"
-    "       WORD-FILE\n";
+    "       [--lowercase] WORD-FILE\n";
 
 constexpr const char* HELP_TEXT =
     "Writes printable word-search sheets with their answer keys as a PDF.\n"
@@ -60,6 +60,7 @@ constexpr const char* HELP_TEXT =
     "                          line the game accepts, chance copies too (all, the default)\n"
     "  --keys-apart            the answer keys go to a PDF of their own, FILE-key.pdf beside\n"
     "                          FILE.pdf\n"
+    "  --lowercase             the grid, the words and the key in small letters (the same grid)\n"
     "  --output FILE           the PDF to write\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n";
@@ -345,6 +346,7 @@ int main(int argc, char* argv[]) {
                            choice.level};
         sheet.hasNameLine = options.hasNameLine;
         sheet.letters = &letters;
+        sheet.isLowercase = choice.isLowercase;
         sheet.keyMode = options.keyMode;
         sheets.push_back(std::move(sheet));
     }

@@ -3,6 +3,7 @@
 // plain, keeps the cheat mode.
 #include "graphicalGame+Cheats.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,12 @@ constexpr std::uint32_t WORD_STEP_X = 205;   // from one word to the next in a r
 constexpr std::uint32_t WORD_STEP_Y = 26;    // from one row of words to the next
 constexpr int TARGET_FPS = 60;
 constexpr int CURSOR_WIDTH = 3;  // of the keyboard cursor's frame, pixels
+constexpr std::uint32_t HELP_LINE_COUNT = 24;   // lines of the F1 box, at most
+constexpr std::uint32_t HELP_LINE_SIZE = 256;   // bytes of one of its lines
+constexpr std::int32_t HELP_FONT_SIZE = 16;  // apart from the list's 18
+constexpr float HELP_MARGIN = 20.0f;   // from the window's sides and the grid's top to the box
+constexpr float HELP_PADDING = 16.0f;  // from the box's edge to its text
+constexpr float HELP_LINE_STEP = 23.0f;
 
 constexpr const char* WINDOW_TITLE = "Glyphgrid";
 constexpr const char* HELPER_TEXT =
@@ -86,6 +93,15 @@ struct WinMessage {
     char text[TEXT_SIZE];
     Vector2 position;  // top-left corner of the text in the window
     std::uint32_t fontSize;
+};
+
+// The box that F1 shows over the grid, with the options' help text wrapped to its width.
+struct HelpBox {
+    char lines[HELP_LINE_COUNT][HELP_LINE_SIZE];
+    std::uint32_t lineCount;
+    Rectangle bounds;            // window pixels
+    std::int32_t isShown;
+    std::int32_t isMouseBlocked;  // 1 after the box closed, until the left button is up
 };
 
 // The line the player drags, in window pixels.
@@ -176,7 +192,8 @@ CharSquare createSquare(std::int32_t row, std::int32_t column, char letter,
     square.character[0] = letter;
     square.character[1] = '\0';
     std::strncpy(square.text,
-                 letterText(options.letters, static_cast<unsigned char>(letter), 0),
+                 letterText(options.letters, static_cast<unsigned char>(letter),
+                            options.isLowercase),
                  LETTER_TEXT_SIZE);
     square.text[LETTER_TEXT_SIZE - 1] = '\0';
     square.isFound = 0;
@@ -253,8 +270,8 @@ SearchWordPanel createSearchWordPanel(const char words[][MAX_WORD_LENGTH],
         const std::size_t length = std::strlen(words[i]);
         const std::string shown =
             length > DISPLAY_TEXT_LENGTH
-                ? wordText(options.letters, words[i], SHORTENED_LENGTH, 0) + "..."
-                : wordText(options.letters, words[i], DISPLAY_TEXT_LENGTH, 0);
+                ? wordText(options.letters, words[i], SHORTENED_LENGTH, options.isLowercase) + "..."
+                : wordText(options.letters, words[i], DISPLAY_TEXT_LENGTH, options.isLowercase);
         std::strncpy(entry.text, shown.c_str(), SEARCH_WORD_TEXT_SIZE);
         entry.text[SEARCH_WORD_TEXT_SIZE - 1] = '\0';
         entry.word = static_cast<char*>(std::malloc(length + 1));
@@ -704,16 +721,129 @@ void drawGameContent(HelperMessage banner, CharSquarePanel squarePanel,
     drawSelection(keyboardLine(keys, squarePanel));
 }
 
+// A black box with a white frame three pixels wide, and its lines in white.
+void drawHelpBox(const HelpBox& help) {
+    const int x = toPixel(help.bounds.x);
+    const int y = toPixel(help.bounds.y);
+    const int width = toPixel(help.bounds.width);
+    const int height = toPixel(help.bounds.height);
+    DrawRectangle(x, y, width, height, BLACK);
+    for (int i = 0; i < 3; ++i) {
+        DrawRectangleLines(x + i, y + i, width - 2 * i, height - 2 * i, WHITE);
+    }
+    for (std::uint32_t line = 0; line < help.lineCount; ++line) {
+        DrawText(help.lines[line], toPixel(help.bounds.x + HELP_PADDING),
+                 toPixel(help.bounds.y + HELP_PADDING + static_cast<float>(line) * HELP_LINE_STEP),
+                 HELP_FONT_SIZE, WHITE);
+    }
+}
+
 void drawAll(CharSquarePanel squarePanel, MouseSelection selection, KeyboardSelection keys,
              SearchWordPanel wordPanel, HelperMessage banner, WinMessage message,
-             int isAllFound) {
+             int isAllFound, const HelpBox& help) {
     BeginDrawing();
     ClearBackground(BLACK);
     drawGameContent(banner, squarePanel, selection, keys, wordPanel);
     if (isAllFound != 0) {
-        drawSuccessContent(message);  // over everything else
+        drawSuccessContent(message);
+    }
+    if (help.isShown != 0) {
+        drawHelpBox(help);  // over everything else
     }
     EndDrawing();
+}
+
+// ---- The F1 box ------------------------------------------------------------------------------
+
+// The bytes of the longest start of `line` no wider than `width` pixels, ending before its
+// last blank there when it has one; else cut between two characters, one at the least.
+std::size_t fittingLength(const std::string& line, int width) {
+    if (MeasureText(line.c_str(), HELP_FONT_SIZE) <= width) {
+        return line.size();
+    }
+    std::size_t fits = 0;
+    for (std::size_t end = 1; end <= line.size(); ++end) {
+        const bool isCharacterEnd =
+            end == line.size() || (static_cast<unsigned char>(line[end]) & 0xC0) != 0x80;
+        if (!isCharacterEnd) {
+            continue;
+        }
+        if (MeasureText(line.substr(0, end).c_str(), HELP_FONT_SIZE) > width) {
+            break;
+        }
+        fits = end;
+    }
+    const std::size_t blank = fits == 0 ? std::string::npos : line.rfind(' ', fits);
+    if (blank != std::string::npos && blank > 0) {
+        return blank;
+    }
+    return std::max<std::size_t>(fits, 1);
+}
+
+// Appends the lines of `text` to the box, each broken into lines no wider than `width`
+// pixels; lines beyond HELP_LINE_COUNT are left out.
+void wrapHelpText(HelpBox* help, const char* text, float width) {
+    for (const char* line = text; line != nullptr && help->lineCount < HELP_LINE_COUNT;) {
+        const char* end = std::strchr(line, '\n');
+        std::string rest(line, end != nullptr ? static_cast<std::size_t>(end - line)
+                                              : std::strlen(line));
+        line = end != nullptr ? end + 1 : nullptr;
+        do {
+            const std::size_t length = fittingLength(rest, static_cast<int>(width));
+            std::snprintf(help->lines[help->lineCount++], HELP_LINE_SIZE, "%s",
+                          rest.substr(0, length).c_str());
+            rest.erase(0, std::min(rest.find_first_not_of(' ', length), rest.size()));
+        } while (!rest.empty() && help->lineCount < HELP_LINE_COUNT);
+    }
+}
+
+// Shows the box with `text` over the grid of `squarePanel`, `windowWidth` pixels wide.
+void showHelpBox(HelpBox* help, const char* text, const CharSquarePanel& squarePanel,
+                 float windowWidth) {
+    help->lineCount = 0;
+    help->bounds.x = HELP_MARGIN;
+    help->bounds.y = squarePanel.bounds.y + HELP_MARGIN;
+    help->bounds.width = windowWidth - 2.0f * HELP_MARGIN;
+    wrapHelpText(help, text, help->bounds.width - 2.0f * HELP_PADDING);
+    help->bounds.height =
+        2.0f * HELP_PADDING + static_cast<float>(help->lineCount) * HELP_LINE_STEP - 8.0f;
+    help->isShown = 1;
+}
+
+// 1 when this frame holds a press of a key the game knows, a typed character or a press of a
+// mouse button.
+int isAnyPress() {
+    static constexpr int KEYS[] = {KEY_ENTER, KEY_KP_ENTER, KEY_BACKSPACE, KEY_RIGHT,
+                                   KEY_LEFT,  KEY_DOWN,     KEY_UP,        KEY_N,
+                                   KEY_LEFT_CONTROL, KEY_RIGHT_CONTROL, KEY_F1};
+    int isPressed = GetCharPressed() != 0 ? 1 : 0;
+    for (const int key : KEYS) {
+        isPressed |= IsKeyPressed(key) ? 1 : 0;
+    }
+    for (const int button : {MOUSE_BUTTON_LEFT, MOUSE_BUTTON_RIGHT, MOUSE_BUTTON_MIDDLE}) {
+        isPressed |= IsMouseButtonPressed(button) ? 1 : 0;
+    }
+    return isPressed;
+}
+
+// Follows F1 and the box: F1 shows it (a line being drawn is dropped), any press closes it.
+// Gives 1 when this frame's input belongs to the box, so that nothing else acts on it.
+int handleHelpInput(HelpBox* help, const GameOptions& options, MouseSelection* selection,
+                    KeyboardSelection* keys, const CharSquarePanel& squarePanel, float width) {
+    if (help->isShown != 0) {
+        if (isAnyPress() != 0) {
+            help->isShown = 0;
+            help->isMouseBlocked = IsMouseButtonPressed(MOUSE_BUTTON_LEFT) ? 1 : 0;
+        }
+        return 1;
+    }
+    if (options.helpText != nullptr && IsKeyPressed(KEY_F1)) {
+        showHelpBox(help, options.helpText, squarePanel, width);
+        selection->isActive = 0;
+        keys->isMarked = 0;
+        return 1;
+    }
+    return 0;
 }
 
 // ---- Reporting -------------------------------------------------------------------------------
@@ -846,18 +976,28 @@ int gameLoop(MouseSelection selection, CharSquarePanel squarePanel, SearchWordPa
     KeyboardSelection keys{};
     keys.axis = AXIS_OPEN;
     keys.isFree = options.level > 1 ? 1 : 0;
+    HelpBox help{};
     int isFirstFrame = 1;
     ReportedPlay reported = nothingReported();
     while (!WindowShouldClose()) {
         // Input and the updates it causes come first, so a word found by this frame's
-        // release is drawn found, and the win shown, in this same frame.
-        handleMouseInput(&selection, squarePanel, wordPanel, options.level);
-        handleKeyboardInput(&keys, selection, squarePanel, wordPanel, options.level);
+        // release is drawn found, and the win shown, in this same frame. While the F1 box is
+        // shown, its input is its own.
+        if (handleHelpInput(&help, options, &selection, &keys, squarePanel, width) == 0) {
+            // NOTE: A press that closed the box is no line: the left button counts again once
+            // it is up.
+            if (help.isMouseBlocked != 0) {
+                help.isMouseBlocked = IsMouseButtonDown(MOUSE_BUTTON_LEFT) ? 1 : 0;
+            } else {
+                handleMouseInput(&selection, squarePanel, wordPanel, options.level);
+            }
+            handleKeyboardInput(&keys, selection, squarePanel, wordPanel, options.level);
 #ifndef GLYPHGRID_PLAIN
-        handleCheatInput(squarePanel, wordPanel, options.level);
+            handleCheatInput(squarePanel, wordPanel, options.level);
 #endif
+        }
         const int isAllFound = allWordsFound(wordPanel);
-        drawAll(squarePanel, selection, keys, wordPanel, banner, message, isAllFound);
+        drawAll(squarePanel, selection, keys, wordPanel, banner, message, isAllFound, help);
         if (isFirstFrame != 0) {
             announce(options.puzzleLine);
             if (options.report != nullptr) {

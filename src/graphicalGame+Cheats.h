@@ -23,6 +23,10 @@ struct GameOptions {
     // The text of the words' and grid's letter codes above 127 (letters.h); without a table
     // such a code is drawn as the byte it is.
     const LetterTable* letters = nullptr;
+    int isLowercase = 0;  // 1: the grid's and the list's letters drawn small; finding is the same
+    // The text of the box that F1 shows over the grid (lines apart by '\n', wrapped to the box);
+    // without it F1 does nothing.
+    const char* helpText = nullptr;
     PlayReport* report = nullptr;  // told of every change of play (playReport.h), when not null
 };
 

@@ -50,14 +50,18 @@ bool isDirectory(std::FILE* file) {
 }
 
 constexpr const char* HELP_TEXT =
-    "Usage: %s [--puzzle N] [--level 1|2|3] [--size N] WORD-FILE\n"
+    "Usage: %s [--puzzle N] [--level 1|2|3] [--size N] [--lowercase] WORD-FILE\n"
     "Find the hidden words in a grid of letters.\n"
     "\n"
-    "Reads up to 100 words from WORD-FILE (separated by blanks, commas, semicolons, tabs or\n"
-    "line ends), hides them in a grid of letters (20 x 20 unless --size says otherwise) and\n"
-    "opens the game window. Drag a line with the left mouse button from the first to the last\n"
-    "letter of a word to find it; Ctrl+N starts a new puzzle of the same words, Escape ends the\n"
-    "game.\n"
+    "Reads up to 100 words from WORD-FILE (separated by blanks, commas, semicolons, tabs,\n"
+    "line ends or other spaces), hides them in a grid of letters (20 x 20 unless --size says\n"
+    "otherwise) and opens the game window. Drag a line with the left mouse button from the\n"
+    "first to the last letter of a word to find it; F1 shows the keys and the puzzle's number,\n"
+    "Ctrl+N starts a new puzzle of the same words, Escape ends the game.\n"
+    "\n"
+    "WORD-FILE is UTF-8 (with or without a byte-order mark), UTF-16 with its byte-order mark,\n"
+    "or else Windows-1252; its words may hold Latin, Greek and Cyrillic letters, digits and\n"
+    "punctuation, one square a letter.\n"
     "\n"
     "Each puzzle has a number, written on standard output as \"Puzzle N\" when its window\n"
     "shows (with its level and size when they are not 1 and 20): the same words, number, level\n"
@@ -70,6 +74,7 @@ constexpr const char* HELP_TEXT =
     "                          2: also diagonally, down and up to the right; 3: in all eight\n"
     "                          directions, backwards too\n"
     "  --size N, --size=N      a grid of N x N squares, 8 to 30 (default 20)\n"
+    "  --lowercase             show the grid and the words in small letters (the same grid)\n"
     "  --menu [FILE]           start as the desktop's menu does: play FILE, or the bundled\n"
     "                          animal list without one, and show a message that ends the game\n"
     "                          before its window opens in a message box too\n"
@@ -107,6 +112,19 @@ std::string bundledListPath(const char* argv0) {
                                             ? folder.parent_path() / "share/games/glyphgrid"
                                             : folder.parent_path() / "share/glyphgrid";
     return (program.empty() ? std::filesystem::path(BUNDLED_LIST) : lists / BUNDLED_LIST).string();
+}
+
+// The text of the F1 box: the keys, the puzzle's name and how to get the puzzle again.
+std::string helpBoxText(const std::string& puzzleLine, std::uint32_t number,
+                        const PuzzleChoice& choice, const char* path) {
+    return "Find a word: press on its first letter, drag to its last one\n"
+           "and let go. Or with the keys: the arrows move the cursor, Enter\n"
+           "marks where the line starts and then where it ends, Backspace\n"
+           "drops the line.\n"
+           "Ctrl+N: a new puzzle.    Escape: the end of the game.\n"
+           "\n" +
+           puzzleLine + "\n" + replayLines(puzzleArguments(number, choice), path) +
+           "\nAny key or a click closes this box.";
 }
 
 // The puzzle number of the next game: the current second, as a first start without the option
@@ -218,6 +236,9 @@ int main(int argc, char* argv[]) {
         gameOptions.puzzleLine = puzzleLine.c_str();
         gameOptions.level = choice.level;
         gameOptions.letters = &letters;
+        gameOptions.isLowercase = choice.isLowercase;
+        const std::string helpText = helpBoxText(puzzleLine, puzzleNumber, choice, path);
+        gameOptions.helpText = helpText.c_str();
         gameOptions.report = frontEndReport();
         const int end = startGame(grid, choice.size, words, count, WINDOW_SIZE, gameOptions);
         if (end == GAME_NO_WINDOW) {

@@ -68,6 +68,10 @@ OptionResult readPuzzleOption(int argc, char* const argv[], int* i, PuzzleChoice
         {"--size", &PuzzleChoice::size, MIN_GRID_SIZE, MAX_GRID_SIZE, SIZE_MISSING_MESSAGE,
          SIZE_INVALID_MESSAGE},
     };
+    if (std::strcmp(argv[*i], "--lowercase") == 0) {
+        choice->isLowercase = 1;
+        return OPTION_TAKEN;
+    }
     for (const Option& option : OPTIONS) {
         const char* value = nullptr;
         const int taken = takeOptionValue(option.name, argc, argv, i, &value);
@@ -110,6 +114,9 @@ std::string puzzleArguments(std::uint32_t number, const PuzzleChoice& choice) {
     }
     if (choice.size != GRID_SIZE) {
         arguments += " --size " + std::to_string(choice.size);
+    }
+    if (choice.isLowercase != 0) {
+        arguments += " --lowercase";
     }
     return arguments;
 }

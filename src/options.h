@@ -21,6 +21,7 @@ struct PuzzleChoice {
     int hasNumber = 0;               // 1 when --puzzle gave the number
     std::uint32_t level = DEFAULT_LEVEL;
     std::uint32_t size = GRID_SIZE;  // squares along each side of the grid
+    int isLowercase = 0;             // 1 with --lowercase: letters shown small, the grid the same
 };
 
 // How readPuzzleOption dealt with an argument.
@@ -36,7 +37,8 @@ enum OptionResult {
 int takeOptionValue(const char* option, int argc, char* const argv[], int* i, const char** value);
 
 // Reads argv[*i] when it is "--puzzle N" (0 to 4294967295), "--level L" (MIN_LEVEL to MAX_LEVEL) or
-// "--size N" (MIN_GRID_SIZE to MAX_GRID_SIZE), each also as "--name=value", into *choice,
+// "--size N" (MIN_GRID_SIZE to MAX_GRID_SIZE), each also as "--name=value", or "--lowercase"
+// (no value), into *choice,
 // with *i moved to the option's last argument. A missing or refused value gives OPTION_REFUSED
 // with `message` set to the line to show (ending in a newline) and *choice unchanged. Values
 // are decimal digits only.
@@ -48,5 +50,5 @@ OptionResult readPuzzleOption(int argc, char* const argv[], int* i, PuzzleChoice
 std::string puzzleName(std::uint32_t number, const PuzzleChoice& choice);
 
 // The options that give this puzzle again: "--puzzle N", followed by " --level L" and
-// " --size S" when they are not the default.
+// " --size S" when they are not the default, and " --lowercase" when it was given.
 std::string puzzleArguments(std::uint32_t number, const PuzzleChoice& choice);

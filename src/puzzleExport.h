@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "glyphgrid.h"
 #include "letters.h"
@@ -14,3 +15,9 @@
 void exportPuzzle(const char grid[][GRID_CAPACITY], std::uint32_t n,
                   const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
                   const LetterTable& letters);
+
+// How a player gets this puzzle again, as lines of the game's F1 box (each ending in a line
+// feed): on the desktop the commands that play it and print it, `arguments` being the puzzle's
+// options ("--puzzle 7 --level 2") and `path` the word file as given, quoted for a shell when
+// it needs to be; on the page, the page's own link to it.
+std::string replayLines(const std::string& arguments, const char* path);

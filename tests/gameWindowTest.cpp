@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -243,7 +244,7 @@ std::string squareName(const Game& game, int index) {
     const int row = index / SIDE;
     const int col = index % SIDE;
     return "square (" + std::to_string(row) + ", " + std::to_string(col) + ") '" +
-           std::string(1, game.grid[row][col]) + "'";
+           letterText(game, game.grid[row][col]) + "'";
 }
 
 // "" when pixel (x, y) has `colour`, else what is wrong.
@@ -579,6 +580,39 @@ protected:
         state_.isFoundWord.assign(game_.words.size(), false);
     }
 
+    // The letters: squares of the same expected letter look alike, squares of different
+    // letters do not, so the window shows the expected grid, each letter as itself.
+    void expectEveryLetterShown(const std::string& step) {
+        const std::optional<Shot> shot = screen_.capture(window_);
+        ASSERT_TRUE(shot);
+        std::map<char, std::pair<int, std::vector<Rgb>>> looks;  // a square, its letter's pixels
+        for (int index = 0; index < SIDE * SIDE; ++index) {
+            std::vector<Rgb> pixels;
+            for (int y = squareTop(index) + 10; y < squareTop(index) + 36; ++y) {
+                for (int x = squareLeft(index) + 10; x < squareLeft(index) + 36; ++x) {
+                    pixels.push_back(shot->at(x, y));
+                }
+            }
+            const char letter = game_.grid[index / SIDE][index % SIDE];
+            const auto [known, isNew] = looks.try_emplace(letter, index, pixels);
+            if (!isNew && known->second.second != pixels) {
+                ADD_FAILURE() << squareName(game_, index) << " does not look like "
+                              << squareName(game_, known->second.first) << "; screenshot "
+                              << saveShot(*shot, stepName(step));
+                return;
+            }
+        }
+        for (auto first = looks.begin(); first != looks.end(); ++first) {
+            for (auto second = std::next(first); second != looks.end(); ++second) {
+                if (first->second.second == second->second.second) {
+                    ADD_FAILURE() << squareName(game_, first->second.first) << " looks like "
+                                  << squareName(game_, second->second.first) << "; screenshot "
+                                  << saveShot(*shot, stepName(step));
+                }
+            }
+        }
+    }
+
     // Waits until the game has written `expected` on standard output.
     ::testing::AssertionResult waitForOutput(const std::string& expected) {
         const auto deadline = Clock::now() + STEP_DEADLINE;
@@ -839,35 +873,7 @@ TEST_F(GameWindow, ShowsTheGameAndEndsOnEscape) {
     EXPECT_EQ(screen_.sizeOf(window_), std::make_pair(800, 947));
     ASSERT_TRUE(waitForState("first frame"));
 
-    // The letters: squares of the same expected letter look alike, squares of different
-    // letters do not, so the window shows the expected grid.
-    const std::optional<Shot> shot = screen_.capture(window_);
-    ASSERT_TRUE(shot);
-    std::map<char, std::pair<int, std::vector<Rgb>>> looks;  // a square and its letter's pixels
-    for (int index = 0; index < SIDE * SIDE; ++index) {
-        std::vector<Rgb> pixels;
-        for (int y = squareTop(index) + 10; y < squareTop(index) + 36; ++y) {
-            for (int x = squareLeft(index) + 10; x < squareLeft(index) + 36; ++x) {
-                pixels.push_back(shot->at(x, y));
-            }
-        }
-        const char letter = game_.grid[index / SIDE][index % SIDE];
-        const auto [known, isNew] = looks.try_emplace(letter, index, pixels);
-        if (!isNew && known->second.second != pixels) {
-            ADD_FAILURE() << squareName(game_, index) << " does not look like "
-                          << squareName(game_, known->second.first) << "; screenshot "
-                          << saveShot(*shot, stepName("letters"));
-            break;
-        }
-    }
-    for (auto first = looks.begin(); first != looks.end(); ++first) {
-        for (auto second = std::next(first); second != looks.end(); ++second) {
-            if (first->second.second == second->second.second) {
-                ADD_FAILURE() << squareName(game_, first->second.first) << " looks like "
-                              << squareName(game_, second->second.first);
-            }
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(expectEveryLetterShown("letters"));
 
     // The pinned time() leaves the frame pacing alone: idle at 60 frames a second the game
     // takes a small part of one core, where an unpaced loop would take all it can get.
@@ -893,6 +899,29 @@ TEST_F(GameWindow, KeysHeldBeforeTheWindowOpensDoNothing) {
         << "the game ended on the Escape held before its window opened";
     EXPECT_TRUE(waitForState("keys held since the start, no cursor"));
     ASSERT_TRUE(xdotool({"keyup", "Escape", "Down"}));
+    ASSERT_TRUE(pressEscapeAndExpectExit());
+}
+
+// A German list: every letter in a square of its own, each drawn as itself. Its words hold a
+// '?' too, so an umlaut drawn as '?' (as each of its bytes once was) would look like that
+// square's letter.
+TEST_F(GameWindow, ShowsTheLettersOfAGermanListEachAsItself) {
+    const std::string wordFile = scratchPath("german.txt");
+    std::ofstream(wordFile) << "Bär Äpfel Öl Über Straße Käse wer?\n";
+    ASSERT_NO_FATAL_FAILURE(startGame(GAME_PROGRAM, wordFile));
+    ASSERT_TRUE(waitForState("first frame"));
+    EXPECT_EQ(game_.words.size(), 7u);
+    std::vector<std::string> letters = game_.letterTexts;
+    std::sort(letters.begin(), letters.end());
+    EXPECT_EQ(letters, (std::vector<std::string>{"Ä", "Ö", "Ü", "ß"}));  // in UTF-8 order
+    int umlauts = 0;
+    for (const std::string& row : game_.grid) {
+        umlauts += static_cast<int>(std::count_if(row.begin(), row.end(), [](char letter) {
+            return static_cast<unsigned char>(letter) >= 128;
+        }));
+    }
+    EXPECT_GT(umlauts, 4) << "the fill holds the list's own letters too";
+    ASSERT_NO_FATAL_FAILURE(expectEveryLetterShown("letters"));
     ASSERT_TRUE(pressEscapeAndExpectExit());
 }
 

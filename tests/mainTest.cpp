@@ -56,6 +56,7 @@ struct StartGameCall {
     std::vector<std::string> words;
     std::vector<std::string> rows;
     std::vector<std::string> openFiles;
+    std::vector<std::string> helpLines;  // the F1 box's text
 };
 
 StartGameCall readStartGameLog(const std::filesystem::path& logPath) {
@@ -76,6 +77,8 @@ StartGameCall readStartGameLog(const std::filesystem::path& logPath) {
             call.rows.push_back(value);
         } else if (key == "fd") {
             call.openFiles.push_back(value);
+        } else if (key == "help") {
+            call.helpLines.push_back(value);
         } else {
             call.values[key] = value;
         }
@@ -155,7 +158,8 @@ TEST_P(EntryTest, WrongArgumentCountGivesUsage) {
 TEST_P(EntryTest, HelpAndVersionAnswerOnStandardOutput) {
     const EntryRun entry(GetParam());
     const std::string help =
-        "Usage: " + entry.program() + " [--puzzle N] [--level 1|2|3] [--size N] WORD-FILE\n";
+        "Usage: " + entry.program() +
+        " [--puzzle N] [--level 1|2|3] [--size N] [--lowercase] WORD-FILE\n";
     const char* helpEnd = "  --version               show the version and exit\n";
     struct Case {
         const char* argument;
@@ -657,6 +661,26 @@ TEST_P(EntryTest, LevelAndSizeRefuseWhatTheyCannotPlay) {
 
 // Level and size, in any order with the number and in either form, make the puzzle and stay
 // for the next one; its line names them when they are not the default.
+// --lowercase reaches the game and the commands of its F1 box, which give the same puzzle again
+// with the word file's name quoted for a shell.
+TEST_P(EntryTest, LowercaseAndTheF1BoxTellTheGameHowToShowThePuzzle) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("it's words.txt", "cat dog emu\n");
+    ASSERT_EQ(entry.run({"--lowercase", "--puzzle", "5", "--size=15", words}).status, 0);
+    const StartGameCall call = entry.startGameCall();
+    EXPECT_EQ(call.values.at("lowercase"), "1");
+    EXPECT_EQ(call.words, (std::vector<std::string>{"CAT", "DOG", "EMU"}));  // stored as ever
+    const std::string quoted = "'" + entry.dir().path().string() + "/it'\\''s words.txt'";
+    const std::vector<std::string> tail(call.helpLines.end() - 7, call.helpLines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "Puzzle 5 (size 15)", "Play it again:",
+                        "  glyphgrid --puzzle 5 --size 15 --lowercase " + quoted, "Print it:",
+                        "  glyphgrid-sheet --puzzle 5 --size 15 --lowercase " + quoted, "",
+                        "Any key or a click closes this box."}));
+    ASSERT_EQ(entry.run({"--puzzle", "5", words}).status, 0);
+    EXPECT_EQ(entry.startGameCall().values.at("lowercase"), "0");
+}
+
 TEST_P(EntryTest, LevelAndSizeMakeThePuzzleAndStayForTheNext) {
     const EntryRun entry(GetParam());
     const std::string words = entry.dir().write("words.txt", "cat dog emu\n");

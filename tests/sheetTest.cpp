@@ -87,12 +87,13 @@ struct GameGrid {
         EXPECT_EQ(buildGlyphgrid(grid, size, words, count, level), count);
     }
 
-    // Row `row` as the sheet prints it: its letters, a control character as '?'.
-    std::string printedRow(std::uint32_t row) const {
+    // Row `row` as the sheet prints it: its letters (small with `isLowercase`), a control
+    // character as '?'.
+    std::string printedRow(std::uint32_t row, int isLowercase = 0) const {
         std::string text;
         for (std::uint32_t column = 0; column < size; ++column) {
             const auto code = static_cast<unsigned char>(grid[row][column]);
-            text += code > 0x20 && code != 0x7F ? letterText(&letters, code, 0) : "?";
+            text += code > 0x20 && code != 0x7F ? letterText(&letters, code, isLowercase) : "?";
         }
         return text;
     }
@@ -167,18 +168,21 @@ TEST(Sheet, TheGamesFontIsEmbeddedAsASubsetWithItsTextMap) {
 
 // Page 1's rows, in order, are the game's grid for the number, and after them the whole list.
 void expectPageOne(const std::string& words, std::uint32_t number,
-                   const std::vector<std::string>& shownWords) {
-    const SheetFixture sheet(words, number);
+                   const std::vector<std::string>& shownWords, int isLowercase = 0) {
+    const SheetFixture sheet(words, number,
+                             isLowercase != 0 ? std::vector<std::string>{"--lowercase"}
+                                              : std::vector<std::string>{});
     const GameGrid game(sheet.wordFile, number);
     std::vector<std::string> lines;
     for (const std::string& line : linesOf(pageText(sheet.pdf, 1))) {
         lines.push_back(withoutBlanks(line));
     }
-    const auto firstRow = std::find(lines.begin(), lines.end(), game.printedRow(0));
+    const auto firstRow =
+        std::find(lines.begin(), lines.end(), game.printedRow(0, isLowercase));
     ASSERT_NE(firstRow, lines.end()) << pageText(sheet.pdf, 1);
     ASSERT_GE(lines.end() - firstRow, GRID_SIZE + 1);
     for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
-        EXPECT_EQ(firstRow[row], game.printedRow(row)) << "row " << row;
+        EXPECT_EQ(firstRow[row], game.printedRow(row, isLowercase)) << "row " << row;
     }
     EXPECT_EQ(firstRow[GRID_SIZE], "Wordstofind");
     // The list goes on over further pages, each after its two heading lines, up to the key.
@@ -192,6 +196,14 @@ void expectPageOne(const std::string& words, std::uint32_t number,
     EXPECT_EQ(listed, shownWords);
     EXPECT_EQ(game.count, shownWords.size());
     EXPECT_NE(lines[1].find(std::to_string(number)), std::string::npos) << lines[1];
+}
+
+// In small letters the sheet shows the game's same grid, and its play command says so.
+TEST(Sheet, LowercaseShowsTheSameGridInSmallLetters) {
+    expectPageOne("Bär ΟΔΌΣ ЁЖ Straße\n", 5, {"bär", "οδός", "ёж", "straße"}, 1);
+    const SheetFixture sheet("Bär\n", 5, {"--lowercase"});
+    EXPECT_NE(pageText(sheet.pdf, 1).find("glyphgrid --puzzle 5 --lowercase words.txt"),
+              std::string::npos);
 }
 
 TEST(Sheet, PageOneShowsTheGamesGridAndTheWholeList) {
@@ -598,7 +610,7 @@ struct FailureCase {
 const std::string SHEET_USAGE =
     "Usage: SHEET [--puzzle N] [--level L] [--size N] [--count K] [--paper a4|letter]\n"
     "       [--title TEXT] [--no-name-line] [--key placed|all] [--keys-apart] [--output FILE]\n"
-    "       WORD-FILE\n";
+    "       [--lowercase] WORD-FILE\n";
 
 const FailureCase failureCases[] = {
     {"no word file", {}, TEN_WORDS, SHEET_USAGE},

@@ -35,3 +35,7 @@ void exportPuzzle(const char grid[][GRID_CAPACITY], std::uint32_t n,
     handPuzzleToPage(lines.data(), static_cast<int>(lines.size()), rows.data(),
                      static_cast<int>(rows.size()));
 }
+
+std::string replayLines(const std::string&, const char*) {
+    return "Play it again: the link to the puzzle above the game.\n";
+}

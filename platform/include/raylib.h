@@ -55,6 +55,7 @@ typedef enum {
     KEY_LEFT = 263,
     KEY_DOWN = 264,
     KEY_UP = 265,
+    KEY_F1 = 290,
     KEY_KP_ENTER = 335,
     KEY_LEFT_CONTROL = 341,
     KEY_RIGHT_CONTROL = 345,

@@ -22,22 +22,59 @@ constexpr int SQUARE = 40;    // side of a square, pixels
 constexpr int WIDTH = 800;    // window width
 constexpr int GRID_TOP = 54;  // the banner's height
 
-// The grid and the words, as the game builds them from a word file at the pinned second.
+// The grid and the words, as the game builds them from a word file at the pinned second. One
+// byte a letter, as in the game: ASCII as itself, every other letter as a code from 128 up.
 struct Game {
-    std::vector<std::string> grid;   // the rows of letters
-    std::vector<std::string> words;  // as stored: in capitals
+    std::vector<std::string> grid;          // the rows of letters
+    std::vector<std::string> words;         // as stored: in capitals
+    std::vector<std::string> letterTexts;   // the UTF-8 text of code 128 + i
 };
 
-// The grid tool's output (the rows, an empty line, the words one a line) as a Game.
+// The letter's text: ASCII as itself, a code as the letter it stands for.
+inline std::string letterText(const Game& game, char letter) {
+    const auto code = static_cast<unsigned char>(letter);
+    return code < 128 ? std::string(1, letter) : game.letterTexts.at(code - 128u);
+}
+
+// `text` (UTF-8) with one byte a character: each character beyond ASCII as its code in
+// `letterTexts`, which it joins when new.
+inline std::string codedText(const std::string& text, std::vector<std::string>& letterTexts) {
+    std::string coded;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        while (i + length < text.size() &&
+               (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) {
+            ++length;
+        }
+        const std::string character = text.substr(i, length);
+        i += length;
+        if (length == 1 && static_cast<unsigned char>(character[0]) < 128) {
+            coded += character;
+            continue;
+        }
+        std::size_t code = 0;
+        while (code < letterTexts.size() && letterTexts[code] != character) {
+            ++code;
+        }
+        if (code == letterTexts.size()) {
+            letterTexts.push_back(character);
+        }
+        coded += static_cast<char>(128 + code);
+    }
+    return coded;
+}
+
+// The grid tool's output (the rows, an empty line, the words one a line, all as UTF-8) as a
+// Game.
 inline Game parseGame(const std::string& toolOutput) {
     Game game;
     std::istringstream lines(toolOutput);
     std::string line;
     while (std::getline(lines, line) && !line.empty()) {
-        game.grid.push_back(line);
+        game.grid.push_back(codedText(line, game.letterTexts));
     }
     while (std::getline(lines, line)) {
-        game.words.push_back(line);
+        game.words.push_back(codedText(line, game.letterTexts));
     }
     return game;
 }

@@ -42,6 +42,9 @@ struct Game {
     std::vector<std::string> words;
     std::uint32_t windowSize = WINDOW_SIZE;
     std::uint32_t level = 1;
+    const LetterTable* letters = nullptr;  // the text of codes above 127
+    int isLowercase = 0;
+    const char* helpText = nullptr;        // the F1 box's text
     PlayReport* report = nullptr;  // told of the play, when not null
 };
 
@@ -77,6 +80,9 @@ inline int continueGame(const Game& game) {
     }
     GameOptions options;
     options.level = game.level;
+    options.letters = game.letters;
+    options.isLowercase = game.isLowercase;
+    options.helpText = game.helpText;
     options.report = game.report;
     return startGame(grid, static_cast<std::uint32_t>(game.rows.size()), words,
                      static_cast<std::uint32_t>(game.words.size()), game.windowSize, options);

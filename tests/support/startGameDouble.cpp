@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -48,6 +49,15 @@ int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
                          wordCount, windowSize,
                          options.puzzleLine != nullptr ? options.puzzleLine : "(none)",
                          options.level);
+            std::fprintf(log, "lowercase %d\n", options.isLowercase);
+            // The F1 box's text, a "help" line for each of its lines.
+            for (const char* line = options.helpText; line != nullptr;) {
+                const char* end = std::strchr(line, '\n');
+                std::fprintf(log, "help %.*s\n",
+                             static_cast<int>(end != nullptr ? end - line : std::strlen(line)),
+                             line);
+                line = end != nullptr ? end + 1 : nullptr;
+            }
             // Words and rows as the text they show (through the options' letter table).
             for (std::uint32_t i = 0; i < wordCount; ++i) {
                 std::fprintf(log, "word %s\n",

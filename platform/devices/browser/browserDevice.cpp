@@ -24,8 +24,9 @@ enum EventKind {
 };
 
 // The keys the page reports by name, in the order of its list (openCanvas).
-constexpr std::array<int, 8> NAMED_KEYS = {KEY_ESCAPE, KEY_ENTER, KEY_BACKSPACE, KEY_RIGHT,
-                                           KEY_LEFT,   KEY_DOWN,  KEY_UP,        KEY_KP_ENTER};
+constexpr std::array<int, 9> NAMED_KEYS = {KEY_ESCAPE, KEY_ENTER, KEY_BACKSPACE,
+                                           KEY_RIGHT,  KEY_LEFT,  KEY_DOWN,
+                                           KEY_UP,     KEY_KP_ENTER, KEY_F1};
 constexpr int EVENT_VALUES = 3;
 constexpr int EVENTS_PER_READ = 256;
 
@@ -132,7 +133,7 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
     };
     watchDensity();
     // The index of the key in the device's NAMED_KEYS, or -1.
-    const namedKey = (event) => event.code === 'NumpadEnter' ? 7 : [
+    const namedKey = (event) => event.code === 'NumpadEnter' ? 7 : event.key === 'F1' ? 8 : [
         'Escape', 'Enter', 'Backspace', 'ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp',
     ].indexOf(event.key);
     state.listeners = [

@@ -184,6 +184,8 @@ int raylibKey(SDL_Keycode key) {
         return KEY_UP;
     case SDLK_n:
         return KEY_N;
+    case SDLK_F1:
+        return KEY_F1;
     case SDLK_LCTRL:
         return KEY_LEFT_CONTROL;
     case SDLK_RCTRL:
