@@ -89,11 +89,14 @@ def goldenTable():
     folder = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "tests", "golden")
     lists = []
     for name in sorted(n for n in os.listdir(folder) if n.endswith(".golden")):
-        golden = {"name": name[:-len(".golden")], "words": [], "puzzles": []}
+        golden = {"name": name[:-len(".golden")], "words": [], "puzzles": [], "level": "1",
+                  "size": "20"}
         with open(os.path.join(folder, name), encoding="latin-1") as table:
             for line in table.read().split("\n"):
                 if line.startswith("list "):
                     golden["list"] = line[5:]
+                elif line.startswith("level ") or line.startswith("size "):
+                    golden[line.split()[0]] = line.split()[1]
                 elif line.startswith("word "):
                     golden["words"].append(line[5:])
                 elif line.startswith("puzzle "):
@@ -546,6 +549,9 @@ class BrowserPage(PageTest):
                     self.driver.get(self.address)
                     self.driver.execute_script("Date.now = () => arguments[0];",
                                                puzzle["number"] * 1000)
+                    Select(self.driver.find_element(By.ID, "level")).select_by_value(
+                        golden["level"])
+                    Select(self.driver.find_element(By.ID, "size")).select_by_value(golden["size"])
                     self.driver.find_element(By.ID, "file").send_keys(path)
                     self.waitFor(lambda: self.driver.execute_script("return page.grid;"),
                                  "the grid of puzzle %d" % puzzle["number"])
@@ -553,7 +559,11 @@ class BrowserPage(PageTest):
                         "return [page.grid, String.fromCharCode.apply(null, page.wordsRead)];")
                     self.assertEqual(grid, puzzle["rows"])
                     self.assertEqual(words.split("\n")[:-1], golden["words"])
-                    self.assertEqual(self.shownPuzzle()[0], "Puzzle %d" % puzzle["number"])
+                    shape = ", ".join(
+                        ["level " + golden["level"]] * (golden["level"] != "1") +
+                        ["size " + golden["size"]] * (golden["size"] != "20"))
+                    self.assertEqual(self.shownPuzzle()[0], "Puzzle %d" % puzzle["number"] +
+                                     (" (%s)" % shape if shape else ""))
 
     def test_a_one_line_list_longer_than_1023_bytes_links_to_its_own_words_and_grid(self):
         # The game's reader reads a line in pieces of 1023 bytes and carries a word on across
@@ -992,8 +1002,9 @@ class AccessiblePage(PageTest):
                                                    ("LYNX", "Found LYNX, 0 of 2 left"))):
             squares = squaresOf(grid, word)
             (row, col), (lastRow, lastCol) = squares[0], squares[-1]
-            steps = [(Keys.ARROW_DOWN if row > cursor[0] else Keys.ARROW_UP)] * abs(row - cursor[0])
-            steps += [(Keys.ARROW_RIGHT if col > cursor[1] else Keys.ARROW_LEFT)] * abs(col - cursor[1])
+            steps = [Keys.ARROW_DOWN if row > cursor[0] else Keys.ARROW_UP] * abs(row - cursor[0])
+            steps += [Keys.ARROW_RIGHT if col > cursor[1] else Keys.ARROW_LEFT] * abs(
+                col - cursor[1])
             self.pressKeys(*steps)
             self.waitFor(lambda: self.tree()["focused"] == "row %d, column %d, %s" % (
                 row + 1, col + 1, word[0]), "the cursor on %s's first letter" % word)
@@ -1226,8 +1237,8 @@ class PhoneLayouts(PageTest):
                 self.assertGreaterEqual(min(sizes), 14)
                 self.assertInView("to-find")
                 grid = [self.driver.execute_script(
-                    "return Array.from(document.querySelectorAll('#cells [role=row]')[arguments[0]]"
-                    "    .children, (cell) => cell.textContent).join('');", row)
+                    "return Array.from(document.querySelectorAll('#cells [role=row]')"
+                    "    [arguments[0]].children, (cell) => cell.textContent).join('');", row)
                     for row in range(20)]
                 word = self.driver.execute_script(
                     "return document.querySelector('#word-list li').textContent;")

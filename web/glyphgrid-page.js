@@ -348,14 +348,15 @@ function gameEnded(status) {
 // frame shows, the grid takes the focus, and with it the game's keys.
 function playReported(kind, ...values) {
   mirror.report(kind, ...values);
-  if (kind === 'grid' && page.status === 'playing' && !page.board.contains(document.activeElement)) {
+  const isFocused = page.board.contains(document.activeElement);
+  if (kind === 'grid' && page.status === 'playing' && !isFocused) {
     page.board.focus({preventScroll: true});
   }
 }
 
 // New game (next 'puzzle'), Other words (next 'choice') or a new address (next 'address'):
-// ends the running game, if there is one, and then starts the next. The game ends as after Escape, through its own loop; a game
-// still loading ends as soon as its window opens.
+// ends the running game, if there is one, and then starts the next. The game ends through its
+// own loop, as when a window is closed; a game still loading ends as soon as its window opens.
 function endGameFor(next) {
   if (page.status !== 'playing') {
     startNext(next);
