@@ -17,7 +17,8 @@ void exportPuzzle(const char grid[][GRID_CAPACITY], std::uint32_t n,
                   const LetterTable& letters);
 
 // How a player gets this puzzle again, as lines of the game's F1 box (each ending in a line
-// feed): on the desktop the commands that play it and print it, `arguments` being the puzzle's
-// options ("--puzzle 7 --level 2") and `path` the word file as given, quoted for a shell when
-// it needs to be; on the page, the page's own link to it.
-std::string replayLines(const std::string& arguments, const char* path);
+// feed): on the desktop the commands that play it (`program`, "glyphgrid" or
+// "glyphgrid-plain") and print it, `arguments` being the puzzle's options ("--puzzle 7
+// --level 2") and `path` the word file as given, quoted for a shell when it needs to be; on
+// the page, the page's own link to it.
+std::string replayLines(const char* program, const std::string& arguments, const char* path);

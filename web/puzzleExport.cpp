@@ -36,6 +36,6 @@ void exportPuzzle(const char grid[][GRID_CAPACITY], std::uint32_t n,
                      static_cast<int>(rows.size()));
 }
 
-std::string replayLines(const std::string&, const char*) {
+std::string replayLines(const char*, const std::string&, const char*) {
     return "Play it again: the link to the puzzle above the game.\n";
 }
