@@ -10,6 +10,8 @@ GLYPHGRID_SOURCE_DIR, GLYPHGRID_SHOT_DIR (where a failed case leaves its screens
 """
 import base64
 import os
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -907,6 +909,347 @@ class PhonePage(PageTest):
         self.tap("playList")
         self.waitForGame()
         self.assertInView("again")
+
+
+class AccessiblePage(PageTest):
+    """The page as a screen reader, the keyboard and the page's own checks meet it: Chromium's
+    accessibility tree, keys alone, and the update and memory of a page left open."""
+
+    def axNodes(self):
+        return self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+
+    def tree(self):
+        """What the accessibility tree tells: the title, the grid's name, its cells' names
+        by square (row-major), the focused cell's name, the words to find with their text,
+        and the live region's text."""
+        nodes = self.axNodes()
+        byId = {node["nodeId"]: node for node in nodes}
+        byBackend = {node.get("backendDOMNodeId"): node for node in nodes}
+
+        def props(node):
+            return {p["name"]: p["value"] for p in node.get("properties", [])}
+
+        def role(node):
+            return node.get("role", {}).get("value")
+
+        def name(node):
+            return node.get("name", {}).get("value", "")
+
+        def text(node):
+            if role(node) == "StaticText":
+                return name(node)
+            return "".join(text(byId[child]) for child in node.get("childIds", [])
+                           if child in byId)
+
+        seen = {}
+        for node in nodes:
+            seen.setdefault(role(node), []).append(node)
+        grid = [node for node in seen.get("grid", []) if not node.get("ignored")]
+        if not grid:
+            return {"grid": None, "cells": [], "words": [], "focused": None, "live": None}
+        related = props(grid[0]).get("activedescendant", {}).get("relatedNodes", [])
+        focused = name(byBackend[related[0]["backendDOMNodeId"]]) if related else None
+        live = [node for node in nodes if props(node).get("live", {}).get("value") == "polite"]
+        lists = [node for node in seen.get("list", []) if not node.get("ignored")]
+        return {
+            "title": name(seen["RootWebArea"][0]),
+            "grid": name(grid[0]),
+            "isGridFocused": props(grid[0]).get("focused", {}).get("value", False),
+            "cells": [name(node) for node in seen.get("gridcell", [])],
+            "focused": focused,
+            "words": [text(byId[child]) for child in lists[0].get("childIds", [])]
+                     if lists else [],
+            "live": text(live[0]) if live else None,
+            "canvases": [node for node in seen.get("Canvas", []) + seen.get("canvas", [])
+                         if not node.get("ignored")],
+        }
+
+    def pressKeys(self, *keys):
+        for key in keys:
+            self.typeKeys(key)
+            time.sleep(KEYS_APART)
+
+    def test_a_game_is_won_with_keys_alone_reading_only_the_accessibility_tree(self):
+        self.playPasted("otter lynx")
+        self.waitFor(lambda: len(self.tree()["cells"]) == 400, "the grid's cells")
+        tree = self.tree()
+        self.assertEqual(tree["grid"], "Letter grid")
+        self.assertTrue(tree["isGridFocused"])
+        self.assertEqual(tree["canvases"], [])  # the canvas is the grid's picture, not named apart
+        self.assertEqual(tree["words"], ["OTTER", "LYNX"])
+        self.assertEqual(tree["title"], "Glyphgrid \u2014 0 of 2 found")
+        # The letters as the tree names them: "row 3, column 5, K".
+        letters = {}
+        for cell in tree["cells"]:
+            row, column, letter = re.fullmatch(r"row (\d+), column (\d+), (.)", cell).groups()
+            letters[int(row) - 1, int(column) - 1] = letter
+        grid = ["".join(letters[row, col] for col in range(20)) for row in range(20)]
+        cursor = (0, 0)
+        self.pressKeys(Keys.ARROW_RIGHT)  # shows the cursor on the corner
+        self.waitFor(lambda: self.tree()["focused"] == "row 1, column 1, " + grid[0][0],
+                     "the first cell focused")
+        for number, (word, expected) in enumerate((("OTTER", "Found OTTER, 1 of 2 left"),
+                                                   ("LYNX", "Found LYNX, 0 of 2 left"))):
+            squares = squaresOf(grid, word)
+            (row, col), (lastRow, lastCol) = squares[0], squares[-1]
+            steps = [(Keys.ARROW_DOWN if row > cursor[0] else Keys.ARROW_UP)] * abs(row - cursor[0])
+            steps += [(Keys.ARROW_RIGHT if col > cursor[1] else Keys.ARROW_LEFT)] * abs(col - cursor[1])
+            self.pressKeys(*steps)
+            self.waitFor(lambda: self.tree()["focused"] == "row %d, column %d, %s" % (
+                row + 1, col + 1, word[0]), "the cursor on %s's first letter" % word)
+            self.pressKeys(Keys.ENTER)
+            along = Keys.ARROW_RIGHT if lastCol > col else Keys.ARROW_DOWN
+            self.pressKeys(*[along] * (len(word) - 1))
+            self.waitFor(lambda: self.tree()["live"] == "Line " + " ".join(word),
+                         "the line's letters told")
+            self.pressKeys(Keys.ENTER)
+            cursor = (lastRow, lastCol)
+            self.waitFor(lambda: self.tree()["live"].startswith(expected), "found " + word)
+            self.assertEqual(self.tree()["words"][number], word + ", found")
+            self.assertEqual(self.tree()["focused"], "row %d, column %d, %s, found" % (
+                lastRow + 1, lastCol + 1, word[-1]))
+        tree = self.tree()
+        self.assertEqual(tree["live"], "Found LYNX, 0 of 2 left. You won!")
+        self.assertEqual(tree["title"], "Glyphgrid \u2014 you won")
+        self.assertEqual(self.pixel(*WIN_PROBE), GREEN)
+
+    def test_tab_enter_and_space_work_on_the_controls_during_a_game(self):
+        self.driver.get(self.address + "?list=animals&puzzle=5")
+        self.waitForGame()
+        self.assertEqual(self.driver.execute_script("return document.activeElement.id;"),
+                         "board")
+        # Back from the grid to New game: Shift+Tab walks the bar from its end.
+        order = []
+        for _ in range(6):
+            ActionChains(self.driver, duration=0).key_down(Keys.SHIFT).send_keys(Keys.TAB) \
+                .key_up(Keys.SHIFT).perform()
+            order.append(self.driver.execute_script("return document.activeElement.id;"))
+        self.assertEqual(order[:2], ["print-key", "print"])
+        self.assertIn("again", order)
+        self.assertIn("puzzle-link", order)
+        while self.driver.execute_script("return document.activeElement.id;") != "again":
+            self.typeKeys(Keys.TAB)
+        self.typeKeys(Keys.ENTER)  # New game: the next puzzle
+        self.waitFor(lambda: self.shownPuzzle()[0] == "Puzzle %d" % PINNED_SECONDS,
+                     "the next puzzle")
+        self.waitForGame()
+        self.driver.execute_script("document.getElementById('choose').focus();")
+        self.typeKeys(" ")  # Other words: the choice
+        self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
+                     "the choice of a list")
+
+    def axeViolations(self):
+        """axe-core's violations on the page as it is now: rule, and the first place."""
+        path = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "node_modules", "axe-core",
+                            "axe.min.js")
+        if not os.path.exists(path):
+            self.fail("axe-core is missing: tools/setup.sh pagecheck installs it")
+        with open(path) as file:
+            self.driver.execute_script(file.read())
+        violations = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "axe.run(document).then((result) => done(result.violations.map((v) =>"
+            "    v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));")
+        return violations
+
+    def test_axe_finds_nothing_on_the_choice_during_a_game_and_after_a_win(self):
+        self.driver.get(self.address)
+        self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
+                     "the choice")
+        self.assertEqual(self.axeViolations(), [])
+        text = "otter\n"
+        grid, words, _ = expectedGame(self.wordFile(text), self.scale)
+        self.playPasted(text)
+        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text != "",
+                     "the puzzle's name")
+        self.assertEqual(self.axeViolations(), [])
+        self.drag(squaresOf(grid, words[0]))
+        self.waitForPixel(WIN_PROBE, GREEN, "the win box")
+        self.waitFor(lambda: self.driver.find_element(By.ID, "win").is_displayed(),
+                     "the page's win message")
+        self.assertEqual(self.axeViolations(), [])
+
+    def test_a_new_build_with_old_file_times_is_offered_and_then_runs(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        site = os.path.join(folder.name, "site")
+        shutil.copytree(SITE_DIR, site)
+        ownServer = webServer.serve(site)
+        self.addCleanup(ownServer.server_close)
+        self.addCleanup(ownServer.shutdown)
+        self.driver.get(addressOf(ownServer) + "?list=animals")
+        self.waitForGame()
+        self.waitFor(lambda: self.driver.execute_script(
+            "return navigator.serviceWorker.controller !== null;"), "the service worker")
+        # The next build: another script and worker, with the old files' times.
+        for name, change in (("glyphgrid-mirror.js", lambda text: text + "window.build = 2;\n"),
+                             ("service-worker.js", lambda text: text.replace(
+                                 "const CACHE = 'glyphgrid-", "const CACHE = 'glyphgrid-2-"))):
+            path = os.path.join(site, name)
+            times = os.stat(path)
+            with open(path, encoding="utf-8") as file:
+                text = file.read()
+            with open(path, "w", encoding="utf-8") as file:
+                file.write(change(text))
+            os.utime(path, ns=(times.st_atime_ns, times.st_mtime_ns))
+        # The page looks again when it is shown again.
+        self.driver.execute_script("document.dispatchEvent(new Event('visibilitychange'));")
+        self.waitFor(lambda: self.driver.find_element(By.ID, "update").is_displayed(),
+                     "the offer of the new version")
+        self.assertEqual(self.driver.find_element(By.ID, "update").text,
+                         "A new version is ready \u2014 reload")
+        self.assertIsNone(self.driver.execute_script("return window.build;"))
+        self.driver.find_element(By.ID, "reload").click()
+        self.waitFor(lambda: self.driver.execute_script("return window.build;") == 2,
+                     "the new build")
+        self.waitForGame()
+        self.assertFalse(self.driver.find_element(By.ID, "update").is_displayed())
+
+    def test_a_changed_fragment_plays_its_words(self):
+        self.playPasted("otter lynx")
+        self.waitFor(lambda: self.tree()["words"] == ["OTTER", "LYNX"], "the first words")
+        packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+        packed = packer.compress(b"EMU\nYAK\n") + packer.flush()
+        fragment = base64.urlsafe_b64encode(packed).decode().rstrip("=")
+        self.driver.execute_script("location.hash = arguments[0];", "w1:" + fragment)
+        self.waitFor(lambda: self.tree()["words"] == ["EMU", "YAK"], "the link's words")
+        self.waitForGame()
+
+    def test_memory_stays_flat_over_300_new_games(self):
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+
+        def newGames(count):
+            for game in range(count):
+                shown = self.driver.find_element(By.ID, "puzzle-number").text
+                self.driver.execute_script("document.getElementById('again').click();")
+                self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text
+                             not in ("", shown), "game %d" % (game + 2))
+
+        newGames(30)  # the browser's own caches and pools fill first
+        before = rendererMemory(self.driver)
+        newGames(300)
+        after = rendererMemory(self.driver)
+        # Each game's module used to stay, 6.5 MB a game: 2 GB over 300 games.
+        self.assertLess(after - before, 48 << 20, (before, after))
+
+
+def rendererMemory(driver):
+    """The resident bytes of the renderers of `driver`'s Chromium, after a garbage collection."""
+    driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+    table = subprocess.run(["ps", "-e", "-o", "pid=,ppid=,rss=,args="], capture_output=True,
+                           text=True, check=True).stdout
+    processes = {}
+    for line in table.splitlines():
+        pid, parent, resident, *arguments = line.split(None, 3)
+        processes[int(pid)] = (int(parent), int(resident), arguments[0] if arguments else "")
+    family = {driver.service.process.pid}
+    for _ in range(6):
+        family |= {pid for pid, (parent, _, _) in processes.items() if parent in family}
+    return sum(processes[pid][1] * 1024 for pid in family
+               if pid in processes and "--type=renderer" in processes[pid][2])
+
+
+class PhoneLayouts(PageTest):
+    """The page upright and on its side on a phone, and on a large desktop screen: the words
+    as text of at least 14 CSS pixels, nothing off the screen, and a word found by touch with
+    its squares lit while the finger draws."""
+
+    def layout(self, width, height, isPhone, query, text=None):
+        self.windowSize = "%d,%d" % (width, height)
+        self.isPhone = isPhone
+        self.scale = 3 if isPhone else 1
+        self.driver.quit()
+        self.driver = self.startBrowser(PINNED_SECONDS)
+        if text is None:
+            self.driver.get(self.address + query)
+            self.waitForGame()
+        else:
+            self.playPasted(text)
+
+    def litSquares(self):
+        """How many pixels of the finger's overlay are drawn."""
+        return self.driver.execute_script(
+            "const trace = document.getElementById('trace');"
+            "const data = trace.getContext('2d').getImageData(0, 0, trace.width,"
+            "    trace.height).data;"
+            "let drawn = 0;"
+            "for (let i = 3; i < data.length; i += 4) { drawn += data[i] > 0 ? 1 : 0; }"
+            "return drawn;")
+
+    def touchLine(self, squares, side=20):
+        """A finger's line over the grid from the first square to the last, as pointer events:
+        gives the overlay's drawn pixels while the finger is down."""
+        left, top, right, _ = self.boxOf("board")
+        size = (right - left) / side
+
+        def at(square):
+            return left + (square[1] + 0.5) * size, top + (square[0] + 0.5) * size
+
+        def send(kind, point):
+            self.driver.execute_script(
+                "document.getElementById('game').dispatchEvent(new PointerEvent(arguments[0],"
+                "    {clientX: arguments[1], clientY: arguments[2], button: 0, buttons: 1,"
+                "    pointerId: 7, pointerType: 'touch', isPrimary: true, bubbles: true}));",
+                kind, point[0], point[1])
+            time.sleep(STEPS_APART)
+
+        send("pointerdown", at(squares[0]))
+        send("pointermove", at(squares[-1]))
+        self.waitFor(lambda: self.litSquares() > 0, "the squares lit")
+        lit = self.litSquares()
+        send("pointerup", at(squares[-1]))
+        return lit, size
+
+    def test_phones_show_the_grid_whole_and_the_words_as_text_and_find_by_touch(self):
+        longList = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "tests", "lists",
+                                "longAndShort100.txt")
+        with open(longList) as file:
+            hundred = file.read()
+        for width, height, text in ((360, 740, None), (844, 390, hundred)):
+            with self.subTest(view="%d x %d" % (width, height)):
+                self.layout(width, height, True, "?list=animals", text)
+                self.assertLessEqual(self.driver.execute_script(
+                    "return document.documentElement.scrollWidth;"), width)
+                for elementId in ("board", "again", "choose", "puzzle-link", "help"):
+                    self.assertInView(elementId)
+                left, top, right, bottom = self.boxOf("board")
+                # Upright the grid takes the width, on its side the height.
+                if width < height:
+                    self.assertGreater(right - left, width - 12)
+                else:
+                    self.assertGreater(bottom - top, height - 12)
+                sizes = self.driver.execute_script(
+                    "return Array.from(document.querySelectorAll('#word-list li'),"
+                    "    (item) => parseFloat(getComputedStyle(item).fontSize));")
+                self.assertEqual(len(sizes), 10 if text is None else 100)
+                self.assertGreaterEqual(min(sizes), 14)
+                self.assertInView("to-find")
+                grid = [self.driver.execute_script(
+                    "return Array.from(document.querySelectorAll('#cells [role=row]')[arguments[0]]"
+                    "    .children, (cell) => cell.textContent).join('');", row)
+                    for row in range(20)]
+                word = self.driver.execute_script(
+                    "return document.querySelector('#word-list li').textContent;")
+                squares = squaresOf(grid, word)
+                lit, size = self.touchLine(squares)
+                # Each square lit, and the line at least 3 CSS pixels wide.
+                self.assertGreater(lit, len(squares) * (size * 3) ** 2 * 0.5)
+                self.waitFor(lambda: self.driver.execute_script(
+                    "return document.querySelector('#word-list li').classList"
+                    "    .contains('found');"), "the word struck through")
+                self.assertEqual(self.driver.execute_script(
+                    "return getComputedStyle(document.querySelector('#word-list li'))"
+                    ".textDecorationLine;"), "line-through")
+                self.assertEqual(self.litSquares(), 0)
+
+    def test_a_desktop_screen_keeps_the_games_own_picture(self):
+        self.layout(1920, 1080, False, "?list=animals")
+        _, _, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), repr(self.scale))
+        self.assertCanvasShows(frame)
+        self.assertInView("game")
+        # The canvas shows the words; the list is there for screen readers only.
+        self.assertEqual(self.boxOf("to-find")[2] - self.boxOf("to-find")[0], 1)
 
 
 if __name__ == "__main__":

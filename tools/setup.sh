@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one use of Glyphgrid needs, skipping those already there.
-# Safe to run again. Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|package]... (default: play)
+# Safe to run again.
+# Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|package|pagecheck]... (default: play)
 #   play        build and play the game
 #   sheet       build glyphgrid-sheet, the printable puzzle sheets (includes play)
 #   screenshot  take a screenshot of a game under a private X server (includes play)
@@ -8,6 +9,8 @@
 #   test        build and run every test, the browser's too (includes all of the above and package)
 #   bench       build and run the benchmarks, minisat for the placement's exact verdicts (includes play)
 #   package     build the Debian package and check it (includes play and sheet)
+#   pagecheck   check the page in Chromium: also axe-core and Lighthouse, pinned in
+#               package-lock.json, from npm into node_modules/ (test includes it)
 set -euo pipefail
 
 # Each use's packages, beyond those of the uses it includes.
@@ -37,6 +40,9 @@ benchPackages=(
   libx11-dev libxtst-dev libbenchmark-dev minisat
   xvfb xfonts-base xdotool x11-utils
 )
+pagecheckPackages=(
+  chromium chromium-driver python3-selenium
+)
 packagePackages=(
   dpkg-dev file librsvg2-bin python3
   lintian devscripts desktop-file-utils appstream
@@ -45,33 +51,51 @@ packagePackages=(
 
 [ $# -gt 0 ] || set -- play
 packages=("${playPackages[@]}")
+isCheckingPage=false
 for use in "$@"; do
   case "$use" in
   play) ;;
+  pagecheck) isCheckingPage=true; packages+=("${pagecheckPackages[@]}") ;;
   sheet) packages+=("${sheetPackages[@]}") ;;
   screenshot) packages+=("${screenshotPackages[@]}") ;;
   web) packages+=("${webPackages[@]}") ;;
-  test) packages+=("${sheetPackages[@]}" "${screenshotPackages[@]}" "${webPackages[@]}" "${testPackages[@]}" "${packagePackages[@]}") ;;
+  test) isCheckingPage=true; packages+=("${pagecheckPackages[@]}" "${sheetPackages[@]}" "${screenshotPackages[@]}" "${webPackages[@]}" "${testPackages[@]}" "${packagePackages[@]}") ;;
   bench) packages+=("${benchPackages[@]}") ;;
   package) packages+=("${sheetPackages[@]}" "${packagePackages[@]}") ;;
   *)
-    echo "Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|package]..." >&2
+    echo "Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|package|pagecheck]..." >&2
     exit 2
     ;;
   esac
 done
+
+# npm comes with Debian's npm package, unless a node of its own brought it already.
+if $isCheckingPage && ! command -v npm >/dev/null; then
+  packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-# A package named by two uses is installed once.
-mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
+if [ ${#missing[@]} -gt 0 ]; then
+  # A package named by two uses is installed once.
+  mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+# The page's checkers, exactly as package-lock.json pins them (checked against its hashes),
+# installed again only when the lock changed since.
+if $isCheckingPage; then
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  installed="$root/node_modules/.package-lock.json"
+  if [ ! -f "$installed" ] || [ "$root/package-lock.json" -nt "$installed" ]; then
+    echo "Installing the page's checkers from npm (package-lock.json)"
+    (cd "$root" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+  fi
+fi

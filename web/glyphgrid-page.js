@@ -501,27 +501,31 @@ async function keepUpToDate() {
     console.warn('The page will not load offline: ' + error);
     return;
   }
-  const isUpdate = navigator.serviceWorker.controller !== null;
+  // A worker that installs while another one controls the page is a new build's.
   const offerWhenInstalled = (worker) => {
     worker.addEventListener('statechange', () => {
-      if (worker.state === 'installed' && isUpdate) {
+      if (worker.state === 'installed' && navigator.serviceWorker.controller !== null) {
         offerUpdate(registration);
       }
     });
   };
-  if (registration.waiting && isUpdate) {
+  if (registration.waiting && navigator.serviceWorker.controller !== null) {
     offerUpdate(registration);
   }
   if (registration.installing) {
     offerWhenInstalled(registration.installing);
   }
   registration.addEventListener('updatefound', () => offerWhenInstalled(registration.installing));
+  // The first worker takes the page as it is; a later one only as the player asked, and the
+  // page then loads anew from it.
+  let isControlled = navigator.serviceWorker.controller !== null;
   let isReloading = false;
   navigator.serviceWorker.addEventListener('controllerchange', () => {
-    if (isUpdate && !isReloading) {
+    if (isControlled && !isReloading) {
       isReloading = true;
       location.reload();
     }
+    isControlled = true;
   });
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'visible') {
