@@ -89,11 +89,14 @@ def goldenTable():
     folder = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "tests", "golden")
     lists = []
     for name in sorted(n for n in os.listdir(folder) if n.endswith(".golden")):
-        golden = {"name": name[:-len(".golden")], "words": [], "puzzles": []}
+        golden = {"name": name[:-len(".golden")], "words": [], "puzzles": [], "level": "1",
+                  "size": "20"}
         with open(os.path.join(folder, name), encoding="latin-1") as table:
             for line in table.read().split("\n"):
                 if line.startswith("list "):
                     golden["list"] = line[5:]
+                elif line.startswith("level ") or line.startswith("size "):
+                    golden[line.split()[0]] = line.split()[1]
                 elif line.startswith("word "):
                     golden["words"].append(line[5:])
                 elif line.startswith("puzzle "):
@@ -546,6 +549,9 @@ class BrowserPage(PageTest):
                     self.driver.get(self.address)
                     self.driver.execute_script("Date.now = () => arguments[0];",
                                                puzzle["number"] * 1000)
+                    Select(self.driver.find_element(By.ID, "level")).select_by_value(
+                        golden["level"])
+                    Select(self.driver.find_element(By.ID, "size")).select_by_value(golden["size"])
                     self.driver.find_element(By.ID, "file").send_keys(path)
                     self.waitFor(lambda: self.driver.execute_script("return page.grid;"),
                                  "the grid of puzzle %d" % puzzle["number"])
@@ -553,7 +559,11 @@ class BrowserPage(PageTest):
                         "return [page.grid, String.fromCharCode.apply(null, page.wordsRead)];")
                     self.assertEqual(grid, puzzle["rows"])
                     self.assertEqual(words.split("\n")[:-1], golden["words"])
-                    self.assertEqual(self.shownPuzzle()[0], "Puzzle %d" % puzzle["number"])
+                    shape = ", ".join(
+                        ["level " + golden["level"]] * (golden["level"] != "1") +
+                        ["size " + golden["size"]] * (golden["size"] != "20"))
+                    self.assertEqual(self.shownPuzzle()[0], "Puzzle %d" % puzzle["number"] +
+                                     (" (%s)" % shape if shape else ""))
 
     def test_a_one_line_list_longer_than_1023_bytes_links_to_its_own_words_and_grid(self):
         # The game's reader reads a line in pieces of 1023 bytes and carries a word on across

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::size_t GRID_ROWS = 20;
-
 const std::vector<GoldenList>& goldenLists() {
     static const std::vector<GoldenList> lists = readGoldenTable(GLYPHGRID_GOLDEN_DIR);
     return lists;
@@ -28,16 +26,16 @@ std::string asPrinted(std::string row) {
     return row;
 }
 
-// The rows of the grid on page 1 of `pdf`: the lines after the one that says how to play it
-// and the name line under it, their blanks taken out.
-std::vector<std::string> pageOneRows(const std::string& pdf) {
+// The `side` rows of the grid on page 1 of `pdf`: the lines after the one that says how to play
+// it and the name line under it, their blanks taken out.
+std::vector<std::string> pageOneRows(const std::string& pdf, std::size_t side) {
     const ChildResult text =
         runChild({"/usr/bin/pdftotext", "-raw", "-f", "1", "-l", "1", pdf, "-"});
     EXPECT_EQ(text.status, 0) << text.errors;
     std::istringstream lines(text.output);
     std::vector<std::string> rows;
     bool isInGrid = false;
-    for (std::string line; std::getline(lines, line) && rows.size() < GRID_ROWS;) {
+    for (std::string line; std::getline(lines, line) && rows.size() < side;) {
         if (isInGrid && line != "Name Date") {
             std::erase(line, ' ');
             rows.push_back(line);
@@ -56,9 +54,12 @@ TEST_P(GoldenSheetTest, PageOneShowsTheGoldenGrid) {
     for (const GoldenPuzzle& puzzle : list.puzzles) {
         const std::string number = std::to_string(puzzle.number);
         SCOPED_TRACE("puzzle " + number + " (" + puzzle.path + ")");
-        const ChildResult result =
-            runChild({GLYPHGRID_SHEET_PROGRAM, "--puzzle", number, "--output", pdf,
-                      std::string(GLYPHGRID_SOURCE_TREE) + "/" + list.listPath});
+        std::vector<std::string> argv = {GLYPHGRID_SHEET_PROGRAM, "--puzzle", number, "--output",
+                                         pdf};
+        const std::vector<std::string> shape = goldenShapeOptions(list);
+        argv.insert(argv.end(), shape.begin(), shape.end());
+        argv.push_back(std::string(GLYPHGRID_SOURCE_TREE) + "/" + list.listPath);
+        const ChildResult result = runChild(argv);
         if (list.words.empty()) {
             // A sheet with no words to find is refused; the game plays such a list.
             EXPECT_EQ(result.status, 1);
@@ -69,7 +70,7 @@ TEST_P(GoldenSheetTest, PageOneShowsTheGoldenGrid) {
         std::vector<std::string> expected;
         std::transform(puzzle.rows.begin(), puzzle.rows.end(), std::back_inserter(expected),
                        asPrinted);
-        const std::string difference = goldenGridDifference(expected, pageOneRows(pdf));
+        const std::string difference = goldenGridDifference(expected, pageOneRows(pdf, list.size));
         EXPECT_TRUE(difference.empty()) << difference;
     }
 }

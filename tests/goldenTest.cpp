@@ -12,6 +12,7 @@
 #include "game.h"
 #include "goldenTable.h"
 #include "input.h"
+#include "options.h"
 #include "placement.h"
 
 namespace {
@@ -63,13 +64,18 @@ TEST_P(GoldenTest, TheEntryHandsTheGameTheGoldenGrid) {
     for (const GoldenPuzzle& puzzle : list.puzzles) {
         const std::string number = std::to_string(puzzle.number);
         SCOPED_TRACE("puzzle " + number + " (" + puzzle.path + ")");
-        const ChildResult result =
-            runChild({siblingProgram("glyphgrid-entry-double-de"), "--puzzle", number,
-                      sourcePath(list.listPath)},
-                     {"GLYPHGRID_START_GAME_LOG=" + log});
+        std::vector<std::string> argv = {siblingProgram("glyphgrid-entry-double-de"), "--puzzle",
+                                         number};
+        const std::vector<std::string> shape = goldenShapeOptions(list);
+        argv.insert(argv.end(), shape.begin(), shape.end());
+        argv.push_back(sourcePath(list.listPath));
+        const ChildResult result = runChild(argv, {"GLYPHGRID_START_GAME_LOG=" + log});
         ASSERT_EQ(result.status, 0) << result.errors;
         const HandedGame game = handedGameOf(readFile(log));
-        EXPECT_EQ(game.puzzleLine, "Puzzle " + number);
+        PuzzleChoice choice;
+        choice.level = list.level;
+        choice.size = list.size;
+        EXPECT_EQ(game.puzzleLine, puzzleName(puzzle.number, choice));
         EXPECT_EQ(game.words, list.words);
         const std::string difference = goldenGridDifference(puzzle.rows, game.rows);
         EXPECT_TRUE(difference.empty()) << difference;
@@ -98,12 +104,13 @@ TEST_P(GoldenTest, ThePlacementReachesTheGoldenGridWithinItsSteps) {
         static LetterGrid grid;
         PlacementStats stats;
         seedGlyphgrid(puzzle.number);
-        ASSERT_EQ(buildGlyphgridWithin(grid, GRID_SIZE, words, count, SEARCH_STEP_LIMIT, &stats),
+        ASSERT_EQ(buildGlyphgridWithin(grid, list.size, words, count, SEARCH_STEP_LIMIT, &stats,
+                                       list.level),
                   count);
         std::vector<std::string> rows;
-        for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
-            const std::string cells(grid[row], GRID_SIZE);
-            rows.push_back(wordText(&letters, cells.c_str(), GRID_SIZE, 0));
+        for (std::uint32_t row = 0; row < list.size; ++row) {
+            const std::string cells(grid[row], list.size);
+            rows.push_back(wordText(&letters, cells.c_str(), list.size, 0));
         }
         const std::string difference = goldenGridDifference(puzzle.rows, rows);
         EXPECT_TRUE(difference.empty()) << difference;

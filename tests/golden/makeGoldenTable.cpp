@@ -3,10 +3,12 @@
 // of its search. The table was written once with this tool and is never rewritten by it: no
 // test runs it, and a row changes only as the README's promise allows.
 //
-// Usage: makeGoldenTable LIST-PATH NUMBER...    a table file on standard output
-//        makeGoldenTable --paths LIST-PATH FIRST LAST
+// Usage: makeGoldenTable [--level L] [--size N] LIST-PATH NUMBER...
+//                                             a table file on standard output
+//        makeGoldenTable [--level L] [--size N] --paths LIST-PATH FIRST LAST
 //                                             the path each number from FIRST to LAST takes,
 //                                             to choose numbers that cover every path
+// The level and size are 1 and 20 unless given; the table names them when they are not.
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "goldenTable.h"
 #include "input.h"
 #include "letters.h"
+#include "options.h"
 #include "placement.h"
 
 namespace {
@@ -56,6 +59,25 @@ int main(int argc, char** argv) {
     static WordList words;
     static LetterGrid grid;
     std::uint32_t count = 0;
+    // The level and size in front, as the game takes them; the rest as before them.
+    PuzzleChoice shape;
+    int next = 1;
+    for (; next < argc; ++next) {
+        char message[OPTION_MESSAGE_SIZE];
+        const OptionResult result = readPuzzleOption(argc, argv, &next, &shape, message);
+        if (result == OPTION_REFUSED || shape.hasNumber != 0) {
+            std::fprintf(stderr, "makeGoldenTable: %s", result == OPTION_REFUSED
+                                                          ? message
+                                                          : "the numbers come after the list\n");
+            return 1;
+        }
+        if (result == OPTION_OTHER) {
+            break;
+        }
+    }
+    argv += next - 1;
+    argc -= next - 1;
+    const std::uint32_t side = shape.size;
     if (argc == 5 && std::strcmp(argv[1], "--paths") == 0) {
         std::uint32_t first = 0;
         std::uint32_t last = 0;
@@ -67,7 +89,8 @@ int main(int argc, char** argv) {
             PlacementStats stats;
             seedGlyphgrid(static_cast<std::uint32_t>(number));
             const std::uint32_t placed =
-                buildGlyphgridWithin(grid, GRID_SIZE, words, count, SEARCH_STEP_LIMIT, &stats);
+                buildGlyphgridWithin(grid, side, words, count, SEARCH_STEP_LIMIT, &stats,
+                                     shape.level);
             std::printf("%" PRIu64 " %s builds %u steps %" PRIu64 "%s\n", number,
                         placementPathName(stats.path), stats.builds, stats.searchSteps,
                         placed == count ? "" : " unplaced");
@@ -81,7 +104,14 @@ int main(int argc, char** argv) {
     if (!readList(argv[1], words, count)) {
         return 1;
     }
-    std::printf("list %s\nwords %u\n", argv[1], count);
+    std::printf("list %s\n", argv[1]);
+    if (shape.level != DEFAULT_LEVEL) {
+        std::printf("level %u\n", shape.level);
+    }
+    if (shape.size != GRID_SIZE) {
+        std::printf("size %u\n", shape.size);
+    }
+    std::printf("words %u\n", count);
     for (std::uint32_t i = 0; i < count; ++i) {
         std::printf("word %s\n", wordText(&letters, words[i], MAX_WORD_LENGTH, 0).c_str());
     }
@@ -93,7 +123,8 @@ int main(int argc, char** argv) {
         PlacementStats stats;
         seedGlyphgrid(number);
         const std::uint32_t placed =
-            buildGlyphgridWithin(grid, GRID_SIZE, words, count, SEARCH_STEP_LIMIT, &stats);
+            buildGlyphgridWithin(grid, side, words, count, SEARCH_STEP_LIMIT, &stats,
+                                     shape.level);
         if (placed != count) {
             std::fprintf(stderr, "makeGoldenTable: puzzle %u places %u of %u words\n", number,
                          placed, count);
@@ -101,9 +132,9 @@ int main(int argc, char** argv) {
         }
         std::printf("\npuzzle %u %s builds %u steps %" PRIu64 "\n", number,
                     placementPathName(stats.path), stats.builds, stats.searchSteps);
-        for (std::uint32_t row = 0; row < GRID_SIZE; ++row) {
-            const std::string cells(grid[row], GRID_SIZE);
-            std::printf("  %s\n", wordText(&letters, cells.c_str(), GRID_SIZE, 0).c_str());
+        for (std::uint32_t row = 0; row < side; ++row) {
+            const std::string cells(grid[row], side);
+            std::printf("  %s\n", wordText(&letters, cells.c_str(), side, 0).c_str());
         }
     }
     return 0;

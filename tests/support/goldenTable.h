@@ -38,10 +38,24 @@ struct GoldenPuzzle {
 struct GoldenList {
     std::string name;              // the table file's name without ".golden"
     std::string listPath;          // the word file, relative to the source folder
+    std::uint32_t level = 1;       // the puzzles' level and size: a "level" and a "size" line,
+    std::uint32_t size = 20;       // 1 and 20 when the file has none
     bool hasBytesAbove127 = false; // a "# NOTE" line says so
     std::vector<std::string> words;
     std::vector<GoldenPuzzle> puzzles;
 };
+
+// The options that give a list's puzzles their level and size: none at the default.
+inline std::vector<std::string> goldenShapeOptions(const GoldenList& list) {
+    std::vector<std::string> options;
+    if (list.level != 1) {
+        options.insert(options.end(), {"--level", std::to_string(list.level)});
+    }
+    if (list.size != 20) {
+        options.insert(options.end(), {"--size", std::to_string(list.size)});
+    }
+    return options;
+}
 
 // Shows a list by its name in test names and messages.
 inline void PrintTo(const GoldenList& list, std::ostream* out) {
@@ -76,6 +90,11 @@ inline GoldenList readGoldenList(const std::filesystem::path& file) {
         fields >> key;
         if (key == "list") {
             fields >> list.listPath;
+        } else if (key == "level" || key == "size") {
+            fields >> (key == "level" ? list.level : list.size);
+            if (!fields) {
+                throw std::runtime_error(file.string() + ": bad line: " + line);
+            }
         } else if (key == "words") {
             fields >> wordCount;
         } else if (key == "word") {
