@@ -89,6 +89,15 @@ bool answersOption(const char* argument, const char* name) {
     return true;
 }
 
+// What the F1 box says of each level's words, before the puzzle's name: nothing at level 1.
+constexpr const char* LEVEL_HINTS[] = {
+    "",
+    "Words also run diagonally, down and up to the right; a line\n"
+    "reads from either end.\n",
+    "Words run in all eight directions, backwards too; a line reads\n"
+    "from either end.\n",
+};
+
 // The text of the F1 box: the keys, the puzzle's name and how to get the puzzle again.
 std::string helpBoxText(const char* name, const std::string& puzzleLine, std::uint32_t number,
                         const PuzzleChoice& choice, const char* path) {
@@ -99,8 +108,8 @@ std::string helpBoxText(const char* name, const std::string& puzzleLine, std::ui
            "and let go. Or with the keys: the arrows move the cursor, Enter\n"
            "marks where the line starts and then where it ends, Backspace\n"
            "drops the line.\n"
-           "Ctrl+N: a new puzzle.    Escape: the end of the game.\n"
-           "\n" +
+           "Ctrl+N: a new puzzle.    Escape: the end of the game.\n" +
+           std::string(LEVEL_HINTS[choice.level <= MAX_LEVEL ? choice.level - 1 : 0]) + "\n" +
            puzzleLine + "\n" + replayLines(program, puzzleArguments(number, choice), path) +
            "\nAny key or a click closes this box.";
 }

@@ -355,12 +355,14 @@ class SiteFolder(unittest.TestCase):
             "glyphgrid.css",
             "glyphgrid.js",
             "glyphgrid.wasm", "glyphgrid.webmanifest", "service-worker.js",
-            "icons/glyphgrid-192.png", "icons/glyphgrid-512.png"] + lists))
+            "icons/glyphgrid-192.png", "icons/glyphgrid-512.png",
+            "fonts/more-letters.ttf"] + lists))
         base = addressOf(server).rsplit("/", 1)[0]
         for name, mediaType in (("glyphgrid.wasm", "application/wasm"),
                                 ("glyphgrid.js", "text/javascript; charset=utf-8"),
                                 ("glyphgrid.webmanifest", "application/manifest+json"),
                                 ("icons/glyphgrid-512.png", "image/png"),
+                                ("fonts/more-letters.ttf", "font/ttf"),
                                 ("", "text/html; charset=utf-8")):  # the root gives the page
             with self.subTest(name=name), urllib.request.urlopen(base + "/" + name) as answer:
                 self.assertEqual(answer.headers["Content-Type"], mediaType)
@@ -800,17 +802,69 @@ class BrowserPage(PageTest):
         self.assertIn('The word "\U0001F600two" in ', messages)
         self.assertIn('holds "\U0001F600" (U+1F600), which the game cannot show', messages)
 
-    def test_the_pages_font_draws_latin_letters_and_shows_others_as_the_desktop_shows_missing_ones(self):
-        # Latin letters beyond ASCII, one square each, as on the desktop.
-        for shown, onDesktop in (("\u00c9t\u00e9 \u0141\u00f3d\u017a", "\u00c9t\u00e9 \u0141\u00f3d\u017a"),):
-            with self.subTest(words=shown):
-                _, _, frame = expectedGame(self.wordFile(onDesktop), self.scale)
+    def test_more_letters_glyphs_load_for_a_list_that_holds_them_and_draw_as_on_the_desktop(self):
+        # The page's own font holds the letters of Latin-1 and Latin Extended-A; the others
+        # (Latin Extended-B, Greek, Cyrillic) come from a file of the site that the page fetches
+        # only for a list that needs it. The desktop draws with the whole font, so each frame
+        # equals the desktop's either way.
+        for words, isLoaded in (("\u00c9t\u00e9 \u0141\u00f3d\u017a stra\u00dfe", False),
+                                ("\u03a9mega \u03c3\u03ba\u03cd\u03bb\u03bf\u03c2", True),
+                                ("\u0451\u0436\u0438\u043a cat", True),
+                                ("\u0218coal\u0103", True)):
+            with self.subTest(words=words):
+                _, _, frame = expectedGame(self.wordFile(words), self.scale)
                 self.driver.get(self.address)
                 self.driver.execute_script(
-                    "document.getElementById('words').value = arguments[0];", shown)
+                    "document.getElementById('words').value = arguments[0];", words)
                 self.driver.find_element(By.ID, "playWords").click()
                 self.waitForGame()
                 self.assertCanvasShows(frame)
+                fetched = self.driver.execute_script(
+                    "return performance.getEntriesByType('resource')"
+                    ".some((entry) => entry.name.endsWith('/fonts/more-letters.ttf'));")
+                self.assertEqual(fetched, isLoaded)
+
+    def test_a_list_and_number_give_the_sheets_letters_on_the_page(self):
+        # The sheet's page 1 holds the grid as text, row by row, a letter and a blank at a time;
+        # the page hands over the grid it plays. One list and number give one grid on both.
+        sheetProgram = os.environ.get("GLYPHGRID_SHEET_PROGRAM", "")
+        if sheetProgram == "":
+            self.skipTest("no glyphgrid-sheet in this build")
+        puzzle = 1734791234
+        for name in ("german", "greek", "russian"):
+            with self.subTest(list=name), tempfile.TemporaryDirectory() as folder:
+                pdf = os.path.join(folder, "sheet.pdf")
+                subprocess.run([sheetProgram, "--puzzle", str(puzzle), "--output", pdf,
+                                os.path.join(EXAMPLES_DIR, name + ".txt")],
+                               capture_output=True, timeout=STEP_TIMEOUT, check=True)
+                text = subprocess.run(["/usr/bin/pdftotext", "-raw", "-f", "1", "-l", "1", pdf, "-"],
+                                      capture_output=True, text=True, timeout=STEP_TIMEOUT,
+                                      check=True).stdout
+                rows = [line.split(" ") for line in text.split("\n") if len(line.split(" ")) == 20]
+                self.assertEqual(len(rows), 20, text)
+                self.driver.get(self.address + "?list=%s&puzzle=%d" % (name, puzzle))
+                self.waitFor(lambda: self.driver.execute_script("return page.grid;"),
+                             "the grid of puzzle %d" % puzzle)
+                # The page's rows are UTF-8, a character a byte.
+                grid = [row.encode("latin-1").decode("utf-8")
+                        for row in self.driver.execute_script("return page.grid;")]
+                self.assertEqual([list(row) for row in grid], rows)
+                self.waitForGame()
+                self.assertNotIn("?", "".join(grid))
+
+    def test_play_these_words_without_words_asks_for_them_instead_of_playing(self):
+        for text in ("", " ,;\n\t\u00a0\u2003 "):
+            with self.subTest(text=text):
+                self.driver.get(self.address)
+                self.driver.execute_script(
+                    "document.getElementById('words').value = arguments[0];", text)
+                self.driver.find_element(By.ID, "playWords").click()
+                self.waitFor(lambda: self.driver.find_element(By.ID, "messages").text != "",
+                             "a message")
+                self.assertEqual(self.driver.find_element(By.ID, "messages").text,
+                                 "Type or paste some words to play first.")
+                self.assertTrue(self.driver.find_element(By.ID, "start").is_displayed())
+                self.assertFalse(self.driver.find_element(By.ID, "game").is_displayed())
 
     def test_a_sparse_file_of_200_mb_is_read_to_4_mb_only_and_plays_its_word(self):
         path = self.wordFile("otter\n")
@@ -1002,8 +1056,9 @@ class AccessiblePage(PageTest):
                                                    ("LYNX", "Found LYNX, 0 of 2 left"))):
             squares = squaresOf(grid, word)
             (row, col), (lastRow, lastCol) = squares[0], squares[-1]
-            steps = [(Keys.ARROW_DOWN if row > cursor[0] else Keys.ARROW_UP)] * abs(row - cursor[0])
-            steps += [(Keys.ARROW_RIGHT if col > cursor[1] else Keys.ARROW_LEFT)] * abs(col - cursor[1])
+            steps = [Keys.ARROW_DOWN if row > cursor[0] else Keys.ARROW_UP] * abs(row - cursor[0])
+            steps += [Keys.ARROW_RIGHT if col > cursor[1] else Keys.ARROW_LEFT] * abs(
+                col - cursor[1])
             self.pressKeys(*steps)
             self.waitFor(lambda: self.tree()["focused"] == "row %d, column %d, %s" % (
                 row + 1, col + 1, word[0]), "the cursor on %s's first letter" % word)
@@ -1022,6 +1077,18 @@ class AccessiblePage(PageTest):
         self.assertEqual(tree["live"], "Found LYNX, 0 of 2 left. You won!")
         self.assertEqual(tree["title"], "Glyphgrid \u2014 you won")
         self.assertEqual(self.pixel(*WIN_PROBE), GREEN)
+
+    def test_the_tree_names_letters_of_other_languages_one_a_cell(self):
+        self.driver.get(self.address + "?list=polish")
+        self.waitForGame()
+        self.waitFor(lambda: len(self.tree()["cells"]) == 400, "the grid's cells")
+        tree = self.tree()
+        letters = [re.fullmatch(r"row \d+, column \d+, (.)", cell).group(1)
+                   for cell in tree["cells"]]
+        grid = ["".join(letters[row * 20:row * 20 + 20]) for row in range(20)]
+        self.assertIn("\u0141\u00d3D\u0179", tree["words"])  # ŁÓDŹ
+        for word in tree["words"]:
+            squaresOf(grid, word)  # each word lies in the grid the tree tells
 
     def test_tab_enter_and_space_work_on_the_controls_during_a_game(self):
         self.driver.get(self.address + "?list=animals&puzzle=5")
@@ -1236,8 +1303,8 @@ class PhoneLayouts(PageTest):
                 self.assertGreaterEqual(min(sizes), 14)
                 self.assertInView("to-find")
                 grid = [self.driver.execute_script(
-                    "return Array.from(document.querySelectorAll('#cells [role=row]')[arguments[0]]"
-                    "    .children, (cell) => cell.textContent).join('');", row)
+                    "return Array.from(document.querySelectorAll('#cells [role=row]')"
+                    "    [arguments[0]].children, (cell) => cell.textContent).join('');", row)
                     for row in range(20)]
                 word = self.driver.execute_script(
                     "return document.querySelector('#word-list li').textContent;")

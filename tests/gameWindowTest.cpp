@@ -452,11 +452,12 @@ std::string wordMismatch(const Shot& shot, const Game& game, std::size_t i, bool
             }
         }
     }
+    // It is four rows high. (Beside it the text's own ink may reach left of its start: the
+    // accent of a Greek capital such as Ή.)
     for (const int dy : {4, 9}) {
-        if (std::string wrong =
-                pixelMismatch(shot, x - 2, y + dy, BLACK_RGB, what + " beside its strike-through");
-            !wrong.empty()) {
-            return wrong;
+        if (shot.contains(x - 2, y + dy) && shot.at(x - 2, y + dy) == GREEN_RGB) {
+            return "pixel (" + std::to_string(x - 2) + ", " + std::to_string(y + dy) + ") of " +
+                   what + " beside its strike-through is green: the strike-through is too high";
         }
     }
     if (isFound) {
@@ -529,6 +530,98 @@ std::string screenMismatch(const Shot& shot, const Game& game, const ScreenState
     return "";
 }
 
+// The pixels of the letter area of square `index` (from 10 pixels into the square to 36).
+std::vector<Rgb> letterPixels(const Shot& shot, int index) {
+    std::vector<Rgb> pixels;
+    for (int y = squareTop(index) + 10; y < squareTop(index) + 36; ++y) {
+        for (int x = squareLeft(index) + 10; x < squareLeft(index) + 36; ++x) {
+            pixels.push_back(shot.at(x, y));
+        }
+    }
+    return pixels;
+}
+
+// "" when squares of the same expected letter look alike and squares of different letters do
+// not, so that the window shows the expected grid; else the first two squares that do not.
+std::string letterLooksMismatch(const Shot& shot, const Game& game) {
+    std::map<char, std::pair<int, std::vector<Rgb>>> looks;  // a square and its letter's pixels
+    for (int index = 0; index < SIDE * SIDE; ++index) {
+        std::vector<Rgb> pixels = letterPixels(shot, index);
+        const char letter = game.grid[index / SIDE][index % SIDE];
+        const auto [known, isNew] = looks.try_emplace(letter, index, pixels);
+        if (!isNew && known->second.second != pixels) {
+            return squareName(game, index) + " does not look like " +
+                   squareName(game, known->second.first);
+        }
+    }
+    for (auto first = looks.begin(); first != looks.end(); ++first) {
+        for (auto second = std::next(first); second != looks.end(); ++second) {
+            if (first->second.second == second->second.second) {
+                return squareName(game, first->second.first) + " looks like " +
+                       squareName(game, second->second.first);
+            }
+        }
+    }
+    return "";
+}
+
+// A block of pixels cut from a screenshot: what one glyph looks like where it is drawn.
+struct PixelBlock {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+};
+
+// The smallest block around the pixels of (left, top) to (right, bottom), exclusive, that are
+// not `background`.
+PixelBlock inkBlock(const Shot& shot, int left, int top, int right, int bottom, Rgb background) {
+    int inkLeft = right;
+    int inkTop = bottom;
+    int inkRight = left - 1;
+    int inkBottom = top - 1;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            if (!(shot.at(x, y) == background)) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+            }
+        }
+    }
+    PixelBlock block;
+    if (inkRight < inkLeft) {
+        return block;
+    }
+    block.width = inkRight - inkLeft + 1;
+    block.height = inkBottom - inkTop + 1;
+    for (int y = inkTop; y <= inkBottom; ++y) {
+        for (int x = inkLeft; x <= inkRight; ++x) {
+            block.pixels.push_back(shot.at(x, y));
+        }
+    }
+    return block;
+}
+
+// Whether `block` appears anywhere in the rows from `top` to `bottom` of `shot`.
+bool showsBlock(const Shot& shot, const PixelBlock& block, int top, int bottom) {
+    for (int y = top; y + block.height <= bottom; ++y) {
+        for (int x = 0; x + block.width <= shot.width; ++x) {
+            bool isSame = true;
+            for (int dy = 0; dy < block.height && isSame; ++dy) {
+                for (int dx = 0; dx < block.width && isSame; ++dx) {
+                    isSame = shot.at(x + dx, y + dy) ==
+                             block.pixels[static_cast<std::size_t>(dy) * block.width + dx];
+                }
+            }
+            if (isSame) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // ---- The game under test ---------------------------------------------------------------------
 
 // One run of a game program in the test's X server, with the pinned time().
@@ -585,31 +678,8 @@ protected:
     void expectEveryLetterShown(const std::string& step) {
         const std::optional<Shot> shot = screen_.capture(window_);
         ASSERT_TRUE(shot);
-        std::map<char, std::pair<int, std::vector<Rgb>>> looks;  // a square, its letter's pixels
-        for (int index = 0; index < SIDE * SIDE; ++index) {
-            std::vector<Rgb> pixels;
-            for (int y = squareTop(index) + 10; y < squareTop(index) + 36; ++y) {
-                for (int x = squareLeft(index) + 10; x < squareLeft(index) + 36; ++x) {
-                    pixels.push_back(shot->at(x, y));
-                }
-            }
-            const char letter = game_.grid[index / SIDE][index % SIDE];
-            const auto [known, isNew] = looks.try_emplace(letter, index, pixels);
-            if (!isNew && known->second.second != pixels) {
-                ADD_FAILURE() << squareName(game_, index) << " does not look like "
-                              << squareName(game_, known->second.first) << "; screenshot "
-                              << saveShot(*shot, stepName(step));
-                return;
-            }
-        }
-        for (auto first = looks.begin(); first != looks.end(); ++first) {
-            for (auto second = std::next(first); second != looks.end(); ++second) {
-                if (first->second.second == second->second.second) {
-                    ADD_FAILURE() << squareName(game_, first->second.first) << " looks like "
-                                  << squareName(game_, second->second.first) << "; screenshot "
-                                  << saveShot(*shot, stepName(step));
-                }
-            }
+        if (const std::string wrong = letterLooksMismatch(*shot, game_); !wrong.empty()) {
+            ADD_FAILURE() << wrong << "; screenshot " << saveShot(*shot, stepName(step));
         }
     }
 
@@ -1048,6 +1118,71 @@ TEST_F(GameWindow, KeysAloneWinASmallList) {
     }
     ASSERT_TRUE(state_.isWon());
     ASSERT_TRUE(pressEscapeAndExpectExit());
+}
+
+// ---- Letters of other languages ----
+
+// A German and a Greek list in a real window: one square per letter, every letter drawn from
+// the font, in the grid and in the list (none as '?', which stands for a character the font
+// lacks), and a word found by a drag and another by the keys; the German ones hold an umlaut.
+TEST_F(GameWindow, PlaysGermanAndGreekListsLetterForLetter) {
+    // What '?' looks like in a square and in the list, from a game whose one word is "?".
+    const std::string questionFile = scratchPath(stepName("question.txt"));
+    std::ofstream(questionFile) << "?\n";
+    ASSERT_NO_FATAL_FAILURE(startGame(GAME_PROGRAM, questionFile));
+    ASSERT_TRUE(waitForState("the game of '?'"));
+    std::optional<Shot> shot = screen_.capture(window_);
+    ASSERT_TRUE(shot);
+    const std::vector<Occurrence> questionPlaces = occurrencesOf(game_, "?");
+    ASSERT_FALSE(questionPlaces.empty());
+    const std::vector<Rgb> questionSquare =
+        letterPixels(*shot, questionPlaces.front().squares.front());
+    const PixelBlock questionInList = inkBlock(*shot, 5, PANEL_TOP + 15, WORD_STEP_X - 5,
+                                               PANEL_TOP + 15 + WORD_STEP_Y, BLACK_RGB);
+    ASSERT_GT(questionInList.width, 0);
+    ASSERT_TRUE(pressEscapeAndExpectExit());
+
+    struct LanguageCase {
+        const char* list;
+        std::size_t dragged;  // the word found by a drag, by its place in the file
+        std::size_t draggedLetters;
+        std::size_t keyed;  // the word found by the keys
+        std::size_t keyedLetters;
+    };
+    const LanguageCase cases[] = {
+        {"german.txt", 1, 3, 3, 4},  // BÄR, KÄSE
+        {"greek.txt", 4, 6, 0, 5},   // ΣΚΎΛΟΣ, ΣΠΊΤΙ
+    };
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(c.list);
+        ASSERT_NO_FATAL_FAILURE(startGame(GAME_PROGRAM, std::string(EXAMPLES_DIR) + "/" + c.list));
+        EXPECT_EQ(game_.words[c.dragged].size(), c.draggedLetters);
+        EXPECT_EQ(game_.words[c.keyed].size(), c.keyedLetters);
+        ASSERT_TRUE(waitForState("first frame"));
+        shot = screen_.capture(window_);
+        ASSERT_TRUE(shot);
+        const std::string shotPath = saveShot(*shot, stepName(std::string(c.list) + ".first"));
+        EXPECT_EQ(letterLooksMismatch(*shot, game_), "") << "screenshot " << shotPath;
+        for (int index = 0; index < SIDE * SIDE; ++index) {
+            if (letterPixels(*shot, index) == questionSquare) {
+                ADD_FAILURE() << squareName(game_, index) << " shows '?'; screenshot " << shotPath;
+                break;
+            }
+        }
+        EXPECT_FALSE(showsBlock(*shot, questionInList, PANEL_TOP, shot->height))
+            << "the list shows '?'; screenshot " << shotPath;
+
+        const Occurrence place = occurrencesOf(game_, game_.words[c.dragged]).front();
+        ASSERT_TRUE(drag("finding word " + std::to_string(c.dragged), place.squares.front(),
+                         place.squares.back()));
+        for (const int square : place.squares) {
+            state_.isFoundSquare[square] = true;
+        }
+        state_.isFoundWord[c.dragged] = true;
+        ASSERT_TRUE(waitForState("word " + std::to_string(c.dragged) + " found by a drag"));
+        ASSERT_NO_FATAL_FAILURE(findByKeys(c.keyed, true, "Return"));
+        ASSERT_TRUE(pressEscapeAndExpectExit());
+    }
 }
 
 // Without a reachable display the program says so and ends with status 1.

@@ -659,8 +659,6 @@ TEST_P(EntryTest, LevelAndSizeRefuseWhatTheyCannotPlay) {
     expectRefusals(entry, cases);
 }
 
-// Level and size, in any order with the number and in either form, make the puzzle and stay
-// for the next one; its line names them when they are not the default.
 // --lowercase reaches the game and the commands of its F1 box, which give the same puzzle again
 // with the word file's name quoted for a shell.
 TEST_P(EntryTest, LowercaseAndTheF1BoxTellTheGameHowToShowThePuzzle) {
@@ -681,6 +679,8 @@ TEST_P(EntryTest, LowercaseAndTheF1BoxTellTheGameHowToShowThePuzzle) {
     EXPECT_EQ(entry.startGameCall().values.at("lowercase"), "0");
 }
 
+// Level and size, in any order with the number and in either form, make the puzzle and stay
+// for the next one; its line and the F1 box name them when they are not the default.
 TEST_P(EntryTest, LevelAndSizeMakeThePuzzleAndStayForTheNext) {
     const EntryRun entry(GetParam());
     const std::string words = entry.dir().write("words.txt", "cat dog emu\n");
@@ -713,6 +713,8 @@ TEST_P(EntryTest, LevelAndSizeMakeThePuzzleAndStayForTheNext) {
         for (const PuzzleGame& game : games) {
             EXPECT_EQ(game.rows, gridOfPuzzle(numberOf(game.puzzleLine), c.level, c.size));
         }
+        const std::vector<std::string> helpLines = logValues(log, "help");
+        EXPECT_NE(std::find(helpLines.begin(), helpLines.end(), c.firstLine), helpLines.end());
         const std::vector<std::string> both(2, std::to_string(c.size));
         EXPECT_EQ(logValues(log, "n"), both);
         EXPECT_EQ(logValues(log, "level"), std::vector<std::string>(2, std::to_string(c.level)));

@@ -108,7 +108,8 @@ class WebServer(unittest.TestCase):
 
     def test_the_root_gives_the_page_with_the_query_kept(self):
         for path, location in (("/", "/glyphgrid.html"),
-                               ("/?list=animals&puzzle=5", "/glyphgrid.html?list=animals&puzzle=5")):
+                               ("/?list=animals&puzzle=5",
+                                "/glyphgrid.html?list=animals&puzzle=5")):
             with self.subTest(path=path):
                 status, headers, _ = request(self.port, path)
                 self.assertEqual((status, headers["location"]), (302, location))

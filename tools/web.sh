@@ -35,13 +35,15 @@ fi
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 buildDir=${GLYPHGRID_WEB_DIR:-$root/build/web}
-# Debian's hardening flags (stack protector, fortify, PIE, RELRO) are for native ELF programs;
-# GLYPHGRID_WERROR=ON makes warnings errors, as the tests build it.
+# The page is built for size (-Os; the pixel loops of core/draw.cpp keep -O3), since its
+# download is its start: 12 KB less gzipped than -O3. Debian's hardening flags (stack
+# protector, fortify, PIE, RELRO) are for native ELF programs; GLYPHGRID_WERROR=ON makes
+# warnings errors, as the tests build it.
 # NOTE: A package build exports the native compiler's flags (dpkg-buildflags' CFLAGS, LDFLAGS
 # and the rest), which CMake would hand to emscripten: its stack protector then fails the link
 # (__stack_chk_guard). The page is built with its own flags alone.
 env -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS -u OBJCFLAGS -u OBJCXXFLAGS -u FFLAGS -u FCFLAGS \
-  emcmake cmake -S "$root" -B "$buildDir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$root" -B "$buildDir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DGLYPHGRID_TESTS=OFF -DGLYPHGRID_HARDENING=OFF -DGLYPHGRID_WERROR="${GLYPHGRID_WERROR:-OFF}" \
   >/dev/null
 env -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS -u OBJCFLAGS -u OBJCXXFLAGS -u FFLAGS -u FCFLAGS \

@@ -31,6 +31,7 @@ TYPES = {
     ".wasm": "application/wasm",
     ".webmanifest": "application/manifest+json",
     ".png": "image/png",
+    ".ttf": "font/ttf",
     ".txt": "text/plain; charset=utf-8",
 }
 COMPRESSED_TYPES = {".html", ".js", ".css", ".wasm", ".webmanifest", ".txt"}

@@ -215,8 +215,9 @@ const mirror = (() => {
     for (const square of state.line) {
       const row = Math.floor(square / state.side);
       const column = square % state.side;
-      context.fillRect(shown.left - box.left + (state.geometry.left + column * state.geometry.square) * scale,
-                       shown.top - box.top + (state.geometry.top + row * state.geometry.square) * scale,
+      const left = state.geometry.left + column * state.geometry.square;
+      const top = state.geometry.top + row * state.geometry.square;
+      context.fillRect(shown.left - box.left + left * scale, shown.top - box.top + top * scale,
                        size, size);
     }
     context.lineCap = 'round';

@@ -19,6 +19,7 @@ const page = {
   toFind: document.getElementById('to-find'),
   update: document.getElementById('update'),
   list: document.getElementById('list'),
+  lowercase: document.getElementById('lowercase'),
   level: document.getElementById('level'),
   size: document.getElementById('size'),
   print: document.getElementById('print'),
@@ -35,6 +36,7 @@ const page = {
   packing: null,  // the running game's words packed for its link (a promise)
   round: 0,  // counts the games started, so that a late answer for an earlier one is dropped
   puzzle: null,  // the running puzzle's number, once the game has named it
+  isLowercase: false,  // whether the running game shows small letters
   latest: 0,  // the latest puzzle number played: each one New game took, and one named
               // otherwise when it was not a later second than its start
 };
@@ -129,8 +131,58 @@ function linkTo(number, packed) {
     query.set('size', page.shape.size);
   }
   query.set('puzzle', number);
+  if (page.isLowercase) {
+    query.set('lowercase', '1');
+  }
   const fragment = page.words.list === undefined ? '#' + packed : '';
   return location.origin + location.pathname + '?' + query.toString() + fragment;
+}
+
+// ---- Glyphs of other scripts ----------------------------------------------------------------
+
+// The game's own font holds the letters of Latin-1 and Latin Extended-A; those from U+0180 to
+// U+052F (Latin Extended-B, Greek, Cyrillic) are a file of their own, fetched once for the
+// first list that holds such a letter and written into every game's files where the game
+// looks for them.
+const MORE_GLYPHS = 'fonts/more-letters.ttf';
+const MORE_GLYPHS_FILE = '/fonts/more-letters.ttf';
+const MORE_GLYPHS_LETTERS = /[\u0180-\u052f]/u;
+let moreGlyphs = null;  // the promise of the file's bytes, once asked for
+
+// The text of a word file as the game's reader decodes it: UTF-16 after its byte-order mark,
+// else UTF-8 (a mark or none), else Windows-1252.
+function textOf(bytes) {
+  if (bytes[0] === 0xff && bytes[1] === 0xfe) {
+    return new TextDecoder('utf-16le').decode(bytes);
+  }
+  if (bytes[0] === 0xfe && bytes[1] === 0xff) {
+    return new TextDecoder('utf-16be').decode(bytes);
+  }
+  try {
+    return new TextDecoder('utf-8', {fatal: true}).decode(bytes);
+  } catch (error) {
+    return new TextDecoder('windows-1252').decode(bytes);
+  }
+}
+
+// The bytes of the glyphs of more letters when the words of `bytes` need them, else null;
+// null too when they cannot be fetched, so the game still plays and draws what it has.
+async function moreGlyphsFor(bytes) {
+  if (!MORE_GLYPHS_LETTERS.test(textOf(bytes))) {
+    return null;
+  }
+  if (moreGlyphs === null) {
+    moreGlyphs = fetch(MORE_GLYPHS)
+      .then((response) => response.ok ? response.arrayBuffer() : Promise.reject(response.status))
+      .then((buffer) => new Uint8Array(buffer));
+    moreGlyphs.catch(() => {
+      moreGlyphs = null;  // asked for again by the next list
+    });
+  }
+  return moreGlyphs.catch(() => {
+    showMessage('Some of the letters could not be loaded: they show as ?.');
+    return null;
+  });
 }
 
 // ---- The printed sheet ----------------------------------------------------------------------
@@ -348,14 +400,15 @@ function gameEnded(status) {
 // frame shows, the grid takes the focus, and with it the game's keys.
 function playReported(kind, ...values) {
   mirror.report(kind, ...values);
-  if (kind === 'grid' && page.status === 'playing' && !page.board.contains(document.activeElement)) {
+  const isFocused = page.board.contains(document.activeElement);
+  if (kind === 'grid' && page.status === 'playing' && !isFocused) {
     page.board.focus({preventScroll: true});
   }
 }
 
 // New game (next 'puzzle'), Other words (next 'choice') or a new address (next 'address'):
-// ends the running game, if there is one, and then starts the next. The game ends as after Escape, through its own loop; a game
-// still loading ends as soon as its window opens.
+// ends the running game, if there is one, and then starts the next. The game ends through its
+// own loop, as when a window is closed; a game still loading ends as soon as its window opens.
 function endGameFor(next) {
   if (page.status !== 'playing') {
     startNext(next);
@@ -385,6 +438,10 @@ function play(words, puzzle, shape) {
   if (page.shape.size !== DEFAULT_SIZE) {
     options.push('--size', page.shape.size);
   }
+  page.isLowercase = page.lowercase.checked;
+  if (page.isLowercase) {
+    options.push('--lowercase');
+  }
   if (puzzle !== undefined) {
     options.push('--puzzle', String(puzzle));
   }
@@ -411,7 +468,7 @@ function play(words, puzzle, shape) {
   page.toFind.hidden = false;
   delete page.canvas.dataset.exitStatus;
   // The module is this object, filled in by the module's script.
-  page.game = {
+  const game = {
     canvas: page.canvas,
     arguments: options.concat([WORD_FILE]),
     preRun: [(module) => module.FS.writeFile(WORD_FILE, bytes)],
@@ -423,7 +480,16 @@ function play(words, puzzle, shape) {
     onExit: gameEnded,
     instantiateWasm: instantiateGame,
   };
-  createGlyphgrid(page.game).catch((error) => {
+  page.game = game;
+  moreGlyphsFor(bytes).then((glyphs) => {
+    if (glyphs !== null) {
+      game.preRun.push((module) => {
+        module.FS.mkdirTree(MORE_GLYPHS_FILE.slice(0, MORE_GLYPHS_FILE.lastIndexOf('/')));
+        module.FS.writeFile(MORE_GLYPHS_FILE, glyphs);
+      });
+    }
+    return createGlyphgrid(game);
+  }).catch((error) => {
     showMessage(String(error));
     gameEnded(1);
   });
@@ -457,8 +523,16 @@ document.getElementById('file').addEventListener('change', async (event) => {
     playOwnWords(await wordSource.ofFile(file), 'the file', file.name.replace(/\.[^.]*$/, ''));
   }
 });
+// Pasted words that hold no word ask for some instead of starting a game won at once (an empty
+// file still plays as on the desktop).
 document.getElementById('playWords').addEventListener('click', async () => {
-  playOwnWords(await wordSource.ofText(document.getElementById('words').value), 'the words');
+  const text = document.getElementById('words').value;
+  if (!/[^\s,;\0]/u.test(text)) {
+    page.messages.textContent = '';
+    showMessage('Type or paste some words to play first.');
+    return;
+  }
+  playOwnWords(await wordSource.ofText(text), 'the words');
 });
 page.again.addEventListener('click', () => endGameFor('puzzle'));
 page.print.addEventListener('click', () => window.print());
@@ -545,9 +619,11 @@ for (let size = SIZES.lowest; size <= SIZES.highest; ++size) {
 
 // ?list=NAME starts a bundled list at once, ?list=NAME&puzzle=N its puzzle N, and
 // ?puzzle=N#w1:... puzzle N of the words that the fragment carries; &level=L and &size=N give
-// the level and size (the game refuses what it cannot play, with its own message).
+// the level and size (the game refuses what it cannot play, with its own message), and
+// &lowercase=1 shows it in small letters.
 async function startFromAddress() {
   const query = new URLSearchParams(location.search);
+  page.lowercase.checked = query.get('lowercase') === '1';
   const named = query.get('list');
   const puzzle = query.has('puzzle') ? query.get('puzzle') : undefined;
   const shape = {level: query.get('level') ?? DEFAULT_LEVEL, size: query.get('size') ?? DEFAULT_SIZE};

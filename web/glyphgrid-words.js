@@ -1,6 +1,7 @@
 // What the game's reader can use of a word file or of pasted words, read a slice at a time so
 // that a large file never sits in the page's memory whole: the bytes up to the point where the
-// reader has stored its last word, and never more than MAX_KEPT_BYTES.
+// reader has stored its last word and, when another word follows, that word's first byte, so
+// that the game knows it plays only the first words; never more than MAX_KEPT_BYTES.
 'use strict';
 const wordSource = (() => {
   const MAX_WORDS = 100;  // the reader stores no more words than this
@@ -21,8 +22,8 @@ const wordSource = (() => {
       this.isAfterZero = false;
     }
 
-    // How many bytes of `bytes` the reader needs to have stored its last word, or -1 when it
-    // may need more.
+    // How many bytes of `bytes` the reader needs to have stored its last word and to have seen
+    // the start of one more, or -1 when it may need more.
     bytesNeeded(bytes) {
       for (let i = 0; i < bytes.length; ++i) {
         const byte = bytes[i];
@@ -33,10 +34,9 @@ const wordSource = (() => {
           if (this.isInWord) {
             this.isInWord = false;
             this.words += 1;
-            if (this.words === MAX_WORDS) {
-              return i + 1;
-            }
           }
+        } else if (this.words === MAX_WORDS) {
+          return i + 1;
         } else {
           this.isInWord = true;
         }

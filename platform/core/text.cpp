@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
@@ -109,7 +110,7 @@ void freeGlyphMemory(void* block, void* context) {
     }
 }
 
-// The embedded font, read once; isReady is false when its tables cannot be read.
+// A TrueType font, read once; isReady is false when its tables cannot be read.
 struct TrueTypeFont {
     stbtt_fontinfo info{};
     bool isReady = false;
@@ -117,20 +118,48 @@ struct TrueTypeFont {
     int descent = 0;  // font units below it, negative
 };
 
+TrueTypeFont openTrueTypeFont(const unsigned char* bytes, std::size_t size) {
+    TrueTypeFont opened;
+    const int offset = size > 0 ? stbtt_GetFontOffsetForIndex(bytes, 0) : -1;
+    opened.isReady = offset >= 0 && stbtt_InitFont(&opened.info, bytes, offset) != 0;
+    if (opened.isReady) {
+        int lineGap = 0;
+        stbtt_GetFontVMetrics(&opened.info, &opened.ascent, &opened.descent, &lineGap);
+        opened.isReady = opened.ascent > opened.descent;
+    }
+    opened.info.userdata = &glyphArena();
+    return opened;
+}
+
+// The embedded font.
 const TrueTypeFont& trueTypeFont() {
+    static const TrueTypeFont font = openTrueTypeFont(
+        glyphgridFontStart, static_cast<std::size_t>(glyphgridFontEnd - glyphgridFontStart));
+    return font;
+}
+
+// The glyphs that the embedded font leaves out, from the file GLYPHGRID_MORE_GLYPHS_FILE when
+// the build names one and it is there when text is first drawn: the page's build embeds the
+// Latin letters only and writes the other scripts' glyphs into its files for a list that needs
+// them. It is a subset of the same font, so its metrics are the embedded font's. Not ready
+// otherwise.
+const TrueTypeFont& moreGlyphsFont() {
+    static std::vector<unsigned char> bytes;
     static const TrueTypeFont font = [] {
-        TrueTypeFont opened;
-        const unsigned char* bytes = glyphgridFontStart;
-        const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
-        opened.isReady = glyphgridFontEnd - bytes > 0 && offset >= 0 &&
-                         stbtt_InitFont(&opened.info, glyphgridFontStart, offset) != 0;
-        if (opened.isReady) {
-            int lineGap = 0;
-            stbtt_GetFontVMetrics(&opened.info, &opened.ascent, &opened.descent, &lineGap);
-            opened.isReady = opened.ascent > opened.descent;
+#ifdef GLYPHGRID_MORE_GLYPHS_FILE
+        if (std::FILE* file = std::fopen(GLYPHGRID_MORE_GLYPHS_FILE, "rb")) {
+            unsigned char buffer[16384];
+            std::size_t count = 0;
+            while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+                bytes.insert(bytes.end(), buffer, buffer + count);
+            }
+            if (std::ferror(file) != 0) {
+                bytes.clear();
+            }
+            std::fclose(file);
         }
-        opened.info.userdata = &glyphArena();
-        return opened;
+#endif
+        return openTrueTypeFont(bytes.data(), bytes.size());
     }();
     return font;
 }
@@ -179,9 +208,8 @@ FontCache& fontCache() {
     return cache;
 }
 
-// Rasterises the font's glyph `glyphNumber` into a mask trimmed to its ink and to the line.
-Glyph rasteriseGlyph(const SizedFont& font, int glyphNumber) {
-    const stbtt_fontinfo& info = trueTypeFont().info;
+// Rasterises glyph `glyphNumber` of `info` into a mask trimmed to its ink and to the line.
+Glyph rasteriseGlyph(const SizedFont& font, const stbtt_fontinfo& info, int glyphNumber) {
     Glyph glyph;
     int advanceUnits = 0;
     int bearingUnits = 0;
@@ -242,14 +270,18 @@ Glyph rasteriseGlyph(const SizedFont& font, int glyphNumber) {
 int glyphIndex(SizedFont& font, int codePoint);
 
 int createGlyph(SizedFont& font, int codePoint) {
-    const int glyphNumber = codePoint == INVALID_CODE_POINT || codePoint == '\n'
-                                ? 0
-                                : stbtt_FindGlyphIndex(&trueTypeFont().info, codePoint);
-    // Glyph 0 is the font's "missing glyph".
+    const bool isDrawable = codePoint != INVALID_CODE_POINT && codePoint != '\n';
+    const stbtt_fontinfo* info = &trueTypeFont().info;
+    // Glyph 0 is a font's "missing glyph".
+    int glyphNumber = isDrawable ? stbtt_FindGlyphIndex(info, codePoint) : 0;
+    if (glyphNumber == 0 && isDrawable && codePoint >= ASCII_END && moreGlyphsFont().isReady) {
+        info = &moreGlyphsFont().info;
+        glyphNumber = stbtt_FindGlyphIndex(info, codePoint);
+    }
     if (glyphNumber == 0) {
         return codePoint == REPLACEMENT_CHARACTER ? NO_GLYPH : glyphIndex(font, REPLACEMENT_CHARACTER);
     }
-    font.glyphs.push_back(rasteriseGlyph(font, glyphNumber));
+    font.glyphs.push_back(rasteriseGlyph(font, *info, glyphNumber));
     return static_cast<int>(font.glyphs.size()) - 1;
 }
 
