@@ -24,6 +24,7 @@
 #include "options.h"
 #include "sheetFile.h"
 #include "sheetPdf.h"
+#include "wordPick.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr const char* PROGRAM_NAME = "glyphgrid-sheet";  // stands in for a miss
 // The game's own placement message (UTF-8: the o with diaeresis is the two bytes C3 B6).
 constexpr const char* PLACEMENT_MESSAGE = "konnte nicht alle W\xC3\xB6rter platzieren %d von %d \n";
 constexpr const char* USAGE =
-    "Usage: %s [--puzzle N] [--level L] [--size N] [--count K] [--paper a4|letter]\n"
+    "Usage: %s [--puzzle N] [--level L] [--size N] [--pick K] [--count K] [--paper a4|letter]\n"
     "       [--title TEXT] [--no-name-line] [--key placed|all] [--keys-apart] [--output FILE]\n"
     "       [--lowercase] WORD-FILE\n";
 
@@ -50,6 +51,8 @@ constexpr const char* HELP_TEXT =
     "                          2: also diagonally, down and up to the right; 3: in all eight\n"
     "                          directions, backwards too\n"
     "  --size N, --size=N      a grid of N x N squares, 8 to 30 (default 20)\n"
+    "  --pick K, --pick=K      reads up to 1000 words and puts K of them (1 to 100) in each\n"
+    "                          puzzle, picked by its number as the game picks them\n"
     "  --count K               K different puzzles (1 to 100) numbered N, N+1, ..., one a page,\n"
     "                          then their K answer keys (default: 1)\n"
     "  --paper a4|letter       the paper size (default: a4)\n"
@@ -193,6 +196,7 @@ std::FILE* openWordFile(const char* path) {
 struct Puzzle {
     LetterGrid grid;
     WordList words;
+    LetterTable letters;  // the text of the words' letter codes above 127
     std::uint32_t wordCount = 0;
     std::uint32_t number = 0;
 };
@@ -276,28 +280,29 @@ int main(int argc, char* argv[]) {
     }
     struct stat wordFileStatus {};
     fstat(fileno(file), &wordFileStatus);
-    static WordList words;
-    static LetterTable letters;
-    const WordFileReport report = readWordFile(file, words, MAX_WORDS, &letters);
+    // With --pick the whole bank is read and each puzzle picks its words from it by its number,
+    // as the game does; without it the first MAX_WORDS are every puzzle's words.
+    const PuzzleChoice& choice = options.puzzle;
+    static WordBank bank;
+    static LetterTable bankLetters;
+    const std::uint32_t readLimit = choice.pick != 0 ? MAX_BANK_WORDS : MAX_WORDS;
+    const WordFileReport report = readWordFile(file, bank, readLimit, &bankLetters);
     std::fclose(file);
     if (report.status != READ_DONE) {
         std::fputs(readFailureMessage(report, options.wordFile).c_str(), stderr);
         return 1;
     }
-    const std::uint32_t count = report.count;
+    const std::uint32_t bankCount = report.count;
     // A sheet without words to find would be a page of random letters.
-    if (count == 0) {
+    if (bankCount == 0) {
         std::fputs(noWordsMessage(options.wordFile).c_str(), stderr);
         return 1;
     }
     if (report.hasMoreWords != 0) {
-        std::fputs(moreWordsMessage(options.wordFile, MAX_WORDS).c_str(), stderr);
+        std::fputs(moreWordsMessage(options.wordFile, readLimit).c_str(), stderr);
     }
-    char fill[MAX_FILL_LETTERS + 1];
-    setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
 
     // Without a number, the current second, which is what the game seeds itself with.
-    const PuzzleChoice& choice = options.puzzle;
     const std::uint32_t first = choice.hasNumber != 0
                                     ? choice.number
                                     : static_cast<std::uint32_t>(std::time(nullptr));
@@ -311,16 +316,29 @@ int main(int argc, char* argv[]) {
     for (std::uint32_t i = 0; i < options.count; ++i) {
         Puzzle& puzzle = puzzles[i];
         puzzle.number = first + i;
-        std::memcpy(puzzle.words, words, sizeof words);
-        puzzle.wordCount = count;
+        if (choice.pick != 0) {
+            puzzle.wordCount = pickWords(bank, bankCount, &bankLetters, choice.pick,
+                                         puzzle.number, puzzle.words, &puzzle.letters);
+        } else {
+            std::memcpy(puzzle.words, bank, sizeof puzzle.words);
+            puzzle.wordCount = bankCount;
+            puzzle.letters = bankLetters;
+        }
+        // A list of other letters than A-Z fills its grid with its own alphabet and characters.
+        char fill[MAX_FILL_LETTERS + 1];
+        setGlyphgridFill(fill, makeFillLetters(&puzzle.letters, puzzle.words, puzzle.wordCount,
+                                               fill));
         // The game's own build of that puzzle: the same seed, then the same placement.
         seedGlyphgrid(puzzle.number);
-        const std::uint32_t placed =
-            buildGlyphgrid(puzzle.grid, choice.size, puzzle.words, count, choice.level);
-        if (placed != count) {
+        const std::uint32_t placed = buildGlyphgrid(puzzle.grid, choice.size, puzzle.words,
+                                                    puzzle.wordCount, choice.level);
+        if (placed != puzzle.wordCount) {
             std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed),
-                         static_cast<int>(count));
-            std::fputs(placementExplanation(words, count, choice.size, &letters).c_str(), stderr);
+                         static_cast<int>(puzzle.wordCount));
+            std::fputs(placementExplanation(puzzle.words, puzzle.wordCount, choice.size,
+                                            &puzzle.letters)
+                           .c_str(),
+                       stderr);
             return 1;
         }
     }
@@ -345,7 +363,7 @@ int main(int argc, char* argv[]) {
                            options.paper,
                            choice.level};
         sheet.hasNameLine = options.hasNameLine;
-        sheet.letters = &letters;
+        sheet.letters = &puzzle.letters;
         sheet.isLowercase = choice.isLowercase;
         sheet.keyMode = options.keyMode;
         sheets.push_back(std::move(sheet));

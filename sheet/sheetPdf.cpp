@@ -26,6 +26,7 @@ constexpr double MARGIN = 42.0;
 constexpr double TITLE_SIZE = 20.0;            // the largest; a long title is set smaller
 constexpr double MIN_TITLE_SIZE = 12.0;        // the smallest; a longer title is cut with "..."
 constexpr double INFO_SIZE = 11.0;
+constexpr double MIN_INFO_SIZE = 7.0;         // a longer detail line is cut with "..."
 constexpr double HEADING_SIZE = 12.0;
 constexpr double MAX_SQUARE_SIZE = 24.0;
 // A small grid's squares grow past MAX_SQUARE_SIZE until the grid is this wide, so that a
@@ -219,15 +220,16 @@ void drawText(const Pen& pen, const std::string& text, double x, double baseline
     cairo_show_text(pen.cr, text.c_str());
 }
 
-// `text` (drawable) at the largest size from TITLE_SIZE down to MIN_TITLE_SIZE at which it fits
+// `text` (drawable) at the largest size from `largest` down to `smallest` at which it fits
 // `width`; at the smallest, cut after as many characters as fit before "...".
-void fitTitle(const Pen& pen, std::string* text, double width, double* size) {
-    for (*size = TITLE_SIZE; *size > MIN_TITLE_SIZE; *size -= 1.0) {
+void fitText(const Pen& pen, std::string* text, double width, double largest, double smallest,
+             double* size) {
+    for (*size = largest; *size > smallest; *size -= 0.5) {
         if (textWidth(pen, *text, *size) <= width) {
             return;
         }
     }
-    *size = MIN_TITLE_SIZE;
+    *size = smallest;
     const std::string ellipsis = "\xE2\x80\xA6";
     if (textWidth(pen, *text, *size) <= width) {
         return;
@@ -285,15 +287,20 @@ std::vector<Occurrence> locatePlacedWords(const SheetContent& sheet) {
 void drawHeader(const Pen& pen, const SheetContent& sheet, const std::string& first,
                 const std::string& second) {
     cairo_set_source_rgb(pen.cr, 0, 0, 0);
+    const double width = sheet.paper.width - 2 * MARGIN;
     std::string title = drawableText(pen.face, sheet.title);
-    double titleSize = TITLE_SIZE;
-    fitTitle(pen, &title, sheet.paper.width - 2 * MARGIN, &titleSize);
+    double size = TITLE_SIZE;
+    fitText(pen, &title, width, TITLE_SIZE, MIN_TITLE_SIZE, &size);
     double baseline = MARGIN + TITLE_SIZE * CAP_HEIGHT;
-    drawText(pen, title, MARGIN, baseline, titleSize);
-    baseline += INFO_SIZE * LINE_SPACING + 6;
-    drawText(pen, drawableText(pen.face, first), MARGIN, baseline, INFO_SIZE);
-    baseline += INFO_SIZE * LINE_SPACING;
-    drawText(pen, drawableText(pen.face, second), MARGIN, baseline, INFO_SIZE);
+    drawText(pen, title, MARGIN, baseline, size);
+    // A long play command (a long file name, the level, size and pick) is set smaller to fit.
+    const std::string* lines[] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        baseline += INFO_SIZE * LINE_SPACING + (i == 0 ? 6 : 0);
+        std::string text = drawableText(pen.face, *lines[i]);
+        fitText(pen, &text, width, INFO_SIZE, MIN_INFO_SIZE, &size);
+        drawText(pen, text, MARGIN, baseline, size);
+    }
 }
 
 // "Name" and "Date", each followed by a line to write on, between the header and the grid.

@@ -20,6 +20,7 @@
 #include "placement.h"
 #include "playReport.h"
 #include "puzzleExport.h"
+#include "wordPick.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool isDirectory(std::FILE* file) {
 }
 
 constexpr const char* HELP_TEXT =
-    "Usage: %s [--puzzle N] [--level 1|2|3] [--size N] [--lowercase] WORD-FILE\n"
+    "Usage: %s [--puzzle N] [--level 1|2|3] [--size N] [--pick K] [--lowercase] WORD-FILE\n"
     "Find the hidden words in a grid of letters.\n"
     "\n"
     "Reads up to 100 words from WORD-FILE (separated by blanks, commas, semicolons, tabs,\n"
@@ -72,6 +73,8 @@ constexpr const char* HELP_TEXT =
     "                          2: also diagonally, down and up to the right; 3: in all eight\n"
     "                          directions, backwards too\n"
     "  --size N, --size=N      a grid of N x N squares, 8 to 30 (default 20)\n"
+    "  --pick K, --pick=K      reads up to 1000 words and plays K of them (1 to 100), picked\n"
+    "                          by the puzzle number: a number picks the same words each time\n"
     "  --lowercase             show the grid and the words in small letters (the same grid)\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n";
@@ -168,15 +171,25 @@ int main(int argc, char* argv[]) {
     LetterGrid grid;
     WordList words;
     LetterTable letters;
-    const WordFileReport report = readWordFile(file, words, MAX_WORDS, &letters);
+    // With --pick the whole bank is read, and each puzzle's words are picked from it by the
+    // puzzle's number; without it the first MAX_WORDS are the words of every puzzle.
+    static WordBank bank;
+    static LetterTable bankLetters;
+    const std::uint32_t readLimit = choice.pick != 0 ? MAX_BANK_WORDS : MAX_WORDS;
+    const WordFileReport report = choice.pick != 0
+                                      ? readWordFile(file, bank, readLimit, &bankLetters)
+                                      : readWordFile(file, words, readLimit, &letters);
     std::fclose(file);
     if (report.status != READ_DONE) {
         std::fputs(readFailureMessage(report, path).c_str(), stderr);
         return 1;
     }
-    const std::uint32_t count = report.count;
+    const std::uint32_t bankCount = report.count;
+    std::uint32_t count = choice.pick != 0 ? pickWords(bank, bankCount, &bankLetters, choice.pick,
+                                                       puzzleNumber, words, &letters)
+                                           : report.count;
     if (report.hasMoreWords != 0) {
-        std::fputs(moreWordsMessage(path, MAX_WORDS).c_str(), stderr);
+        std::fputs(moreWordsMessage(path, readLimit).c_str(), stderr);
     }
     // A list of other letters than A-Z fills its grid with its own alphabet and characters.
     char fill[MAX_FILL_LETTERS + 1];
@@ -222,11 +235,21 @@ int main(int argc, char* argv[]) {
         // A new puzzle never ends the game: a number the search cannot place is skipped for the
         // next, and after NEW_PUZZLE_TRIES of them the puzzle played stays.
         static LetterGrid played;
+        static WordList playedWords;
+        static LetterTable playedLetters;
         std::memcpy(played, grid, sizeof played);
+        std::memcpy(playedWords, words, sizeof playedWords);
+        playedLetters = letters;
+        const std::uint32_t playedCount = count;
         bool isBuilt = false;
         for (std::uint32_t tried = 0; tried < NEW_PUZZLE_TRIES && !isBuilt; ++tried) {
             const std::uint32_t candidate = nextPuzzleNumber(latest);
             latest = candidate;
+            if (choice.pick != 0) {
+                count = pickWords(bank, bankCount, &bankLetters, choice.pick, candidate, words,
+                                  &letters);
+                setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
+            }
             seedGlyphgrid(candidate);
             isBuilt = buildGlyphgrid(grid, choice.size, words, count, choice.level) == count;
             if (isBuilt) {
@@ -237,6 +260,9 @@ int main(int argc, char* argv[]) {
         }
         if (!isBuilt) {
             std::memcpy(grid, played, sizeof played);
+            std::memcpy(words, playedWords, sizeof playedWords);
+            letters = playedLetters;
+            count = playedCount;
             std::fprintf(stderr, PUZZLE_KEPT_MESSAGE, puzzleNumber);
         }
     }

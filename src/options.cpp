@@ -1,5 +1,5 @@
 // Reads the command-line options that every program of the game takes alike (the puzzle number,
-// the level and the grid's size) and names a puzzle by them.
+// the level, the grid's size and the words picked) and names a puzzle by them.
 #include "options.h"
 
 #include <cstdio>
@@ -16,6 +16,10 @@ constexpr const char* SIZE_MISSING_MESSAGE =
     "The option --size needs a grid size, 8 to 30 squares\n";
 constexpr const char* SIZE_INVALID_MESSAGE =
     "Not a grid size: '%s' (a grid size is a whole number of squares from 8 to 30)\n";
+constexpr const char* PICK_MISSING_MESSAGE =
+    "The option --pick needs a number of words to pick, 1 to 100\n";
+constexpr const char* PICK_INVALID_MESSAGE =
+    "Not a number of words to pick: '%s' (a whole number from 1 to 100)\n";
 
 // Reads `text` as a whole number from `lowest` to `highest`, digits only.
 bool parseNumberIn(const char* text, std::uint32_t lowest, std::uint32_t highest,
@@ -67,6 +71,7 @@ OptionResult readPuzzleOption(int argc, char* const argv[], int* i, PuzzleChoice
          LEVEL_INVALID_MESSAGE},
         {"--size", &PuzzleChoice::size, MIN_GRID_SIZE, MAX_GRID_SIZE, SIZE_MISSING_MESSAGE,
          SIZE_INVALID_MESSAGE},
+        {"--pick", &PuzzleChoice::pick, 1, MAX_PICK, PICK_MISSING_MESSAGE, PICK_INVALID_MESSAGE},
     };
     if (std::strcmp(argv[*i], "--lowercase") == 0) {
         choice->isLowercase = 1;
@@ -114,6 +119,9 @@ std::string puzzleArguments(std::uint32_t number, const PuzzleChoice& choice) {
     }
     if (choice.size != GRID_SIZE) {
         arguments += " --size " + std::to_string(choice.size);
+    }
+    if (choice.pick != 0) {
+        arguments += " --pick " + std::to_string(choice.pick);
     }
     if (choice.isLowercase != 0) {
         arguments += " --lowercase";

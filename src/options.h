@@ -1,5 +1,5 @@
 // Reads the command-line options that every program of the game takes alike (the puzzle number,
-// the level and the grid's size) and names a puzzle by them.
+// the level, the grid's size and the words picked) and names a puzzle by them.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include "directions.h"
 #include "glyphgrid.h"
+#include "wordPick.h"
 
 constexpr std::uint32_t MIN_GRID_SIZE = 8;  // sides a puzzle may have, in squares
 constexpr std::uint32_t MAX_GRID_SIZE = 30;
@@ -21,6 +22,8 @@ struct PuzzleChoice {
     int hasNumber = 0;               // 1 when --puzzle gave the number
     std::uint32_t level = DEFAULT_LEVEL;
     std::uint32_t size = GRID_SIZE;  // squares along each side of the grid
+    std::uint32_t pick = 0;          // words picked from a bank of up to MAX_BANK_WORDS by the
+                                     // number (wordPick.h), or 0: the first MAX_WORDS as read
     int isLowercase = 0;             // 1 with --lowercase: letters shown small, the grid the same
 };
 
@@ -36,9 +39,9 @@ enum OptionResult {
 // (also "--titles"), -1 when the option is the last argument and has no value.
 int takeOptionValue(const char* option, int argc, char* const argv[], int* i, const char** value);
 
-// Reads argv[*i] when it is "--puzzle N" (0 to 4294967295), "--level L" (MIN_LEVEL to MAX_LEVEL) or
-// "--size N" (MIN_GRID_SIZE to MAX_GRID_SIZE), each also as "--name=value", or "--lowercase"
-// (no value), into *choice,
+// Reads argv[*i] when it is "--puzzle N" (0 to 4294967295), "--level L" (MIN_LEVEL to MAX_LEVEL),
+// "--size N" (MIN_GRID_SIZE to MAX_GRID_SIZE) or "--pick K" (1 to MAX_PICK), each also as
+// "--name=value", or "--lowercase" (no value), into *choice,
 // with *i moved to the option's last argument. A missing or refused value gives OPTION_REFUSED
 // with `message` set to the line to show (ending in a newline) and *choice unchanged. Values
 // are decimal digits only.
@@ -50,5 +53,6 @@ OptionResult readPuzzleOption(int argc, char* const argv[], int* i, PuzzleChoice
 std::string puzzleName(std::uint32_t number, const PuzzleChoice& choice);
 
 // The options that give this puzzle again: "--puzzle N", followed by " --level L" and
-// " --size S" when they are not the default, and " --lowercase" when it was given.
+// " --size S" when they are not the default, " --pick K" when words are picked and
+// " --lowercase" when it was given.
 std::string puzzleArguments(std::uint32_t number, const PuzzleChoice& choice);

@@ -469,6 +469,55 @@ class BrowserPage(PageTest):
         self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
                      "Puzzle %d" % PINNED_SECONDS, "the clock's puzzle")
 
+    def playedWords(self):
+        """The words of the running game, as the game handed them over."""
+        self.waitFor(lambda: self.driver.execute_script("return page.wordsRead !== null;"),
+                     "the words")
+        return self.driver.execute_script(
+            "return new TextDecoder().decode(page.wordsRead);").split("\n")[:-1]
+
+    def test_pick_plays_the_words_a_number_picks_the_same_in_its_link_and_others_next(self):
+        puzzle = 1734791234
+        with open(os.path.join(EXAMPLES_DIR, "kitchen.txt"), encoding="utf-8") as bank:
+            kitchen = [word.upper() for word in bank.read().split()]
+        self.driver.get(self.address + "?list=kitchen&pick=10&puzzle=%d" % puzzle)
+        self.waitForGame()
+        picked = self.playedWords()
+        self.assertEqual(len(picked), 10)
+        self.assertEqual(picked, [word for word in kitchen if word in picked])  # the list's order
+        # The grid is the desktop's for a file of just those words at that number.
+        _, _, frame = expectedGame(self.wordFile("\n".join(picked) + "\n"), self.scale, puzzle)
+        self.assertCanvasShows(frame)
+        number, link = self.shownPuzzle()
+        self.assertEqual(link, self.address + "?list=kitchen&pick=10&puzzle=%d" % puzzle)
+        self.assertEqual(self.driver.find_element(By.ID, "pick").get_attribute("value"), "10")
+        # The link picks the same words again; New game picks others for its number.
+        self.reopenInFreshBrowser(link, PINNED_SECONDS + 1000)
+        self.waitForGame()
+        self.assertEqual(self.playedWords(), picked)
+        self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "puzzle-number").text ==
+                     "Puzzle %d" % (PINNED_SECONDS + 1000), "the next puzzle")
+        self.assertNotEqual(self.playedWords(), picked)
+
+    def test_pick_reads_a_bank_of_ones_own_beyond_the_hundredth_word(self):
+        bank = ["W%03d" % i for i in range(150)]
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "pick").send_keys("20")
+        self.driver.find_element(By.ID, "words").send_keys(" ".join(bank))
+        self.driver.find_element(By.ID, "playWords").click()
+        self.waitForGame()
+        picked = self.playedWords()
+        self.assertEqual(len(picked), 20)
+        self.assertTrue(set(picked) <= set(bank))
+        self.assertTrue(any(word >= "W100" for word in picked), picked)
+        # The link of words of one's own carries just the picked ones.
+        _, link = self.shownPuzzle()
+        self.assertNotIn("pick=", link)
+        self.reopenInFreshBrowser(link, PINNED_SECONDS + 1000)
+        self.waitForGame()
+        self.assertEqual(self.playedWords(), picked)
+
     def printedPages(self, paper):
         """The page's print on `paper` ("a4" or "letter") through Chromium's own printing
         (Page.printToPDF): its page size (points) and each page's lines (pdftotext -raw)."""

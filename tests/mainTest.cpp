@@ -25,6 +25,7 @@
 #include "game.h"
 #include "gridHelpers.h"
 #include "placement.h"
+#include "wordPick.h"
 #include "placementLists.h"
 
 namespace {
@@ -159,7 +160,7 @@ TEST_P(EntryTest, HelpAndVersionAnswerOnStandardOutput) {
     const EntryRun entry(GetParam());
     const std::string help =
         "Usage: " + entry.program() +
-        " [--puzzle N] [--level 1|2|3] [--size N] [--lowercase] WORD-FILE\n";
+        " [--puzzle N] [--level 1|2|3] [--size N] [--pick K] [--lowercase] WORD-FILE\n";
     const char* helpEnd = "  --version               show the version and exit\n";
     struct Case {
         const char* argument;
@@ -718,6 +719,96 @@ TEST_P(EntryTest, LevelAndSizeMakeThePuzzleAndStayForTheNext) {
         const std::vector<std::string> both(2, std::to_string(c.size));
         EXPECT_EQ(logValues(log, "n"), both);
         EXPECT_EQ(logValues(log, "level"), std::vector<std::string>(2, std::to_string(c.level)));
+    }
+}
+
+// A bank of `count` different words of four capitals: QAAA, QAAB, ...
+std::vector<std::string> bankWords(std::uint32_t count) {
+    std::vector<std::string> words;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        words.push_back(std::string{'Q', static_cast<char>('A' + i / 676 % 26),
+                                    static_cast<char>('A' + i / 26 % 26),
+                                    static_cast<char>('A' + i % 26)});
+    }
+    return words;
+}
+
+// --pick reads the whole bank (up to 1000 words) and plays the words the number picks: the
+// same ones for the same number, others for the next puzzle, which Ctrl+N picks anew; the grid
+// is the one those words give without --pick, so the picking draws nothing from rand().
+TEST_P(EntryTest, PickPlaysTheWordsOfTheBankThatTheNumberPicks) {
+    const EntryRun entry(GetParam());
+    const std::vector<std::string> bank = bankWords(1100);
+    std::string text;
+    for (const std::string& word : bank) {
+        text += word + "\n";
+    }
+    const std::string words = entry.dir().write("bank.txt", text);
+    const auto gamesOf = [&](const std::vector<std::string>& arguments) {
+        const ChildResult result = entry.run(arguments, {"GLYPHGRID_NEW_PUZZLES=1"});
+        EXPECT_EQ(result.status, 0);
+        // The bank's words beyond the 1000th (the 100th without --pick) are left, and said so.
+        const bool isPicked = std::any_of(arguments.begin(), arguments.end(),
+                                          [](const std::string& a) { return a.starts_with("--pick"); });
+        const std::string limit = isPicked ? "1000" : "100";
+        EXPECT_EQ(result.errors, words + " holds more than " + limit + " words: only the first " +
+                                     limit + " are used\n");
+        const std::string log = readFile(entry.dir().path() / "startGame.log");
+        std::vector<std::vector<std::string>> played(2);
+        std::size_t game = 0;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            game += line.starts_with("puzzleLine ") && !played[0].empty() ? 1 : 0;
+            if (line.starts_with("word ") && game < 2) {
+                played[game].push_back(line.substr(5));
+            }
+        }
+        return std::make_pair(puzzleGamesOf(log), played);
+    };
+    const auto [games, played] = gamesOf({"--pick", "25", "--puzzle", "5", words});
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].puzzleLine, "Puzzle 5");
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(games[i].puzzleLine);
+        ASSERT_EQ(played[i].size(), 25u);
+        // Words of the bank's first 1000, in its order.
+        const auto firstThousand = bank.begin() + MAX_BANK_WORDS;
+        auto at = bank.begin();
+        for (const std::string& word : played[i]) {
+            at = std::find(at, firstThousand, word);
+            ASSERT_NE(at, firstThousand) << word;
+        }
+        EXPECT_EQ(games[i].rows, gridOfList(numberOf(games[i].puzzleLine), played[i]));
+    }
+    EXPECT_NE(played[0], played[1]);
+    // The same number picks the same words, either form of the option; the next number others.
+    EXPECT_EQ(gamesOf({"--puzzle=5", "--pick=25", words}).second[0], played[0]);
+    EXPECT_NE(gamesOf({"--pick", "25", "--puzzle", "6", words}).second[0], played[0]);
+    // Without --pick, the first 100 words as ever.
+    const auto whole = gamesOf({"--puzzle", "5", words}).second[0];
+    EXPECT_EQ(whole, std::vector<std::string>(bank.begin(), bank.begin() + MAX_WORDS));
+}
+
+TEST_P(EntryTest, PickRefusesWhatIsNoNumberOfWords) {
+    const EntryRun entry(GetParam());
+    const std::string words = entry.dir().write("words.txt", "cat\n");
+    const std::string picks = "(a whole number from 1 to 100)\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string errors;
+    } cases[] = {
+        {{"--pick", "0", words}, "Not a number of words to pick: '0' " + picks},
+        {{"--pick=101", words}, "Not a number of words to pick: '101' " + picks},
+        {{"--pick", "-3", words}, "Not a number of words to pick: '-3' " + picks},
+        {{"--pick", "all", words}, "Not a number of words to pick: 'all' " + picks},
+        {{"--pick"}, "The option --pick needs a number of words to pick, 1 to 100\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const ChildResult result = entry.run(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_FALSE(entry.startGameCall().isCalled);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "game.h"
 #include "input.h"
 #include "placement.h"
+#include "wordPick.h"
 #include "occurrences.h"
 
 namespace {
@@ -474,6 +475,50 @@ TEST(SheetClassSet, EveryPageIsTheGamesPuzzleAtItsLevelAndSize) {
     }
 }
 
+// A class set from a word bank: each puzzle plays the words its number picks, as the game does,
+// and says so in its play command.
+TEST(SheetClassSet, EachPuzzleOfABankPlaysTheWordsItsNumberPicks) {
+    std::string text;
+    for (int i = 0; i < 80; ++i) {
+        text += std::string{'K', static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26)} +
+                (i % 7 == 6 ? "\n" : " ");
+    }
+    const std::uint32_t first = 1734791234;
+    const SheetFixture sheet(text, first, {"--pick", "12", "--count", "2"});
+    const auto pages = pagesOf(sheet.pdf);
+    ASSERT_EQ(pages.size(), 4u);
+    std::vector<std::vector<std::string>> lists;
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const std::uint32_t number = first + i;
+        EXPECT_EQ(pages[i][2], "Play it on a screen: glyphgrid --puzzle " + std::to_string(number) +
+                                   " --pick 12 words.txt");
+        // The game's words for the number: the bank's pick, and the grid they give.
+        static WordBank bank;
+        std::FILE* file = std::fopen(sheet.wordFile.c_str(), "r");
+        const std::uint32_t banked = readWords(file, bank, MAX_BANK_WORDS);
+        std::fclose(file);
+        GameGrid game(sheet.wordFile, number);
+        game.count = pickWords(bank, banked, nullptr, 12, number, game.words, nullptr);
+        seedGlyphgrid(number);
+        ASSERT_EQ(buildGlyphgrid(game.grid, GRID_SIZE, game.words, game.count), game.count);
+        expectGameGrid(pages[i], game);
+        const auto heading = std::find(pages[i].begin(), pages[i].end(), "Words to find");
+        ASSERT_NE(heading, pages[i].end());
+        std::vector<std::string> listed;
+        for (auto line = heading + 1; line != pages[i].end(); ++line) {
+            std::istringstream words(*line);
+            for (std::string word; words >> word;) {
+                listed.push_back(word);
+            }
+        }
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, std::vector<std::string>(game.words, game.words + game.count));
+        lists.push_back(listed);
+    }
+    EXPECT_NE(lists[0], lists[1]);
+}
+
 TEST(SheetClassSet, PuzzlesPastTheLastNumberAreRefused) {
     const SheetFixture lastOne(TEN_WORDS, 4294967294u, {"--count", "2"});
     EXPECT_EQ(pagesOf(lastOne.pdf).size(), 4u);
@@ -608,7 +653,7 @@ struct FailureCase {
 };
 
 const std::string SHEET_USAGE =
-    "Usage: SHEET [--puzzle N] [--level L] [--size N] [--count K] [--paper a4|letter]\n"
+    "Usage: SHEET [--puzzle N] [--level L] [--size N] [--pick K] [--count K] [--paper a4|letter]\n"
     "       [--title TEXT] [--no-name-line] [--key placed|all] [--keys-apart] [--output FILE]\n"
     "       [--lowercase] WORD-FILE\n";
 

@@ -22,10 +22,12 @@ const page = {
   lowercase: document.getElementById('lowercase'),
   level: document.getElementById('level'),
   size: document.getElementById('size'),
+  pick: document.getElementById('pick'),
   print: document.getElementById('print'),
   printKey: document.getElementById('print-key'),
   sheet: document.getElementById('sheet'),
-  shape: null,  // the running game's level and size, as text: {level, size}; New game keeps them
+  shape: null,  // the running game's level, size and words picked, as text: {level, size, pick}
+                // (pick '' for every word); New game keeps them
   status: 'choosing',  // then 'playing', then 'ended'
   game: null,  // the running game's module
   next: null,  // what to start once the running game has ended: 'puzzle' or 'choice'
@@ -130,6 +132,10 @@ function linkTo(number, packed) {
   if (page.shape.size !== DEFAULT_SIZE) {
     query.set('size', page.shape.size);
   }
+  // Words of one's own are the picked ones already; a bundled list picks them again.
+  if (page.shape.pick && page.words.list !== undefined) {
+    query.set('pick', page.shape.pick);
+  }
   query.set('puzzle', number);
   if (page.isLowercase) {
     query.set('lowercase', '1');
@@ -192,8 +198,8 @@ async function moreGlyphsFor(bytes) {
 const DIRECTIONS = [[0, 1], [1, 0], [1, 1], [-1, 1], [0, -1], [-1, 0], [-1, -1], [1, -1]];
 const DIRECTION_COUNTS = {1: 2, 2: 4, 3: 8};
 
-// The squares (row * side + column) of one place for each word of `words` (text, one character
-// a byte, as the grid's rows): the first, by first letter's square and then by direction, where
+// The squares (row * side + column) of one place for each word of `words` (arrays of letters,
+// as the rows of `grid` are): the first, by first letter's square and then by direction, where
 // it reads along one of `level`'s directions and that no earlier word took. The key's places.
 function placedSquares(grid, words, level) {
   const side = grid.length;
@@ -225,11 +231,10 @@ function placedSquares(grid, words, level) {
   return squares;
 }
 
-// A byte of the grid as the sheet prints it: a printable ASCII character as itself, any other
-// as '?'.
+// A square's letter as the sheet prints it: a control character (or a blank) as '?'.
 function printedLetter(character) {
-  const code = character.charCodeAt(0);
-  return code > 0x20 && code < 0x7f ? character : '?';
+  const code = character.codePointAt(0);
+  return code > 0x20 && code !== 0x7f && !(code >= 0x80 && code < 0xa0) ? character : '?';
 }
 
 function element(tag, className, text) {
@@ -243,17 +248,18 @@ function element(tag, className, text) {
   return made;
 }
 
-// One page of the sheet: the title, `detail` and the grid, its squares in `marked` set apart.
-function sheetPage(className, title, detail, marked) {
+// One page of the sheet: the title, `detail` and the grid of `rows` (arrays of letters), its
+// squares in `marked` set apart.
+function sheetPage(className, title, detail, rows, marked) {
   const sheetPart = element('section', 'sheet-page ' + className);
   sheetPart.append(element('h2', '', title), element('p', '', detail));
   const table = element('table', 'sheet-grid');
-  page.grid.forEach((row, r) => {
+  rows.forEach((row, r) => {
     const line = table.insertRow();
-    Array.from(row).forEach((character, c) => {
+    row.forEach((character, c) => {
       const cell = line.insertCell();
       cell.textContent = printedLetter(character);
-      if (marked.has(r * page.grid.length + c)) {
+      if (marked.has(r * rows.length + c)) {
         cell.className = 'sheet-word';
       }
     });
@@ -266,14 +272,15 @@ function sheetPage(className, title, detail, marked) {
 // title, its name, lines for a name and the date, the grid and the words, and the answer key,
 // which prints on a page of its own when "with the answer key" is ticked.
 function buildSheet(name) {
-  const words = String.fromCharCode.apply(null, page.wordsRead).split('\n').slice(0, -1);
+  // Words and rows come as UTF-8 text, one letter (one character) a square.
   const decoder = new TextDecoder();
-  const shownWords = words.map((word) =>
-    decoder.decode(Uint8Array.from(word, (character) => character.charCodeAt(0)))
-      .replace(/\ufffd/g, '?'));
+  const words = decoder.decode(page.wordsRead).split('\n').slice(0, -1).map((word) => Array.from(word));
+  const rowBytes = Uint8Array.from(page.grid.join('\n'), (character) => character.charCodeAt(0));
+  const rows = decoder.decode(rowBytes).split('\n').map((row) => Array.from(row));
+  const shownWords = words.map((word) => word.join(''));
   const title = page.words.list !== undefined ? page.words.list
                                               : page.words.title || 'Word search';
-  const puzzlePage = sheetPage('sheet-puzzle', title, name, new Set());
+  const puzzlePage = sheetPage('sheet-puzzle', title, name, rows, new Set());
   const nameLine = element('p', 'sheet-name');
   nameLine.append('Name', element('span', 'sheet-rule'), 'Date', element('span', 'sheet-rule-short'));
   puzzlePage.insertBefore(nameLine, puzzlePage.querySelector('table'));
@@ -281,9 +288,10 @@ function buildSheet(name) {
                        (words.length <= 20 ? 'few' : words.length <= 50 ? 'some' : 'many'));
   shownWords.forEach((word) => list.append(element('li', '', word)));
   puzzlePage.append(element('h3', '', 'Words to find'), list);
-  const keyPage = sheetPage('sheet-key', title, 'Answer key: ' + name,
-                            placedSquares(page.grid, words, Number(page.shape.level)));
-  page.sheet.style.setProperty('--side', String(page.grid.length));
+  const keyPage = sheetPage('sheet-key', title, 'Answer key: ' + name, rows,
+                            placedSquares(rows, words, Number(page.shape.level)));
+  page.sheet.style.setProperty('--side', String(rows.length));
+  page.sheet.style.setProperty('--longest', String(Math.max(1, ...words.map((word) => word.length))));
   page.sheet.replaceChildren(puzzlePage, keyPage);
   page.print.disabled = false;
 }
@@ -430,13 +438,18 @@ function play(words, puzzle, shape) {
   if (page.status === 'playing') {
     return;
   }
-  page.shape = shape !== undefined ? shape : {level: page.level.value, size: page.size.value};
+  page.shape = shape !== undefined ? shape
+                                   : {level: page.level.value, size: page.size.value,
+                                      pick: page.pick.value};
   const options = [];
   if (page.shape.level !== DEFAULT_LEVEL) {
     options.push('--level', page.shape.level);
   }
   if (page.shape.size !== DEFAULT_SIZE) {
     options.push('--size', page.shape.size);
+  }
+  if (page.shape.pick) {
+    options.push('--pick', page.shape.pick);
   }
   page.isLowercase = page.lowercase.checked;
   if (page.isLowercase) {
@@ -504,13 +517,18 @@ async function playList(name, puzzle, shape) {
   play({bytes: new Uint8Array(await response.arrayBuffer()), list: name}, puzzle, shape);
 }
 
+// The most words the game reads of a list: a bank of 1000 when it picks from it.
+function wordsToRead() {
+  return page.pick.value ? 1000 : 100;
+}
+
 // Plays words of one's own, `usable` from wordSource (of `what`, opened or pasted). When part of
 // them was left unread, the page says so.
 function playOwnWords(usable, what, title) {
   const words = {bytes: usable.bytes, title: title};
   if (usable.isCut) {
     words.note = 'Only the first ' + wordSource.MAX_KEPT_BYTES / (1024 * 1024) + ' MB of ' +
-                 what + ' were read: the game reads at most 100 words.';
+                 what + ' were read: the game reads at most ' + wordsToRead() + ' words.';
   }
   play(words);
 }
@@ -520,7 +538,8 @@ document.getElementById('file').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   event.target.value = '';
   if (file) {
-    playOwnWords(await wordSource.ofFile(file), 'the file', file.name.replace(/\.[^.]*$/, ''));
+    playOwnWords(await wordSource.ofFile(file, wordsToRead()), 'the file',
+                 file.name.replace(/\.[^.]*$/, ''));
   }
 });
 // Pasted words that hold no word ask for some instead of starting a game won at once (an empty
@@ -532,7 +551,7 @@ document.getElementById('playWords').addEventListener('click', async () => {
     showMessage('Type or paste some words to play first.');
     return;
   }
-  playOwnWords(await wordSource.ofText(text), 'the words');
+  playOwnWords(await wordSource.ofText(text, wordsToRead()), 'the words');
 });
 page.again.addEventListener('click', () => endGameFor('puzzle'));
 page.print.addEventListener('click', () => window.print());
@@ -626,9 +645,11 @@ async function startFromAddress() {
   page.lowercase.checked = query.get('lowercase') === '1';
   const named = query.get('list');
   const puzzle = query.has('puzzle') ? query.get('puzzle') : undefined;
-  const shape = {level: query.get('level') ?? DEFAULT_LEVEL, size: query.get('size') ?? DEFAULT_SIZE};
-  // The choice shows the link's level and size, for the games after this one.
-  for (const [select, value] of [[page.level, shape.level], [page.size, shape.size]]) {
+  const shape = {level: query.get('level') ?? DEFAULT_LEVEL, size: query.get('size') ?? DEFAULT_SIZE,
+                 pick: query.get('pick') ?? ''};
+  // The choice shows the link's level, size and words picked, for the games after this one.
+  for (const [select, value] of [[page.level, shape.level], [page.size, shape.size],
+                                 [page.pick, shape.pick]]) {
     if (Array.from(select.options).some((option) => option.value === value)) {
       select.value = value;
     }

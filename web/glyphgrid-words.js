@@ -4,7 +4,7 @@
 // that the game knows it plays only the first words; never more than MAX_KEPT_BYTES.
 'use strict';
 const wordSource = (() => {
-  const MAX_WORDS = 100;  // the reader stores no more words than this
+  const MAX_WORDS = 100;  // the reader stores no more words than this (1000 with --pick)
   const MAX_KEPT_BYTES = 4 * 1024 * 1024;
   const SLICE_BYTES = 64 * 1024;
   const TEXT_SLICE_CHARACTERS = 16 * 1024;
@@ -16,7 +16,8 @@ const wordSource = (() => {
   // of its piece of a line after a 0 byte; a piece never goes past a line feed, so words after
   // a 0 byte on the same line are not counted.
   class WordCounter {
-    constructor() {
+    constructor(maxWords) {
+      this.maxWords = maxWords;
       this.words = 0;
       this.isInWord = false;
       this.isAfterZero = false;
@@ -35,7 +36,7 @@ const wordSource = (() => {
             this.isInWord = false;
             this.words += 1;
           }
-        } else if (this.words === MAX_WORDS) {
+        } else if (this.words === this.maxWords) {
           return i + 1;
         } else {
           this.isInWord = true;
@@ -48,8 +49,8 @@ const wordSource = (() => {
   // Takes slices from `nextSlice` (an async function giving a Uint8Array, or null at the end)
   // until the reader needs no more. Gives the bytes kept, and whether bytes the reader might
   // have used were left unread.
-  async function keepUsable(nextSlice) {
-    const counter = new WordCounter();
+  async function keepUsable(nextSlice, maxWords) {
+    const counter = new WordCounter(maxWords);
     const kept = [];
     let keptBytes = 0;
     for (let slice = await nextSlice(); slice !== null; slice = await nextSlice()) {
@@ -78,8 +79,8 @@ const wordSource = (() => {
   return {
     MAX_KEPT_BYTES: MAX_KEPT_BYTES,
 
-    // A File (or any Blob), read through File.slice.
-    ofFile(file) {
+    // A File (or any Blob), read through File.slice, for a reader that stores `maxWords`.
+    ofFile(file, maxWords = MAX_WORDS) {
       let at = 0;
       return keepUsable(async () => {
         if (at >= file.size) {
@@ -88,11 +89,11 @@ const wordSource = (() => {
         const slice = file.slice(at, Math.min(file.size, at + SLICE_BYTES));
         at += SLICE_BYTES;
         return new Uint8Array(await slice.arrayBuffer());
-      });
+      }, maxWords);
     },
 
     // A string, encoded as UTF-8 a slice at a time; a slice never splits a surrogate pair.
-    ofText(text) {
+    ofText(text, maxWords = MAX_WORDS) {
       const encoder = new TextEncoder();
       let at = 0;
       return keepUsable(async () => {
@@ -107,7 +108,7 @@ const wordSource = (() => {
         const slice = encoder.encode(text.slice(at, end));
         at = end;
         return slice;
-      });
+      }, maxWords);
     },
   };
 })();
