@@ -63,14 +63,14 @@ def tearDownModule():
     server.server_close()
 
 
-def expectedGame(wordFile, scale=1, puzzle=PINNED_SECONDS, level=1, size=20):
+def expectedGame(wordFile, scale=1, puzzle=PINNED_SECONDS, level=1, size=20, isLowercase=False):
     """The grid rows, the words and the first frame (width, height, RGB bytes) that the page
     must show at `scale` for `puzzle` at `level` and `size`: the desktop's grid of that
     second."""
     with tempfile.TemporaryDirectory() as directory:
         framePath = os.path.join(directory, "frame.ppm")
         run = subprocess.run([FRAME_TOOL, wordFile, str(puzzle), framePath, str(scale),
-                              str(level), str(size)],
+                              str(level), str(size), "1" if isLowercase else "0"],
                              capture_output=True, text=True, errors="surrogateescape",
                              timeout=STEP_TIMEOUT, check=True)
         with open(framePath, "rb") as frame:
@@ -900,6 +900,29 @@ class BrowserPage(PageTest):
                 self.assertEqual([list(row) for row in grid], rows)
                 self.waitForGame()
                 self.assertNotIn("?", "".join(grid))
+
+    def test_small_letters_are_drawn_as_on_the_desktop_and_kept_by_the_link_and_new_game(self):
+        puzzle = 1734791234
+        path = os.path.join(EXAMPLES_DIR, "fruits.txt")
+        _, _, frame = expectedGame(path, self.scale, puzzle, isLowercase=True)
+        _, _, capitals = expectedGame(path, self.scale, puzzle)
+        self.assertNotEqual(frame, capitals)
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "lowercase").click()
+        self.driver.execute_script("page.list.value = 'fruits';")
+        self.driver.execute_script("Date.now = () => arguments[0];", puzzle * 1000)
+        self.driver.find_element(By.ID, "playList").click()
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+        number, link = self.shownPuzzle()
+        self.assertEqual(link, self.address + "?list=fruits&puzzle=%d&lowercase=1" % puzzle)
+        self.reopenInFreshBrowser(link, PINNED_SECONDS)
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+        self.assertTrue(self.driver.find_element(By.ID, "lowercase").is_selected())
+        self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.shownPuzzle()[1].endswith("&lowercase=1")
+                     and self.shownPuzzle()[0] != "Puzzle %d" % puzzle, "the next puzzle's link")
 
     def test_play_these_words_without_words_asks_for_them_instead_of_playing(self):
         for text in ("", " ,;\n\t\u00a0\u2003 "):

@@ -10,6 +10,7 @@
 // cannot be read or not every word found a place.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 
@@ -50,16 +51,18 @@ extern "C" std::time_t __wrap_time(std::time_t* result) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5 && argc != 7) {
-        std::fprintf(stderr, "Usage: %s WORDFILE SECONDS FRAME.ppm [SCALE [LEVEL SIZE]]\n",
+    if (argc != 4 && argc != 5 && argc != 7 && argc != 8) {
+        std::fprintf(stderr,
+                     "Usage: %s WORDFILE SECONDS FRAME.ppm [SCALE [LEVEL SIZE [LOWERCASE]]]\n",
                      argv[0]);
         return 1;
     }
     const double scale = argc >= 5 ? std::strtod(argv[4], nullptr) : 1.0;
     const auto level =
-        static_cast<std::uint32_t>(argc == 7 ? std::strtoul(argv[5], nullptr, 10) : 1);
+        static_cast<std::uint32_t>(argc >= 7 ? std::strtoul(argv[5], nullptr, 10) : 1);
     const auto side =
-        static_cast<std::uint32_t>(argc == 7 ? std::strtoul(argv[6], nullptr, 10) : GRID_SIZE);
+        static_cast<std::uint32_t>(argc >= 7 ? std::strtoul(argv[6], nullptr, 10) : GRID_SIZE);
+    const int isLowercase = argc == 8 && std::strcmp(argv[7], "1") == 0 ? 1 : 0;
     pinnedSeconds = static_cast<std::time_t>(std::strtoll(argv[2], nullptr, 10));
     static LetterGrid grid;
     static WordList words;
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
     GameOptions options;
     options.level = level;
     options.letters = &letters;
+    options.isLowercase = isLowercase;
     startGame(grid, side, words, static_cast<std::uint32_t>(count), WINDOW_SIZE, options);
     if (!isWritten) {
         std::fprintf(stderr, "browserFrame: cannot write %s\n", argv[3]);
