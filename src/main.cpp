@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <sys/stat.h>
 
@@ -76,8 +78,14 @@ constexpr const char* HELP_TEXT =
     "  --pick K, --pick=K      reads up to 1000 words and plays K of them (1 to 100), picked\n"
     "                          by the puzzle number: a number picks the same words each time\n"
     "  --lowercase             show the grid and the words in small letters (the same grid)\n"
+    "  --menu [FILE]           start as the desktop's menu does: play FILE, or the bundled\n"
+    "                          animal list without one, and show a message that ends the game\n"
+    "                          before its window opens in a message box too\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n";
+
+constexpr const char* MENU_OPTION = "--menu";
+constexpr const char* BUNDLED_LIST = "animals.txt";  // what the menu's start plays
 
 // Answers "--help" and "--version" on standard output; false for any other argument, which
 // names a word file ("./--help" opens a file of that name).
@@ -90,6 +98,23 @@ bool answersOption(const char* argument, const char* name) {
         return false;
     }
     return true;
+}
+
+// The bundled list of the install this program belongs to: the word lists lie in
+// share/games/glyphgrid beside a games/ folder of programs (/usr/games), and in share/glyphgrid
+// beside any other (PREFIX/bin), as CMakeLists.txt installs them. The program is found through
+// /proc/self/exe, else through `argv0` when it holds a folder.
+std::string bundledListPath(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        program = std::strchr(argv0, '/') != nullptr ? argv0 : "";
+    }
+    const std::filesystem::path folder = program.parent_path();
+    const std::filesystem::path lists = folder.filename() == "games"
+                                            ? folder.parent_path() / "share/games/glyphgrid"
+                                            : folder.parent_path() / "share/glyphgrid";
+    return (program.empty() ? std::filesystem::path(BUNDLED_LIST) : lists / BUNDLED_LIST).string();
 }
 
 // What the F1 box says of each level's words, before the puzzle's name: nothing at level 1.
@@ -130,10 +155,26 @@ std::uint32_t nextPuzzleNumber(std::uint32_t latest) {
 int main(int argc, char* argv[]) {
     // With an empty argument vector there is no name to show.
     const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : PROGRAM_NAME;
+    // A start from the desktop's menu entry, "--menu [FILE]", plays FILE, the file the entry was
+    // opened on, or without one the bundled list; the argument after it is always a file. (The
+    // platform shows the messages of such a start in a message box too.)
+    std::string bundledList;
+    char* menuArguments[] = {argv[0], nullptr, nullptr};
+    const bool isMenuStart = (argc == 2 || argc == 3) && std::strcmp(argv[1], MENU_OPTION) == 0;
+    if (isMenuStart) {
+        if (argc == 3) {
+            menuArguments[1] = argv[2];
+        } else {
+            bundledList = bundledListPath(name);
+            menuArguments[1] = bundledList.data();
+        }
+        argc = 2;
+        argv = menuArguments;
+    }
     // The options come before the word file, in any order; a later one overrides an earlier.
     PuzzleChoice choice;
     int next = 1;
-    for (; next < argc; ++next) {
+    for (; !isMenuStart && next < argc; ++next) {
         char message[OPTION_MESSAGE_SIZE];
         const OptionResult result = readPuzzleOption(argc, argv, &next, &choice, message);
         if (result == OPTION_REFUSED) {
@@ -153,7 +194,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const char* path = argv[next];
-    if (next == 1 && answersOption(path, name)) {
+    if (next == 1 && !isMenuStart && answersOption(path, name)) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     std::FILE* file = std::fopen(path, "r");

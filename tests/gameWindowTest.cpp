@@ -957,6 +957,21 @@ TEST_F(GameWindow, ShowsTheGameAndEndsOnEscape) {
     ASSERT_TRUE(pressEscapeAndExpectExit());
 }
 
+// Keys held down since before the window opened (an Escape or an arrow still down from the
+// launcher) do nothing, though X repeats them into the window once it has the focus; let go and
+// pressed again, they act.
+TEST_F(GameWindow, KeysHeldBeforeTheWindowOpensDoNothing) {
+    ASSERT_TRUE(xdotool({"keydown", "Escape", "Down"}));
+    ASSERT_NO_FATAL_FAILURE(startGame(GAME_PROGRAM, bundledList()));
+    // Longer than X's delay before it repeats a held key, and many repeats after it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(waitForExit(gamePid_, std::chrono::milliseconds(0)))
+        << "the game ended on the Escape held before its window opened";
+    EXPECT_TRUE(waitForState("keys held since the start, no cursor"));
+    ASSERT_TRUE(xdotool({"keyup", "Escape", "Down"}));
+    ASSERT_TRUE(pressEscapeAndExpectExit());
+}
+
 // A German list: every letter in a square of its own, each drawn as itself. Its words hold a
 // '?' too, so an umlaut drawn as '?' (as each of its bytes once was) would look like that
 // square's letter.

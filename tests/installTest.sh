@@ -17,9 +17,10 @@ fail() { echo "$*"; status=1; }
 for file in bin/glyphgrid bin/glyphgrid-plain bin/glyphgrid-sheet share/man/man6/glyphgrid.6.gz \
             share/man/man6/glyphgrid-sheet.6.gz \
             share/man/man6/glyphgrid-plain.6.gz share/glyphgrid/animals.txt \
-            share/glyphgrid/fruits.txt share/applications/glyphgrid.desktop \
+            share/glyphgrid/fruits.txt share/applications/org.glyphgrid.glyphgrid.desktop \
             share/metainfo/org.glyphgrid.glyphgrid.metainfo.xml \
-            share/icons/hicolor/scalable/apps/glyphgrid.svg share/doc/glyphgrid/copyright; do
+            share/mime/packages/org.glyphgrid.glyphgrid.xml \
+            share/icons/hicolor/scalable/apps/glyphgrid.svg; do
   [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
 for program in glyphgrid glyphgrid-plain glyphgrid-sheet; do
@@ -38,7 +39,7 @@ warnings=$(groff -man -ww -z "$sourceDir/docs/glyphgrid.6" "$sourceDir/docs/glyp
 
 # The entry's command, without a display: the game reads and places its words, then reports
 # that no window could open; a file it cannot open is named in the message as it was given.
-entry=$prefix/share/applications/glyphgrid.desktop
+entry=$prefix/share/applications/org.glyphgrid.glyphgrid.desktop
 runEntry() {
   local argv
   mapfile -d '' argv < <(python3 "$sourceDir/tests/support/desktopExec.py" "$entry" "$@")
@@ -53,10 +54,10 @@ expectEntry() {
   [ "$got" = "$expected" ] || fail "menu entry $*: expected '$expected', got '$got'"
 }
 expectEntry "Could not open the game window ..."
-# The menu's start asks for the message box (tests/messageBoxWindowTest.cpp shows it).
-mapfile -d '' menuCommand < <(python3 "$sourceDir/tests/support/desktopExec.py" "$entry")
-[ "${menuCommand[0]} ${menuCommand[1]}" = "env GLYPHGRID_MESSAGE_BOX=1" ] ||
-  fail "the menu entry does not set GLYPHGRID_MESSAGE_BOX=1: ${menuCommand[*]}"
+# The menu's start is the program itself with --menu, which plays the bundled list and asks for
+# the message box (tests/messageBoxWindowTest.cpp shows it).
+command=$(python3 "$sourceDir/tests/support/desktopExec.py" "$entry" | tr '\0' '|')
+[ "$command" = "$prefix/bin/glyphgrid|--menu|" ] || fail "the menu entry runs '$command'"
 # An action for each bundled list, each playing its list.
 actions=$(python3 "$sourceDir/tests/support/desktopExec.py" "$entry" --actions | tr '\n' ' ')
 expectedActions=$(for list in "$sourceDir"/examples/*.txt; do
@@ -66,7 +67,7 @@ for list in "$sourceDir"/examples/*.txt; do
   name=$(basename "$list" .txt)
   command=$(python3 "$sourceDir/tests/support/desktopExec.py" "$entry" --action "play-$name" |
     tr '\0' '|')
-  [ "$command" = "env|GLYPHGRID_MESSAGE_BOX=1|$prefix/bin/glyphgrid|$prefix/share/glyphgrid/$name.txt|" ] ||
+  [ "$command" = "$prefix/bin/glyphgrid|--menu|$prefix/share/glyphgrid/$name.txt|" ] ||
     fail "action play-$name runs '$command'"
   expectEntry "Could not open the game window ..." --action "play-$name"
 done

@@ -1,7 +1,7 @@
 // Tests of the message box of a desktop start, with the real program under a private Xvfb:
-// with GLYPHGRID_MESSAGE_BOX=1 (as the menu entry starts it) a message that ends the game
-// before its window opens is shown in a box as well as on standard error; without it, or once
-// the game's window has opened, no box appears.
+// started with --menu (as the menu entry starts it) or with GLYPHGRID_MESSAGE_BOX=1, a message
+// that ends the game before its window opens is shown in a box as well as on standard error;
+// started otherwise, or once the game's window has opened, no box appears.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -74,15 +74,21 @@ protected:
         }
     }
 
-    // Starts the game on `wordFile`, with the menu's variable when `isFromMenu`.
-    void start(const std::string& name, const std::string& wordFile, bool isFromMenu) {
+    // How the game is started: as a terminal starts it, as the menu entry does (--menu), or
+    // with the variable.
+    enum class Start { PLAIN, MENU_OPTION, VARIABLE };
+
+    // Starts the game on `wordFile`, the way `how` says.
+    void start(const std::string& name, const std::string& wordFile, Start how) {
         errPath_ = scratchPath(name + ".stderr.txt");
         std::vector<EnvChange> env = {{"GLYPHGRID_MESSAGE_BOX", std::nullopt}};
-        if (isFromMenu) {
+        std::vector<std::string> argv = {GAME_PROGRAM, wordFile};
+        if (how == Start::VARIABLE) {
             env = {{"GLYPHGRID_MESSAGE_BOX", "1"}};
+        } else if (how == Start::MENU_OPTION) {
+            argv = {GAME_PROGRAM, "--menu", wordFile};
         }
-        pid_ = spawnProcess({GAME_PROGRAM, wordFile}, env, scratchPath(name + ".stdout.txt"),
-                            errPath_);
+        pid_ = spawnProcess(argv, env, scratchPath(name + ".stdout.txt"), errPath_);
         ASSERT_GT(pid_, 0);
     }
 
@@ -97,8 +103,8 @@ protected:
     // Shows the box for the message of a game that cannot start, checks it, closes it with
     // Return, and gives its screenshot.
     std::optional<xwindow::Shot> showBox(const std::string& name, const std::string& wordFile,
-                                         const std::string& message) {
-        start(name, wordFile, true);
+                                         Start how, const std::string& message) {
+        start(name, wordFile, how);
         const Window box = xwindow::waitForTopWindow(display_, "Glyphgrid", 30000);
         EXPECT_NE(box, 0UL) << "no box titled Glyphgrid appeared";
         if (box == 0) {
@@ -138,9 +144,9 @@ TEST_F(MessageBoxWindow, ShowsAMessageThatEndsTheGameBeforeItsWindow) {
     // would make it as wide as the game's window.
     const std::string missing = "/no-such-folder/missing.txt";
     const std::optional<xwindow::Shot> placement =
-        showBox("placement", unplaceable, PLACEMENT_MESSAGE);
-    const std::optional<xwindow::Shot> open =
-        showBox("open", missing, "Could not open file " + missing + " for reading ...\n");
+        showBox("placement", unplaceable, Start::MENU_OPTION, PLACEMENT_MESSAGE);
+    const std::optional<xwindow::Shot> open = showBox(
+        "open", missing, Start::VARIABLE, "Could not open file " + missing + " for reading ...\n");
     ASSERT_TRUE(placement && open);
     // Each box shows its own message.
     EXPECT_NE(placement->pixels, open->pixels);
@@ -149,7 +155,7 @@ TEST_F(MessageBoxWindow, ShowsAMessageThatEndsTheGameBeforeItsWindow) {
 TEST_F(MessageBoxWindow, WithoutTheVariableAFailureOpensNoWindow) {
     const std::string unplaceable = scratchPath("unplaceable.txt");
     std::ofstream(unplaceable) << "cat\nabcdefghijklmnopqrstu\n";
-    start("plain", unplaceable, false);
+    start("plain", unplaceable, Start::PLAIN);
     // A box would keep the program waiting for its button.
     EXPECT_EQ(waitForEnd(), 1);
     EXPECT_EQ(readFile(errPath_), PLACEMENT_MESSAGE);
@@ -157,7 +163,7 @@ TEST_F(MessageBoxWindow, WithoutTheVariableAFailureOpensNoWindow) {
 }
 
 TEST_F(MessageBoxWindow, AGameWhoseWindowOpensShowsNoBox) {
-    start("game", std::string(EXAMPLES_DIR) + "/animals.txt", true);
+    start("game", std::string(EXAMPLES_DIR) + "/animals.txt", Start::MENU_OPTION);
     const Window window = xwindow::waitForTopWindow(display_, "Glyphgrid", 30000);
     ASSERT_NE(window, 0UL);
     EXPECT_EQ(xwindow::sizeOf(display_, window).first, 800);

@@ -1,29 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian package as a player would, into a fresh Debian 12 root made by
-# debootstrap, and starts the game from there through the menu entry's command, under a private
-# Xvfb: from the menu it plays the bundled list, opened on a file it plays that file. Needs root
-# (debootstrap, chroot, a private mount namespace) and the Debian mirror.
+# debootstrap (tests/support/debianRoot.sh), and starts the game from there through the menu
+# entry's command, under a private Xvfb: from the menu it plays the bundled list, opened on a
+# file it plays that file. Needs root (debootstrap, chroot, a private mount namespace) and the
+# Debian mirror.
 #   tests/packageInstallTest.sh BUILD_DIR      (mirror: GLYPHGRID_DEBIAN_MIRROR)
-# The root and the screenshots stay in BUILD_DIR/packageInstall/.
+# The package, the root and the screenshots stay in BUILD_DIR/packageInstall/.
 set -euo pipefail
 sourceDir=$(cd "$(dirname "$0")/.." && pwd)
 buildDir=$(cd "$1" && pwd)
-# The mirror this machine's apt takes bookworm from, unless one is named.
-mirror=${GLYPHGRID_DEBIAN_MIRROR:-$(apt-get indextargets --format '$(REPO_URI)' \
-  'Created-By: Packages' 'Release: bookworm' | head -n 1)}
-[ -n "$mirror" ] || { echo "no bookworm mirror in apt's sources; set GLYPHGRID_DEBIAN_MIRROR" >&2; exit 1; }
 work=$buildDir/packageInstall
 root=$work/root
 
 start=$SECONDS
-cmake --build "$buildDir" --target package
-deb=$buildDir/glyphgrid_1.0.0_amd64.deb
-
 rm -rf "$work"
 mkdir -p "$work"
-echo "debootstrap bookworm from $mirror"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-  { tail -20 "$work/debootstrap.log"; exit 1; }
+deb=$(DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" "$sourceDir/tools/deb.sh" "$work/deb" |
+  grep '/glyphgrid_[^/]*\.deb$')
+echo "package built: $((SECONDS - start)) s"
+"$sourceDir/tests/support/debianRoot.sh" "$root"
 echo "fresh root: $((SECONDS - start)) s"
 
 # Runs a command inside the root, with /proc mounted in a mount namespace of its own.
@@ -36,8 +31,8 @@ export -f inRoot
 export root
 
 cp "$deb" "$root/tmp/"
-inRoot sh -c 'cd /tmp && apt-get update -qq &&
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./glyphgrid_1.0.0_amd64.deb' \
+inRoot sh -c "cd /tmp && apt-get update -qq &&
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./${deb##*/}" \
   >"$work/apt.log" 2>&1 || { tail -30 "$work/apt.log"; exit 1; }
 echo "package installed: $((SECONDS - start)) s"
 inRoot /usr/games/glyphgrid --version
@@ -53,7 +48,7 @@ playEntry() {
   shift 2
   local argv
   mapfile -d "" argv < <(python3 "$sourceDir/tests/support/desktopExec.py" \
-    "$root/usr/share/applications/glyphgrid.desktop" "$@")
+    "$root/usr/share/applications/org.glyphgrid.glyphgrid.desktop" "$@")
   inRoot "${argv[@]}" >"$work/$name.log" 2>&1 &
   local launcher=$!
   local window
@@ -67,14 +62,12 @@ playEntry() {
   pid=$(xprop -id "$window" _NET_WM_PID | sed -n "s/.* = //p")
   local command
   command=$(tr "\0" "|" <"/proc/$pid/cmdline")
-  if [ "$command" = "/usr/games/glyphgrid|$expected|" ]; then
-    echo "$name: the window opened on $expected"
+  # Started as the menu starts it, a message before the window would show in a box too.
+  if [ "$command" = "/usr/games/glyphgrid|--menu|$expected" ]; then
+    echo "$name: the window opened on ${expected%|}"
   else
-    echo "$name: the game runs as $command, expected on $expected"; status=1
+    echo "$name: the game runs as $command, expected --menu ${expected%|}"; status=1
   fi
-  # Started from the menu, a message before the window would show in a box too.
-  tr "\0" "\n" <"/proc/$pid/environ" | grep -qx "GLYPHGRID_MESSAGE_BOX=1" ||
-    { echo "$name: the game runs without GLYPHGRID_MESSAGE_BOX=1"; status=1; }
   sleep 1  # let the first frame reach the screen
   import -window "$window" "$work/$name.png"
   kill -TERM "$pid"
@@ -88,9 +81,10 @@ playEntry() {
   done
   echo "$name: the window stayed after the game ended"; status=1
 }
-playEntry menu /usr/share/games/glyphgrid/animals.txt
-playEntry openWith "/tmp/my fruits.txt" "/tmp/my fruits.txt"
-playEntry fruitsAction /usr/share/games/glyphgrid/fruits.txt --action play-fruits
+# EXPECTED is what follows --menu on the game'"'"'s command line, each argument ending in "|".
+playEntry menu ""  # the bundled list
+playEntry openWith "/tmp/my fruits.txt|" "/tmp/my fruits.txt"
+playEntry fruitsAction "/usr/share/games/glyphgrid/fruits.txt|" --action play-fruits
 exit $status
 '
 echo "install test: $((SECONDS - start)) s"

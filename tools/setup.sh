@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one use of Glyphgrid needs, skipping those already there.
 # Safe to run again.
-# Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|package|pagecheck]... (default: play)
+# Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|deb|package|pagecheck]... (default: play)
 #   play        build and play the game
 #   sheet       build glyphgrid-sheet, the printable puzzle sheets (includes play)
 #   screenshot  take a screenshot of a game under a private X server (includes play)
 #   web         build the game for the browser with emscripten (includes play)
 #   test        build and run every test, the browser's too (includes all of the above and package)
 #   bench       build and run the benchmarks, minisat for the placement's exact verdicts (includes play)
-#   package     build the Debian package and check it (includes play and sheet)
+#   deb         build the Debian package (tools/deb.sh): its build dependencies alone
+#   package     build the Debian package and check it (includes deb)
 #   pagecheck   check the page in Chromium: also axe-core and Lighthouse, pinned in
 #               package-lock.json, from npm into node_modules/ (test includes it)
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 # Each use's packages, beyond those of the uses it includes.
 playPackages=(
@@ -33,6 +35,8 @@ testPackages=(
   libx11-dev libxtst-dev
   googletest libgtest-dev libgmock-dev
   clang libclang-rt-14-dev valgrind
+  binutils-arm-linux-gnueabihf binutils-aarch64-linux-gnu binutils-i686-linux-gnu
+  dex libglib2.0-bin libgtk-3-bin
   util-linux groff-base poppler-utils
   openbox x11-xserver-utils x11-xkb-utils weston libgl1-mesa-dri libegl-mesa0
 )
@@ -44,26 +48,35 @@ pagecheckPackages=(
   chromium chromium-driver python3-selenium
 )
 packagePackages=(
-  dpkg-dev file librsvg2-bin python3
+  file python3
   lintian devscripts desktop-file-utils appstream
-  debootstrap
+  debootstrap diffoscope-minimal
 )
+# The source package's build dependencies as packaging/debian/control names them, without
+# versions and build profiles (the first of alternatives); debhelper-compat is debhelper's.
+debPackages=(build-essential dpkg-dev)
+mapfile -t -O "${#debPackages[@]}" debPackages < <(
+  sed -n '/^Build-Depends:/,/^[^ ]/{s/^Build-Depends://;/^[^ ]/d;p}' "$root/packaging/debian/control" |
+    tr ',' '\n' | sed 's/|.*//; s/([^)]*)//g; s/<[^>]*>//g; s/[[:space:]]//g; /^$/d; s/^debhelper-compat$/debhelper/')
 
 [ $# -gt 0 ] || set -- play
-packages=("${playPackages[@]}")
+packages=()
 isCheckingPage=false
 for use in "$@"; do
+  # Every use but deb plays too; deb is the source package's build dependencies alone.
+  [ "$use" = deb ] || packages+=("${playPackages[@]}")
   case "$use" in
   play) ;;
   pagecheck) isCheckingPage=true; packages+=("${pagecheckPackages[@]}") ;;
   sheet) packages+=("${sheetPackages[@]}") ;;
   screenshot) packages+=("${screenshotPackages[@]}") ;;
   web) packages+=("${webPackages[@]}") ;;
-  test) isCheckingPage=true; packages+=("${pagecheckPackages[@]}" "${sheetPackages[@]}" "${screenshotPackages[@]}" "${webPackages[@]}" "${testPackages[@]}" "${packagePackages[@]}") ;;
+  test) isCheckingPage=true; packages+=("${pagecheckPackages[@]}" "${sheetPackages[@]}" "${screenshotPackages[@]}" "${webPackages[@]}" "${testPackages[@]}" "${debPackages[@]}" "${packagePackages[@]}") ;;
   bench) packages+=("${benchPackages[@]}") ;;
-  package) packages+=("${sheetPackages[@]}" "${packagePackages[@]}") ;;
+  deb) packages+=("${debPackages[@]}") ;;
+  package) packages+=("${debPackages[@]}" "${packagePackages[@]}") ;;
   *)
-    echo "Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|package|pagecheck]..." >&2
+    echo "Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|deb|package|pagecheck]..." >&2
     exit 2
     ;;
   esac

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, then the whole suite again with the
-# address and undefined sanitizers; builds the other build types; and, when
-# GLYPHGRID_INSTALL_TEST=1, installs the Debian package into a fresh Debian 12 root and starts
-# the game from there. Exits non-zero on any failure. Warnings are errors here.
+# address and undefined sanitizers; builds the other build types; when GLYPHGRID_INSTALL_TEST=1,
+# installs the Debian package into a fresh Debian 12 root and starts the game from there; and
+# when GLYPHGRID_DEB_TEST=1, builds the source package in a fresh Debian 12 root with only its
+# build dependencies and no network, checks it with lintian and runs its autopkgtests. Exits
+# non-zero on any failure. Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -35,10 +37,18 @@ for type in Release Debug MinSizeRel; do
   cmake --build "build/$type" -j "$jobs"
 done
 
+# The fresh roots of this run share one debootstrap, made by the first.
+export GLYPHGRID_DEBIAN_ROOT_CACHE=$root/build/test/debianRoot.tar
+rm -f "$GLYPHGRID_DEBIAN_ROOT_CACHE"
 if [ "${GLYPHGRID_INSTALL_TEST:-0}" = 1 ]; then
   echo "==== The package installed into a fresh Debian 12 root"
   tests/packageInstallTest.sh build/test
 fi
+if [ "${GLYPHGRID_DEB_TEST:-0}" = 1 ]; then
+  echo "==== The source package built in a fresh Debian 12 root"
+  tests/debianBuildTest.sh build/test
+fi
+rm -f "$GLYPHGRID_DEBIAN_ROOT_CACHE"
 
 echo "==== Fuzzing the reader with both grid builders"
 fuzz/run.sh "${GLYPHGRID_FUZZ_SECONDS:-60}"

@@ -15,6 +15,7 @@ namespace platform::messageBox {
 namespace {
 
 constexpr const char* MESSAGE_BOX_VARIABLE = "GLYPHGRID_MESSAGE_BOX";
+constexpr const char* MENU_OPTION = "--menu";  // the menu entry's start: glyphgrid --menu [FILE]
 constexpr const char* MESSAGE_BOX_TITLE = "Glyphgrid";
 constexpr std::size_t KEPT_TEXT_LIMIT = 64 * 1024;  // more is passed on but not shown
 
@@ -69,10 +70,23 @@ void showKeptMessage() {
     }
 }
 
-bool startKeeping() {
+// A start from the desktop's menu: "--menu" first on the command line, or the variable set to 1.
+bool isMenuStart(int argc, char** argv) {
+    if (argc > 1 && argv != nullptr && argv[1] != nullptr && std::strcmp(argv[1], MENU_OPTION) == 0) {
+        return true;
+    }
     const char* value = std::getenv(MESSAGE_BOX_VARIABLE);
-    if (value == nullptr || std::strcmp(value, "1") != 0) {
-        return false;
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+// Before main, so that the entry's first message is kept too. This file is linked whenever the
+// SDL device is, since the device ends the keeping when its window opens.
+// NOTE: The C library calls each constructor with main's own argc, argv and environment (glibc
+// does; it runs them from .init_array), which is how the platform sees "--menu" without the
+// game handing it over.
+[[gnu::constructor]] void startKeeping(int argc, char** argv, char**) {
+    if (!isMenuStart(argc, argv)) {
+        return;
     }
     keptErrors = memfd_create("glyphgrid-messages", MFD_CLOEXEC);
     originalErrors = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
@@ -85,15 +99,10 @@ bool startKeeping() {
         }
         keptErrors = -1;
         originalErrors = -1;
-        return false;
+        return;
     }
     std::atexit(showKeptMessage);
-    return true;
 }
-
-// Before main, so that the entry's first message is kept too. This file is linked whenever the
-// SDL device is, since the device ends the keeping when its window opens.
-const bool isKeeping = startKeeping();
 
 }  // namespace
 

@@ -1,6 +1,6 @@
-// Messages of a desktop start shown in a message box: when the environment holds
-// GLYPHGRID_MESSAGE_BOX=1 at start (the menu entry sets it), what the program writes to standard
-// error is kept, and passed on to the original standard error, until a window opens; if the
+// Messages of a desktop start shown in a message box: when the program is started as the menu
+// entry starts it, "--menu" its first argument, or with GLYPHGRID_MESSAGE_BOX=1 in the
+// environment, what the program writes to standard error is kept, and passed on to the original standard error, until a window opens; if the
 // program ends before any window opened and wrote something, the text is also shown in the
 // desktop's message box before the process ends. The exit status is not changed.
 #pragma once

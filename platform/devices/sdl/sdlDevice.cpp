@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,22 @@
 namespace platform {
 namespace {
 
+// NOTE: A key that was already down when the window opened (an Escape or Enter still held from
+// the launcher, or a key held while the window manager gave it the focus) reaches the window
+// as X's automatic repeats, and SDL adds a press of its own for each key it finds down when the
+// focus comes. Such a key must do nothing until it has been let go, so on X11 this layer keeps
+// the X key codes that were down before the window had the keyboard.
+struct HeldKeys {
+    std::bitset<256> isHeld;          // down before the window had the keyboard, not let go since
+    std::bitset<256> isPressedHere;   // pressed while the window had the keyboard
+    bool isKeyPressSeen = false;      // an X key press came ahead of SDL's next key-down
+    bool isDroppingKey = false;       // SDL's key-down and text of a held key's press are dropped
+    // The last X key release, until the next key event tells whether it was a repeat's.
+    bool isReleasePending = false;
+    unsigned releasedCode = 0;
+    Time releaseTime = 0;
+};
+
 struct SdlWindow {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
@@ -40,6 +57,7 @@ struct SdlWindow {
     Display* x11Display = nullptr;  // SDL's connection when it draws through X11, else null
     wl_display* waylandDisplay = nullptr;  // SDL's connection when it draws through Wayland
     double scale = 1.0;  // chosen when the window opened
+    HeldKeys heldKeys;   // X11 only
 };
 
 SdlWindow& sdl() {
@@ -213,8 +231,8 @@ void feedButtonsFromSystem() {
 
 bool isX11KeyOrButton(const SDL_SysWMmsg& message) {
     const int type = message.msg.x11.event.type;
-    return message.subsystem == SDL_SYSWM_X11 &&
-           (type == KeyPress || type == ButtonPress || type == ButtonRelease);
+    return message.subsystem == SDL_SYSWM_X11 && (type == KeyPress || type == KeyRelease ||
+                                                  type == ButtonPress || type == ButtonRelease);
 }
 
 // NOTE: SDL hands over every X event once asked for any, the input extension's raw events
@@ -224,13 +242,58 @@ int keepX11KeysAndButtons(void*, SDL_Event* event) {
     return event->type != SDL_SYSWMEVENT || isX11KeyOrButton(*event->syswm.msg) ? 1 : 0;
 }
 
+// Adds the keys that are down now and were not pressed in the window to the held ones.
+void takeHeldKeys(Display* display, HeldKeys& keys) {
+    char down[32] = {};
+    XQueryKeymap(display, down);
+    for (int code = 0; code < 256; ++code) {
+        if ((down[code / 8] >> (code % 8) & 1) != 0 && !keys.isPressedHere[code]) {
+            keys.isHeld[code] = true;
+        }
+    }
+}
+
+// NOTE: Without detectable auto-repeat, X sends each repeat of a held key as a release and a
+// press of the same time; SDL takes a press of the same key code that follows within 2 ms for
+// a repeat, and so does this layer. So a release lets its key go only once the next key event,
+// `next`, shows that it was not a repeat's; a later press of that key is such an event too.
+void settleRelease(HeldKeys& keys, const XKeyEvent& next) {
+    if (!keys.isReleasePending) {
+        return;
+    }
+    const bool isRepeat = next.type == KeyPress && next.keycode % 256 == keys.releasedCode &&
+                          next.time - keys.releaseTime < 2;
+    if (!isRepeat) {
+        keys.isHeld[keys.releasedCode] = false;
+        keys.isPressedHere[keys.releasedCode] = false;
+    }
+    keys.isReleasePending = false;
+}
+
 // X's own key and button events, as SDL hands them over ahead of its own.
 void feedX11Event(const SDL_SysWMmsg& message) {
     if (message.subsystem != SDL_SYSWM_X11) {
         return;
     }
     XEvent event = message.msg.x11.event;
+    HeldKeys& keys = sdl().heldKeys;
+    if (event.type == KeyPress || event.type == KeyRelease) {
+        settleRelease(keys, event.xkey);
+    }
+    if (event.type == KeyRelease) {
+        keys.isReleasePending = true;
+        keys.releasedCode = event.xkey.keycode % 256;
+        keys.releaseTime = event.xkey.time;
+        return;
+    }
     if (event.type == KeyPress) {
+        const unsigned code = event.xkey.keycode % 256;
+        keys.isKeyPressSeen = true;
+        keys.isDroppingKey = keys.isHeld[code];
+        if (keys.isDroppingKey) {
+            return;
+        }
+        keys.isPressedHere[code] = true;
         KeySym symbol = NoSymbol;
         char text[8];
         XLookupString(&event.xkey, text, sizeof text, &symbol, nullptr);
@@ -365,6 +428,8 @@ bool SdlDevice::openWindow(int width, int height, const char* title) {
             if (SDL_GetWindowWMInfo(state.window, &info) == SDL_TRUE) {
                 if (info.subsystem == SDL_SYSWM_X11) {
                     state.x11Display = info.info.x11.display;
+                    state.heldKeys = HeldKeys{};
+                    takeHeldKeys(state.x11Display, state.heldKeys);
                 } else if (info.subsystem == SDL_SYSWM_WAYLAND) {
                     state.waylandDisplay = info.info.wl.display;
                 }
@@ -422,13 +487,24 @@ void SdlDevice::readInput() {
                        event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                        event.window.event == SDL_WINDOWEVENT_ENTER) {
                 feedButtonsFromSystem();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && state.x11Display != nullptr) {
+                    takeHeldKeys(state.x11Display, state.heldKeys);
+                }
             }
             break;
         case SDL_SYSWMEVENT:
             feedX11Event(*event.syswm.msg);
             break;
         case SDL_KEYDOWN:
-            if (state.x11Display == nullptr && isCloseKey(event.key)) {
+            if (state.x11Display != nullptr) {
+                // On X11 a key-down of a real press follows X's own press; one without it is
+                // SDL's own for a key it found down when the focus came.
+                const bool isReal = state.heldKeys.isKeyPressSeen && !state.heldKeys.isDroppingKey;
+                state.heldKeys.isKeyPressSeen = false;
+                if (!isReal) {
+                    break;
+                }
+            } else if (isCloseKey(event.key)) {
                 feedCloseRequest();
             }
             feedKeyEvent(event.key);
@@ -452,7 +528,9 @@ void SdlDevice::readInput() {
             }
             break;
         case SDL_TEXTINPUT:
-            feedTypedText(event.text.text);
+            if (!state.heldKeys.isDroppingKey) {
+                feedTypedText(event.text.text);
+            }
             break;
         default:
             break;

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the Debian packages from this source tree with the source package in packaging/debian:
+# the tree is copied into WORK/glyphgrid-VERSION (tools/sourceTree.sh: no build folders, and in
+# a git checkout only what git knows or would add), debian/ is put in place, and
+# dpkg-buildpackage -us -uc -b builds the binary packages into WORK. It installs nothing: tools/setup.sh deb installs the build dependencies.
+#   tools/deb.sh [WORK] [dpkg-buildpackage options...]     (WORK: build/deb)
+# DEB_BUILD_OPTIONS is passed on (nocheck skips the tests, parallel=N builds on N cores; the
+# default here is parallel=$(nproc)). Prints the path of each package built.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=${1:-$root/build/deb}
+[ $# -eq 0 ] || shift
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+
+version=$(dpkg-parsechangelog -l "$root/packaging/debian/changelog" -S Version)
+upstream=${version%-*}
+tree=$work/glyphgrid-$upstream
+rm -rf "$tree"
+mkdir -p "$tree"
+"$root/tools/sourceTree.sh" "$tree"
+rm -rf "$tree/debian"
+cp -R "$root/packaging/debian" "$tree/debian"
+
+export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=$(nproc)}"
+(cd "$tree" && dpkg-buildpackage -us -uc -b "$@") >"$work/build.log" 2>&1 ||
+  { tail -40 "$work/build.log"; echo "dpkg-buildpackage failed: $work/build.log" >&2; exit 1; }
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+ls "$work"/*_"${version}"_"$arch".deb
