@@ -924,6 +924,28 @@ class BrowserPage(PageTest):
         self.waitFor(lambda: self.shownPuzzle()[1].endswith("&lowercase=1")
                      and self.shownPuzzle()[0] != "Puzzle %d" % puzzle, "the next puzzle's link")
 
+    def test_more_than_100_words_play_the_first_100_and_the_page_says_so(self):
+        # The page hands the game its 100 words and the first byte of the next, so the game
+        # knows there were more; a file and pasted words alike.
+        with open(os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "tests", "lists",
+                               "threeLetters100.txt")) as listFile:
+            words = listFile.read().split() + ["extra", "words"]
+        for source in ("file", "paste"):
+            with self.subTest(source=source):
+                self.driver.get(self.address)
+                if source == "file":
+                    self.driver.find_element(By.ID, "file").send_keys(
+                        self.wordFile("\n".join(words)))
+                else:
+                    self.driver.execute_script(
+                        "document.getElementById('words').value = arguments[0];", " ".join(words))
+                    self.driver.find_element(By.ID, "playWords").click()
+                self.waitForGame()
+                self.waitFor(lambda: "only the first 100 are used" in
+                             self.driver.find_element(By.ID, "messages").text, "the note")
+                self.assertEqual(self.driver.find_element(By.ID, "messages").text,
+                                 "/words.txt holds more than 100 words: only the first 100 are used")
+
     def test_play_these_words_without_words_asks_for_them_instead_of_playing(self):
         for text in ("", " ,;\n\t\u00a0\u2003 "):
             with self.subTest(text=text):
