@@ -106,10 +106,16 @@ std::uint32_t createGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
     return placed;
 }
 
-void showGlyphgrid(const char grid[][GRID_CAPACITY], std::uint32_t n) {
+void showGlyphgrid(const char grid[][GRID_CAPACITY], std::uint32_t n,
+                   const LetterTable* letters) {
     for (std::uint32_t row = 0; row < n; ++row) {
         for (std::uint32_t column = 0; column < n; ++column) {
-            std::printf("%c", grid[row][column]);
+            if (letters == nullptr) {
+                std::printf("%c", grid[row][column]);
+            } else {
+                std::fputs(letterText(letters, static_cast<unsigned char>(grid[row][column]), 0),
+                           stdout);
+            }
         }
         std::printf("\n");
     }

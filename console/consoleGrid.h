@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "glyphgrid.h"
+#include "letters.h"
 
 // Clears all of `grid`, places words 0 to wordCount - 1 of `words` in the top-left n x n
 // square on cells no other word took (vertical words by transposing the square), fills the
@@ -14,5 +15,7 @@
 std::uint32_t createGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
                               const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount);
 
-// Prints the top-left n x n square of `grid` as n lines of n characters to standard output.
-void showGlyphgrid(const char grid[][GRID_CAPACITY], std::uint32_t n);
+// Prints the top-left n x n square of `grid` as n lines of n characters to standard output:
+// each letter code as its letter in `letters` (UTF-8), or as the byte itself without a table.
+void showGlyphgrid(const char grid[][GRID_CAPACITY], std::uint32_t n,
+                   const LetterTable* letters = nullptr);

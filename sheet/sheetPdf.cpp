@@ -252,36 +252,6 @@ std::string puzzleLineOf(const SheetContent& sheet) {
     return puzzleName(sheet.puzzleNumber, puzzle);
 }
 
-// One place for each listed word, in list order: a run along one of the level's directions
-// that reads the word from its first square. Where the word reads so in more than one place
-// (the fill spelled a copy, or the word is listed twice), the first by first and last square
-// that no earlier word took: each of them is a right answer. An empty word, or one that no run
-// spells, gets none.
-std::vector<Occurrence> locatePlacedWords(const SheetContent& sheet) {
-    const std::vector<Occurrence> runs =
-        locateOccurrences(sheet.grid, sheet.side, sheet.words, sheet.wordCount, sheet.level,
-                          LINES_IN_DIRECTIONS);
-    std::vector<int> isTaken(runs.size(), 0);
-    std::vector<Occurrence> placed;
-    for (std::uint32_t i = 0; i < sheet.wordCount; ++i) {
-        for (std::size_t k = 0; k < runs.size(); ++k) {
-            // The run's letters from its first square to its last.
-            std::string text;
-            for (const std::uint32_t square : runs[k].squares) {
-                text.push_back(sheet.grid[square / sheet.side][square % sheet.side]);
-            }
-            if (runs[k].first > runs[k].last) {
-                std::reverse(text.begin(), text.end());
-            }
-            if (isTaken[k] == 0 && text == sheet.words[i]) {
-                isTaken[k] = 1;
-                placed.push_back(runs[k]);
-                break;
-            }
-        }
-    }
-    return placed;
-}
 
 // The title and two lines of detail at the top of a page.
 void drawHeader(const Pen& pen, const SheetContent& sheet, const std::string& first,
@@ -422,7 +392,7 @@ void outlineOccurrence(const Pen& pen, const SheetContent& sheet, const Layout& 
 void drawKey(const Pen& pen, const SheetContent& sheet, const Layout& layout) {
     const std::vector<Occurrence> occurrences =
         sheet.keyMode == KEY_PLACED
-            ? locatePlacedWords(sheet)
+            ? locatePlacedWords(sheet.grid, sheet.side, sheet.words, sheet.wordCount, sheet.level)
             : locateOccurrences(sheet.grid, sheet.side, sheet.words, sheet.wordCount, sheet.level,
                                 LINES_ACCEPTED);
     std::vector<int> isWordSquare(sheet.side * sheet.side, 0);

@@ -36,16 +36,34 @@ std::uint16_t combiningClass(char32_t character) {
 
 // The primary composite of `first` and `second`, or 0.
 char32_t composite(char32_t first, char32_t second) {
-    if (first > 0xFFFF || second > 0xFFFF) {
-        return 0;
-    }
-    const auto* row = std::lower_bound(
-        std::begin(COMPOSITIONS), std::end(COMPOSITIONS), std::pair<char32_t, char32_t>{first, second},
-        [](const std::uint16_t(&entry)[3], std::pair<char32_t, char32_t> pair) {
-            return entry[0] < pair.first || (entry[0] == pair.first && entry[1] < pair.second);
+    constexpr std::size_t COUNT = std::size(DECOMPOSITIONS);
+    // The rows of the primary composites, sorted by their pairs: made once, at the first use.
+    static const auto BY_PAIR = [] {
+        struct Index {
+            std::uint16_t rows[COUNT];
+            std::size_t count;
+        } index{};
+        for (std::size_t row = 0; row < COUNT; ++row) {
+            if (DECOMPOSITIONS[row][3] != 0) {
+                index.rows[index.count++] = static_cast<std::uint16_t>(row);
+            }
+        }
+        std::sort(index.rows, index.rows + index.count, [](std::uint16_t a, std::uint16_t b) {
+            return DECOMPOSITIONS[a][1] != DECOMPOSITIONS[b][1]
+                       ? DECOMPOSITIONS[a][1] < DECOMPOSITIONS[b][1]
+                       : DECOMPOSITIONS[a][2] < DECOMPOSITIONS[b][2];
         });
-    return row != std::end(COMPOSITIONS) && (*row)[0] == first && (*row)[1] == second ? (*row)[2]
-                                                                                       : 0;
+        return index;
+    }();
+    const std::uint16_t* end = BY_PAIR.rows + BY_PAIR.count;
+    const std::uint16_t* row =
+        std::lower_bound(BY_PAIR.rows, end, 0, [first, second](std::uint16_t entry, int) {
+            const std::uint16_t* pair = DECOMPOSITIONS[entry];
+            return pair[1] != first ? pair[1] < first : pair[2] < second;
+        });
+    return row != end && DECOMPOSITIONS[*row][1] == first && DECOMPOSITIONS[*row][2] == second
+               ? DECOMPOSITIONS[*row][0]
+               : 0;
 }
 
 // Appends the full canonical decomposition of `character` to out[*length..), as long as it

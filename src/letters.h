@@ -49,9 +49,11 @@ constexpr LetterRange LETTER_RANGES[] = {
     {0x024C, 0x024D},
     {0x02C6, 0x02C6},  // modifier circumflex and small tilde (Windows-1252)
     {0x02DC, 0x02DC},
-    {0x0374, 0x0377},  // Greek, as far as the font draws it
-    {0x037A, 0x037F},
-    {0x0384, 0x038A},
+    {0x0375, 0x0377},  // Greek, as far as the font draws it (without U+0374, U+037E and
+    {0x037A, 0x037D},  // U+0387, which composition turns into other characters)
+    {0x037F, 0x037F},
+    {0x0384, 0x0386},
+    {0x0388, 0x038A},
     {0x038C, 0x038C},
     {0x038E, 0x03A1},
     {0x03A3, 0x03CE},

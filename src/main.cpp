@@ -127,15 +127,18 @@ constexpr const char* LEVEL_HINTS[] = {
 };
 
 // The text of the F1 box: the keys, the puzzle's name and how to get the puzzle again.
-std::string helpBoxText(const std::string& puzzleLine, std::uint32_t number,
+std::string helpBoxText(const char* name, const std::string& puzzleLine, std::uint32_t number,
                         const PuzzleChoice& choice, const char* path) {
+    // The program as started, without its folder: the plain game plays the puzzle plain.
+    const char* base = std::strrchr(name, '/') != nullptr ? std::strrchr(name, '/') + 1 : name;
+    const char* program = std::strcmp(base, "glyphgrid-plain") == 0 ? base : PROGRAM_NAME;
     return "Find a word: press on its first letter, drag to its last one\n"
            "and let go. Or with the keys: the arrows move the cursor, Enter\n"
            "marks where the line starts and then where it ends, Backspace\n"
            "drops the line.\n"
            "Ctrl+N: a new puzzle.    Escape: the end of the game.\n" +
            std::string(LEVEL_HINTS[choice.level <= MAX_LEVEL ? choice.level - 1 : 0]) + "\n" +
-           puzzleLine + "\n" + replayLines(puzzleArguments(number, choice), path) +
+           puzzleLine + "\n" + replayLines(program, puzzleArguments(number, choice), path) +
            "\nAny key or a click closes this box.";
 }
 
@@ -251,7 +254,7 @@ int main(int argc, char* argv[]) {
     }
     // One game a round; the game asks for the next one (Ctrl+N) with its window kept open.
     for (;;) {
-        exportPuzzle(grid, choice.size, words, count, letters);
+        exportPuzzle(grid, choice.size, words, count, letters, choice.level);
         // Level and size stay for every puzzle of the run; only the number moves on.
         const std::string puzzleLine = puzzleName(puzzleNumber, choice);
         GameOptions gameOptions;
@@ -259,7 +262,7 @@ int main(int argc, char* argv[]) {
         gameOptions.level = choice.level;
         gameOptions.letters = &letters;
         gameOptions.isLowercase = choice.isLowercase;
-        const std::string helpText = helpBoxText(puzzleLine, puzzleNumber, choice, path);
+        const std::string helpText = helpBoxText(name, puzzleLine, puzzleNumber, choice, path);
         gameOptions.helpText = helpText.c_str();
         gameOptions.report = frontEndReport();
         const int end = startGame(grid, choice.size, words, count, WINDOW_SIZE, gameOptions);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
 
 #include "directions.h"
 
@@ -276,4 +277,31 @@ std::vector<Occurrence> locateOccurrences(const char grid[][GRID_CAPACITY], std:
         }
     }
     return found;
+}
+
+std::vector<Occurrence> locatePlacedWords(const char grid[][GRID_CAPACITY], std::uint32_t side,
+                                          const char words[][MAX_WORD_LENGTH],
+                                          std::uint32_t wordCount, std::uint32_t level) {
+    const std::vector<Occurrence> runs =
+        locateOccurrences(grid, side, words, wordCount, level, LINES_IN_DIRECTIONS);
+    std::vector<int> isTaken(runs.size(), 0);
+    std::vector<Occurrence> placed;
+    for (std::uint32_t i = 0; i < wordCount; ++i) {
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            // The run's letters from its first square to its last.
+            std::string text;
+            for (const std::uint32_t square : runs[k].squares) {
+                text.push_back(grid[square / side][square % side]);
+            }
+            if (runs[k].first > runs[k].last) {
+                std::reverse(text.begin(), text.end());
+            }
+            if (isTaken[k] == 0 && text == words[i]) {
+                isTaken[k] = 1;
+                placed.push_back(runs[k]);
+                break;
+            }
+        }
+    }
+    return placed;
 }

@@ -24,11 +24,12 @@ std::string shellWord(const char* text) {
 }  // namespace
 
 void exportPuzzle(const char (*)[GRID_CAPACITY], std::uint32_t, const char (*)[MAX_WORD_LENGTH],
-                  std::uint32_t, const LetterTable&) {}
+                  std::uint32_t, const LetterTable&, std::uint32_t) {}
 
-std::string replayLines(const std::string& arguments, const char* path) {
+std::string replayLines(const char* program, const std::string& arguments, const char* path) {
     // A file named like an option is named by its folder, so that it stays a file.
     const std::string file = path[0] == '-' ? std::string("./") + path : std::string(path);
     const std::string tail = " " + arguments + " " + shellWord(file.c_str()) + "\n";
-    return "Play it again:\n  glyphgrid" + tail + "Print it:\n  glyphgrid-sheet" + tail;
+    return "Play it again:\n  " + std::string(program) + tail + "Print it:\n  glyphgrid-sheet" +
+           tail;
 }

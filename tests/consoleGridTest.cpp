@@ -207,4 +207,18 @@ TEST(ShowGlyphgrid, PrintsOnlyTheSquareLineByLine) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
+// With the list's letter table, each letter code is printed as its letter.
+TEST(ShowGlyphgrid, PrintsTheLettersOfTheTable) {
+    LetterTable letters;
+    LetterGrid grid;
+    fillGrid(grid, '#');
+    const char row0[] = {'B', static_cast<char>(letterCode(&letters, U'Ä')), 'R'};
+    const char row1[] = {static_cast<char>(letterCode(&letters, U'Ж')), 'U', 'K'};
+    std::memcpy(grid[0], row0, 3);
+    std::memcpy(grid[1], row1, 3);
+    testing::internal::CaptureStdout();
+    showGlyphgrid(grid, 2, &letters);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "BÄ\nЖU\n");
+}
+
 }  // namespace

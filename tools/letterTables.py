@@ -37,7 +37,10 @@ def build():
     ranges = letterRanges()
     shown = {c for a, b in ranges for c in range(a, b + 1)}
     ascii_ = set(range(0x20, 0x7F))
-    marks = {c for c in range(LIMIT) if unicodedata.combining(chr(c)) != 0}
+    # The combining marks of Latin, Greek and Cyrillic; others never compose with a letter a
+    # word may hold, so their order does not matter.
+    marks = {c for c in list(range(0x0300, 0x0370)) + list(range(0x0483, 0x048A))
+             if unicodedata.combining(chr(c)) != 0}
     domain = shown | ascii_ | marks
 
     decompositions = []
@@ -48,10 +51,10 @@ def build():
         parts = [int(f, 16) for f in fields]
         if all(ord(p) in domain for p in unicodedata.normalize("NFD", chr(c))):
             decompositions.append((c, parts[0], parts[1] if len(parts) > 1 else 0))
-    compositions = sorted(
-        (first, second, c)
-        for c, first, second in decompositions
-        if second != 0 and unicodedata.normalize("NFC", chr(c)) == chr(c))
+    # A pair composes when its character is a primary composite: NFC gives it back whole.
+    decompositions = [(c, first, second, 1 if second != 0 and
+                       unicodedata.normalize("NFC", chr(c)) == chr(c) else 0)
+                      for c, first, second in decompositions]
     combining = [(c, unicodedata.combining(chr(c))) for c in sorted(marks)]
 
     def isCapitalShown(u):
@@ -90,9 +93,8 @@ def build():
         "// Included by letters.cpp inside its anonymous namespace. Every table is sorted by its"
         " first column(s).",
         table("DECOMPOSITIONS", decompositions,
-              "{character, first, second}: its canonical decomposition; second 0 for one of one character"),
-        table("COMPOSITIONS", compositions,
-              "{first, second, character}: the primary composites, for canonical composition"),
+              "{character, first, second, composes}: its canonical decomposition (second 0 for one\n"
+              "// of one character), and 1 when the pair composes back to it (a primary composite)"),
         table("COMBINING_CLASSES", combining, "{mark, canonical combining class}"),
         table("UPPER_CASES", uppers, "{character, capital}: the simple upper-case mapping, capitals shown"),
         table("LOWER_CASES", lowers, "{capital, small}: the simple lower-case mapping that maps back"),

@@ -35,6 +35,7 @@ const page = {
                 // for one's own, the note saying what was left unread, the title naming the file
   wordsRead: null,  // the running game's words as its reader stored them, one a line (bytes)
   grid: null,  // the running game's grid, its rows as text (one character a byte)
+  keySquares: null,  // the squares of one place for each word (row * side + column), for the key
   packing: null,  // the running game's words packed for its link (a promise)
   round: 0,  // counts the games started, so that a late answer for an earlier one is dropped
   puzzle: null,  // the running puzzle's number, once the game has named it
@@ -193,44 +194,6 @@ async function moreGlyphsFor(bytes) {
 
 // ---- The printed sheet ----------------------------------------------------------------------
 
-// The directions words may read in, each level's first (as the game's table has them): level 1
-// the first 2, level 2 the first 4, level 3 all 8. A direction is [row step, column step].
-const DIRECTIONS = [[0, 1], [1, 0], [1, 1], [-1, 1], [0, -1], [-1, 0], [-1, -1], [1, -1]];
-const DIRECTION_COUNTS = {1: 2, 2: 4, 3: 8};
-
-// The squares (row * side + column) of one place for each word of `words` (arrays of letters,
-// as the rows of `grid` are): the first, by first letter's square and then by direction, where
-// it reads along one of `level`'s directions and that no earlier word took. The key's places.
-function placedSquares(grid, words, level) {
-  const side = grid.length;
-  const taken = new Set();
-  const squares = new Set();
-  const directions = DIRECTIONS.slice(0, DIRECTION_COUNTS[level] || 2);
-  for (const word of words) {
-    search: for (let start = 0; start < side * side; ++start) {
-      for (const [rowStep, columnStep] of directions.slice(0, word.length === 1 ? 1 : undefined)) {
-        const place = [];
-        for (let i = 0; i < word.length; ++i) {
-          const row = Math.floor(start / side) + i * rowStep;
-          const column = start % side + i * columnStep;
-          if (row < 0 || row >= side || column < 0 || column >= side ||
-              grid[row][column] !== word[i]) {
-            break;
-          }
-          place.push(row * side + column);
-        }
-        const key = place.slice().sort((a, b) => a - b).join(',');
-        if (place.length === word.length && word.length > 0 && !taken.has(key)) {
-          taken.add(key);
-          place.forEach((square) => squares.add(square));
-          break search;
-        }
-      }
-    }
-  }
-  return squares;
-}
-
 // A square's letter as the sheet prints it: a control character (or a blank) as '?'.
 function printedLetter(character) {
   const code = character.codePointAt(0);
@@ -289,7 +252,7 @@ function buildSheet(name) {
   shownWords.forEach((word) => list.append(element('li', '', word)));
   puzzlePage.append(element('h3', '', 'Words to find'), list);
   const keyPage = sheetPage('sheet-key', title, 'Answer key: ' + name, rows,
-                            placedSquares(rows, words, Number(page.shape.level)));
+                            new Set(page.keySquares));
   page.sheet.style.setProperty('--side', String(rows.length));
   page.sheet.style.setProperty('--longest', String(Math.max(1, ...words.map((word) => word.length))));
   page.sheet.replaceChildren(puzzlePage, keyPage);
@@ -320,8 +283,9 @@ function showMessage(text) {
 // What the game handed over before its window opened: the words as its reader stored them and
 // the grid's rows, each one a line (bytes). The page's link carries exactly these words, so it
 // reopens the same words and grid whatever the reader made of the file.
-function takePuzzle(words, rows) {
+function takePuzzle(words, rows, keySquares) {
   mirror.start(words, rows);
+  page.keySquares = keySquares;
   page.wordsRead = words;
   page.grid = String.fromCharCode.apply(null, rows).split('\n').slice(0, -1);
   page.packing = page.words.list === undefined ? packWords(words) : Promise.resolve(null);
