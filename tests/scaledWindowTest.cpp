@@ -155,7 +155,7 @@ Area usableArea(Display* display) {
 
 // A panel across the top of the screen, `height` pixels tall, as a desktop's: a dock window
 // that reserves its strip, so that the window manager's usable area starts below it. Waits
-// until the usable area says so; gives 0 when it never does.
+// until the usable area says so; gives 0 when it never does (within about 11 seconds).
 Window openTopPanel(Display* display, long height) {
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
     const Window panel = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
@@ -169,16 +169,23 @@ Window openTopPanel(Display* display, long height) {
     XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False),
                     XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(strut),
                     12);
-    XMapWindow(display, panel);
-    XSync(display, False);
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (usableArea(display).top != height) {
-        if (Clock::now() > deadline) {
-            return 0;
+    // NOTE: a window mapped while the window manager is still starting may never be managed
+    // by it, and then its strip is never kept; mapped again, it is.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        XMapWindow(display, panel);
+        XSync(display, False);
+        const auto deadline = Clock::now() + std::chrono::seconds(1);
+        while (Clock::now() < deadline) {
+            if (usableArea(display).top == height) {
+                return panel;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        XUnmapWindow(display, panel);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return panel;
+    return 0;
 }
 
 // ---- The game under test ---------------------------------------------------------------------
