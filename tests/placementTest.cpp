@@ -16,6 +16,7 @@
 #include "game.h"
 #include "gridHelpers.h"
 #include "input.h"
+#include "occurrences.h"
 #include "placementLists.h"
 
 namespace {
@@ -243,27 +244,34 @@ void PrintTo(const NamedList& list, std::ostream* out) {
 namespace {
 namespace levels {
 
-// The places where `word` reads in one of `level`'s directions, counted per direction.
-std::vector<int> readingsByDirection(const Built& built, const std::string& word,
-                                     std::uint32_t level) {
-    const auto n = static_cast<int>(built.rows.size());
-    const auto length = static_cast<int>(word.size());
-    std::vector<int> counts(DIRECTION_COUNT, 0);
-    for (std::uint32_t d = 0; d < directionCountOf(level); ++d) {
-        for (int row = 0; row < n; ++row) {
-            for (int column = 0; column < n; ++column) {
-                bool isReading = true;
-                for (int i = 0; i < length && isReading; ++i) {
-                    const int r = row + i * DIRECTIONS[d].rowStep;
-                    const int c = column + i * DIRECTIONS[d].columnStep;
-                    isReading = r >= 0 && r < n && c >= 0 && c < n &&
-                                built.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] ==
-                                    word[static_cast<std::size_t>(i)];
-                }
-                counts[d] += isReading ? 1 : 0;
-            }
+// Counts one run of the locator in counts[d], d its direction in DIRECTIONS (0 for one letter).
+void countRun(const OccurrenceLine& line, void* context) {
+    auto& run = *static_cast<std::pair<std::uint32_t, std::vector<int>*>*>(context);
+    const std::uint32_t side = run.first;
+    const auto rowStep = static_cast<int>(line.last / side) - static_cast<int>(line.first / side);
+    const auto columnStep = static_cast<int>(line.last % side) - static_cast<int>(line.first % side);
+    const int row = rowStep > 0 ? 1 : rowStep < 0 ? -1 : 0;
+    const int column = columnStep > 0 ? 1 : columnStep < 0 ? -1 : 0;
+    for (std::uint32_t d = 0; d < DIRECTION_COUNT; ++d) {
+        if ((DIRECTIONS[d].rowStep == row && DIRECTIONS[d].columnStep == column) ||
+            (row == 0 && column == 0 && d == 0)) {
+            ++(*run.second)[d];
+            return;
         }
     }
+}
+
+// The places where `word` reads in one of `level`'s directions, counted per direction: the
+// runs the game's own locator finds.
+std::vector<int> readingsByDirection(const Built& built, const std::string& word,
+                                     std::uint32_t level) {
+    const auto n = static_cast<std::uint32_t>(built.rows.size());
+    LetterGrid grid;
+    gridOf(built, grid);
+    const Words list = wordListOf({word});
+    std::vector<int> counts(DIRECTION_COUNT, 0);
+    std::pair<std::uint32_t, std::vector<int>*> run(n, &counts);
+    visitOccurrences(grid, n, list.rows, 1, level, LINES_IN_DIRECTIONS, countRun, &run);
     return counts;
 }
 
