@@ -254,7 +254,7 @@ int main(int argc, char* argv[]) {
     }
     // One game a round; the game asks for the next one (Ctrl+N) with its window kept open.
     for (;;) {
-        exportPuzzle(grid, choice.size, words, count, letters, choice.level);
+        exportPuzzle(grid, choice.size, words, count, letters, choice.level, choice.isLowercase);
         // Level and size stay for every puzzle of the run; only the number moves on.
         const std::string puzzleLine = puzzleName(puzzleNumber, choice);
         GameOptions gameOptions;

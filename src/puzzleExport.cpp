@@ -24,7 +24,7 @@ std::string shellWord(const char* text) {
 }  // namespace
 
 void exportPuzzle(const char (*)[GRID_CAPACITY], std::uint32_t, const char (*)[MAX_WORD_LENGTH],
-                  std::uint32_t, const LetterTable&, std::uint32_t) {}
+                  std::uint32_t, const LetterTable&, std::uint32_t, int) {}
 
 std::string replayLines(const char* program, const std::string& arguments, const char* path) {
     // A file named like an option is named by its folder, so that it stays a file.

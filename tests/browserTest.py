@@ -914,6 +914,21 @@ class BrowserPage(PageTest):
         self.driver.find_element(By.ID, "playList").click()
         self.waitForGame()
         self.assertCanvasShows(frame)
+        # Beside the canvas the page shows what the canvas shows: the words to find, the grid's
+        # cells for a screen reader and the printed sheet in small letters too.
+        with open(path, encoding="utf-8") as wordFile:
+            smallWords = wordFile.read().replace(",", " ").split()
+        self.assertEqual(self.driver.execute_script(
+            "return [...document.querySelectorAll('#word-list li')].map((item) => item.textContent);"),
+            smallWords)
+        self.assertEqual(self.driver.execute_script(
+            "return [...document.querySelectorAll('#sheet .sheet-words li')]"
+            ".map((item) => item.textContent);"), smallWords)
+        cells = self.driver.execute_script(
+            "return [...document.querySelectorAll('#board [role=gridcell]')]"
+            ".map((cell) => cell.getAttribute('aria-label').split(', ')[2]);")
+        self.assertEqual(len(cells), 400)
+        self.assertEqual("".join(cells), "".join(cells).lower())
         number, link = self.shownPuzzle()
         self.assertEqual(link, self.address + "?list=fruits&puzzle=%d&lowercase=1" % puzzle)
         self.reopenInFreshBrowser(link, PINNED_SECONDS)

@@ -36,6 +36,8 @@ const page = {
   wordsRead: null,  // the running game's words as its reader stored them, one a line (bytes)
   grid: null,  // the running game's grid, its rows as text (one character a byte)
   keySquares: null,  // the squares of one place for each word (row * side + column), for the key
+  shownWords: null,  // the running game's words as it shows them, one a line (UTF-8 bytes)
+  shownRows: null,  // the running game's rows as it shows them, one a line (UTF-8 bytes)
   packing: null,  // the running game's words packed for its link (a promise)
   round: 0,  // counts the games started, so that a late answer for an earlier one is dropped
   puzzle: null,  // the running puzzle's number, once the game has named it
@@ -237,9 +239,8 @@ function sheetPage(className, title, detail, rows, marked) {
 function buildSheet(name) {
   // Words and rows come as UTF-8 text, one letter (one character) a square.
   const decoder = new TextDecoder();
-  const words = decoder.decode(page.wordsRead).split('\n').slice(0, -1).map((word) => Array.from(word));
-  const rowBytes = Uint8Array.from(page.grid.join('\n'), (character) => character.charCodeAt(0));
-  const rows = decoder.decode(rowBytes).split('\n').map((row) => Array.from(row));
+  const words = decoder.decode(page.shownWords).split('\n').slice(0, -1).map((word) => Array.from(word));
+  const rows = decoder.decode(page.shownRows).split('\n').slice(0, -1).map((row) => Array.from(row));
   const shownWords = words.map((word) => word.join(''));
   const title = page.words.list !== undefined ? page.words.list
                                               : page.words.title || 'Word search';
@@ -283,9 +284,13 @@ function showMessage(text) {
 // What the game handed over before its window opened: the words as its reader stored them and
 // the grid's rows, each one a line (bytes). The page's link carries exactly these words, so it
 // reopens the same words and grid whatever the reader made of the file.
-function takePuzzle(words, rows, keySquares) {
-  mirror.start(words, rows);
+function takePuzzle(words, rows, keySquares, shownWords, shownRows) {
+  // The mirror and the printed sheet show the letters as the canvas does (small ones with
+  // Small letters); the link and the grid checks take the capitals the reader stored.
+  mirror.start(shownWords, shownRows);
   page.keySquares = keySquares;
+  page.shownWords = shownWords;
+  page.shownRows = shownRows;
   page.wordsRead = words;
   page.grid = String.fromCharCode.apply(null, rows).split('\n').slice(0, -1);
   page.packing = page.words.list === undefined ? packWords(words) : Promise.resolve(null);
@@ -428,6 +433,8 @@ function play(words, puzzle, shape) {
   page.puzzle = null;
   page.wordsRead = null;
   page.grid = null;
+  page.shownWords = null;
+  page.shownRows = null;
   page.packing = null;
   page.puzzleNumber.textContent = '';
   page.puzzleLink.removeAttribute('href');

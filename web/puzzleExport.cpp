@@ -1,8 +1,9 @@
 // The page's puzzle export: the words as the game's reader stored them, one a line, and the
-// grid's rows, one a line, both as UTF-8 text in capitals (one letter a square), and the
-// squares (row * n + column) of one place for each word, which a printed answer key outlines,
-// handed to the page's puzzleExported(words, rows, keySquares) (two Uint8Arrays and a
-// Uint32Array) when the page gave the module one.
+// grid's rows, one a line, both as UTF-8 text in capitals (one letter a square); the squares
+// (row * n + column) of one place for each word, which a printed answer key outlines; and the
+// words and rows again as the game shows them (in small letters with --lowercase). They are
+// handed to the page's puzzleExported(words, rows, keySquares, shownWords, shownRows) (Uint8Arrays
+// and a Uint32Array) when the page gave the module one.
 #include "puzzleExport.h"
 
 #include <emscripten.h>
@@ -13,31 +14,59 @@
 #include "occurrences.h"
 
 EM_JS(void, handPuzzleToPage, (const char* words, int wordsLength, const char* rows,
-                               int rowsLength, const std::uint32_t* keySquares, int keyCount), {
+                               int rowsLength, const std::uint32_t* keySquares, int keyCount,
+                               const char* shownWords, int shownWordsLength,
+                               const char* shownRows, int shownRowsLength), {
     if (typeof Module['puzzleExported'] === 'function') {
         Module['puzzleExported'](HEAPU8.slice(words, words + wordsLength),
                                  HEAPU8.slice(rows, rows + rowsLength),
-                                 HEAPU32.slice(keySquares >> 2, (keySquares >> 2) + keyCount));
+                                 HEAPU32.slice(keySquares >> 2, (keySquares >> 2) + keyCount),
+                                 HEAPU8.slice(shownWords, shownWords + shownWordsLength),
+                                 HEAPU8.slice(shownRows, shownRows + shownRowsLength));
     }
 });
 
+namespace {
+
+// The words, one a line, in capitals or (isLowercase) as the game's list shows them.
+std::string wordLines(const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                      const LetterTable& letters, int isLowercase) {
+    std::string lines;
+    for (std::uint32_t i = 0; i < wordCount; ++i) {
+        lines += wordText(&letters, words[i], MAX_WORD_LENGTH, isLowercase);
+        lines += '\n';
+    }
+    return lines;
+}
+
+// The rows, one a line, each square as the game draws it: square by square, so that a small
+// sigma at a row's end stays the sigma the square shows.
+std::string rowLines(const char grid[][GRID_CAPACITY], std::uint32_t n,
+                     const LetterTable& letters, int isLowercase) {
+    std::string rows;
+    for (std::uint32_t row = 0; row < n; ++row) {
+        for (std::uint32_t column = 0; column < n; ++column) {
+            rows += letterText(&letters, static_cast<unsigned char>(grid[row][column]),
+                               isLowercase);
+        }
+        rows += '\n';
+    }
+    return rows;
+}
+
+}  // namespace
+
 void exportPuzzle(const char grid[][GRID_CAPACITY], std::uint32_t n,
                   const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
-                  const LetterTable& letters, std::uint32_t level) {
+                  const LetterTable& letters, std::uint32_t level, int isLowercase) {
     // Each word as the text of its letters: the page's link carries exactly these, and the
     // reader takes the same letters, with the same codes, from them again (they are composed
     // capitals already, and come in the same order).
-    std::string lines;
-    for (std::uint32_t i = 0; i < wordCount; ++i) {
-        lines += wordText(&letters, words[i], MAX_WORD_LENGTH, 0);
-        lines += '\n';
-    }
-    std::string rows;
-    for (std::uint32_t row = 0; row < n; ++row) {
-        const std::string cells(grid[row], n);
-        rows += wordText(&letters, cells.c_str(), n, 0);
-        rows += '\n';
-    }
+    const std::string lines = wordLines(words, wordCount, letters, 0);
+    const std::string rows = rowLines(grid, n, letters, 0);
+    // What the page shows beside the canvas follows the canvas.
+    const std::string shownLines = wordLines(words, wordCount, letters, isLowercase);
+    const std::string shownRows = rowLines(grid, n, letters, isLowercase);
     // The key's places come from the locator the sheet's key uses, so paper and page agree.
     std::vector<std::uint32_t> keySquares;
     for (const Occurrence& place : locatePlacedWords(grid, n, words, wordCount, level)) {
@@ -45,7 +74,9 @@ void exportPuzzle(const char grid[][GRID_CAPACITY], std::uint32_t n,
     }
     handPuzzleToPage(lines.data(), static_cast<int>(lines.size()), rows.data(),
                      static_cast<int>(rows.size()), keySquares.data(),
-                     static_cast<int>(keySquares.size()));
+                     static_cast<int>(keySquares.size()), shownLines.data(),
+                     static_cast<int>(shownLines.size()), shownRows.data(),
+                     static_cast<int>(shownRows.size()));
 }
 
 std::string replayLines(const char*, const std::string&, const char*) {
