@@ -948,9 +948,12 @@ class BrowserPage(PageTest):
         for source in ("file", "paste"):
             with self.subTest(source=source):
                 self.driver.get(self.address)
+                # The note names the file as the player chose it, pasted words as words.txt.
+                name = "words.txt"
                 if source == "file":
-                    self.driver.find_element(By.ID, "file").send_keys(
-                        self.wordFile("\n".join(words)))
+                    path = self.wordFile("\n".join(words))
+                    name = os.path.basename(path)
+                    self.driver.find_element(By.ID, "file").send_keys(path)
                 else:
                     self.driver.execute_script(
                         "document.getElementById('words').value = arguments[0];", " ".join(words))
@@ -959,7 +962,7 @@ class BrowserPage(PageTest):
                 self.waitFor(lambda: "only the first 100 are used" in
                              self.driver.find_element(By.ID, "messages").text, "the note")
                 self.assertEqual(self.driver.find_element(By.ID, "messages").text,
-                                 "/words.txt holds more than 100 words: only the first 100 are used")
+                                 name + " holds more than 100 words: only the first 100 are used")
 
     def test_play_these_words_without_words_asks_for_them_instead_of_playing(self):
         for text in ("", " ,;\n\t\u00a0\u2003 "):

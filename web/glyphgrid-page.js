@@ -2,7 +2,6 @@
 // that reopens it, and offers the next one. Each game is a fresh module instance whose main runs
 // once on the word file.
 'use strict';
-const WORD_FILE = '/words.txt';
 const DEFAULT_LEVEL = '1';
 const DEFAULT_SIZE = '20';
 const SIZES = {lowest: 8, highest: 30};  // the grid sizes the game takes
@@ -451,11 +450,13 @@ function play(words, puzzle, shape) {
   page.board.hidden = false;
   page.toFind.hidden = false;
   delete page.canvas.dataset.exitStatus;
+  // The game's messages quote the name it reads the words under.
+  const fileName = wordFileName(words);
   // The module is this object, filled in by the module's script.
   const game = {
     canvas: page.canvas,
-    arguments: options.concat([WORD_FILE]),
-    preRun: [(module) => module.FS.writeFile(WORD_FILE, bytes)],
+    arguments: options.concat([fileName]),
+    preRun: [(module) => module.FS.writeFile(fileName, bytes)],
     print: showOutput,
     puzzleExported: takePuzzle,
     playReported: playReported,
@@ -488,6 +489,15 @@ async function playList(name, puzzle, shape) {
   play({bytes: new Uint8Array(await response.arrayBuffer()), list: name}, puzzle, shape);
 }
 
+// The name the game reads `words` under, in the module's own folder, so that its messages
+// name what the player chose: the bundled list's file, the opened file's name, else words.txt
+// (pasted words, words from a link). A name the game would take for an option, or that is no
+// plain file name, gives way to words.txt.
+function wordFileName(words) {
+  const name = words.list !== undefined ? words.list + '.txt' : words.fileName;
+  return /^[^/.\-][^/]*$/.test(name || '') ? name : 'words.txt';
+}
+
 // The most words the game reads of a list: a bank of 1000 when it picks from it.
 function wordsToRead() {
   return page.pick.value ? 1000 : 100;
@@ -495,8 +505,8 @@ function wordsToRead() {
 
 // Plays words of one's own, `usable` from wordSource (of `what`, opened or pasted). When part of
 // them was left unread, the page says so.
-function playOwnWords(usable, what, title) {
-  const words = {bytes: usable.bytes, title: title};
+function playOwnWords(usable, what, title, fileName) {
+  const words = {bytes: usable.bytes, title: title, fileName: fileName};
   if (usable.isCut) {
     words.note = 'Only the first ' + wordSource.MAX_KEPT_BYTES / (1024 * 1024) + ' MB of ' +
                  what + ' were read: the game reads at most ' + wordsToRead() + ' words.';
@@ -510,7 +520,7 @@ document.getElementById('file').addEventListener('change', async (event) => {
   event.target.value = '';
   if (file) {
     playOwnWords(await wordSource.ofFile(file, wordsToRead()), 'the file',
-                 file.name.replace(/\.[^.]*$/, ''));
+                 file.name.replace(/\.[^.]*$/, ''), file.name);
   }
 });
 // Pasted words that hold no word ask for some instead of starting a game won at once (an empty
