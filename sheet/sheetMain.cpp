@@ -145,6 +145,13 @@ int readOptions(int argc, char* argv[], const char* name, Options* options) {
                 std::fprintf(stderr, "The option --title needs a title\n");
                 return 1;
             }
+            // A title is printed as written or not at all: no '?' in its place on the pages.
+            const std::string unshown = firstUnshownCharacter(value);
+            if (!unshown.empty()) {
+                std::fprintf(stderr, "The title holds a character the sheet cannot print (%s)\n",
+                             unshown.c_str());
+                return 1;
+            }
             options->title = value;
         } else if ((taken = takeOptionValue("--key", argc, argv, &i, &value)) != 0) {
             if (taken < 0) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <cstring>
 #include <vector>
@@ -90,15 +91,19 @@ std::size_t decodeUtf8(std::string_view text, long* codePoint) {
     return length;
 }
 
+// Whether a page shows `codePoint`: no control character, and a glyph in `face`.
+bool isShown(FT_Face face, long codePoint) {
+    return codePoint >= 0x20 && codePoint != 0x7F && !(codePoint >= 0x80 && codePoint < 0xA0) &&
+           FT_Get_Char_Index(face, static_cast<FT_ULong>(codePoint)) != 0;
+}
+
 // `bytes` as displayText gives it, with every character that has no glyph in `face` as '?'.
 std::string drawableText(FT_Face face, std::string_view bytes) {
     std::string text;
     while (!bytes.empty()) {
         long codePoint = 0;
         const std::size_t length = decodeUtf8(bytes, &codePoint);
-        const int isDrawable = codePoint >= 0x20 && codePoint != 0x7F &&
-                               FT_Get_Char_Index(face, static_cast<FT_ULong>(codePoint)) != 0;
-        text.append(isDrawable ? bytes.substr(0, length) : std::string_view("?"));
+        text.append(isShown(face, codePoint) ? bytes.substr(0, length) : std::string_view("?"));
         bytes.remove_prefix(length);
     }
     return text;
@@ -590,4 +595,32 @@ int renderSheetPdf(const std::vector<SheetContent>& puzzles, SheetPages pages,
     cairo_surface_destroy(surface);
     cairo_font_face_destroy(fontFace);
     return isDrawn != 0 && isWritten != 0 ? 1 : 0;
+}
+
+std::string firstUnshownCharacter(std::string_view text) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) {
+        return "";
+    }
+    FT_Face face = nullptr;
+    std::string unshown;
+    if (FT_New_Memory_Face(library, glyphgridFontStart,
+                           static_cast<FT_Long>(glyphgridFontEnd - glyphgridFontStart), 0,
+                           &face) == 0) {
+        while (!text.empty() && unshown.empty()) {
+            long codePoint = 0;
+            const std::size_t length = decodeUtf8(text, &codePoint);
+            if (codePoint < 0) {
+                unshown = "a byte that is not UTF-8";
+            } else if (!isShown(face, codePoint)) {
+                char name[24];
+                std::snprintf(name, sizeof name, "U+%04lX", codePoint);
+                unshown = name;
+            }
+            text.remove_prefix(length);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return unshown;
 }

@@ -53,6 +53,11 @@ enum SheetPages {
 // U+10FFFF) as '?'. Valid UTF-8 comes back unchanged.
 std::string displayText(std::string_view bytes);
 
+// The first character of `text` that a page cannot show, as "U+XXXX": a control character or
+// one the sheet's font has no glyph for; "a byte that is not UTF-8" for a byte that starts no
+// UTF-8 sequence. Empty when the sheet shows all of `text` as written.
+std::string firstUnshownCharacter(std::string_view text);
+
 // Draws the puzzles as one PDF into *pdf, each on a page of its own: at the top its title (set
 // in the sheet's font as large as fits, up to 20 points), the puzzle number, the play command
 // and, with hasNameLine, lines for a name and the date; then the grid and the word list, set in
