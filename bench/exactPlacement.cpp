@@ -14,7 +14,7 @@
 #include <map>
 #include <sstream>
 
-#include "directions.h"
+#include "grid/directions.h"
 
 extern char** environ;
 

@@ -19,7 +19,7 @@
 #include "exactPlacement.h"
 #include "game.h"
 #include "input.h"
-#include "placement.h"
+#include "grid/placement.h"
 #include "placementLists.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "glyphgrid.h"
-#include "letters.h"
+#include "words/letters.h"
 
 // Clears all of `grid`, places words 0 to wordCount - 1 of `words` in the top-left n x n
 // square on cells no other word took (vertical words by transposing the square), fills the

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "directions.h"
+#include "grid/directions.h"
 #include "fuzzInput.h"
 #include "game.h"
-#include "placement.h"
+#include "grid/placement.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "game.h"
 #include "glyphgrid.h"
 #include "input.h"
-#include "letters.h"
-#include "placement.h"
-#include "options.h"
+#include "words/letters.h"
+#include "grid/placement.h"
+#include "puzzle/options.h"
 #include "sheetFile.h"
 #include "sheetPdf.h"
-#include "wordPick.h"
+#include "words/wordPick.h"
 
 namespace {
 

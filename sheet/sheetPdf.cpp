@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "occurrences.h"
+#include "grid/occurrences.h"
 
 // The font's bytes, built into the program (platform/core/font.cpp).
 extern "C" const unsigned char glyphgridFontStart[];

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "glyphgrid.h"
-#include "letters.h"
-#include "options.h"
+#include "words/letters.h"
+#include "puzzle/options.h"
 
 // A paper size, in PostScript points (1/72 inch).
 struct Paper {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "letters.h"
+#include "words/letters.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "directions.h"
+#include "grid/directions.h"
 #include "glyphgrid.h"
 
 // Seeds the generator with `seed`, so that the next build makes the grid of that seed (a puzzle

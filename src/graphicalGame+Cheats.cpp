@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "occurrences.h"
-#include "playReport.h"
+#include "grid/occurrences.h"
+#include "play/playReport.h"
 #include "raylib.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "glyphgrid.h"
-#include "letters.h"
+#include "words/letters.h"
 
 // How startGame ended.
 constexpr int GAME_NO_WINDOW = 0;   // the window could not be opened; nothing was drawn

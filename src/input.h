@@ -6,7 +6,7 @@
 #include <string>
 
 #include "glyphgrid.h"
-#include "letters.h"
+#include "words/letters.h"
 
 // How the bytes of a word file were read.
 enum TextEncoding : std::int32_t {

@@ -17,12 +17,12 @@
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
 #include "input.h"
-#include "letters.h"
-#include "options.h"
-#include "placement.h"
-#include "playReport.h"
-#include "puzzleExport.h"
-#include "wordPick.h"
+#include "words/letters.h"
+#include "puzzle/options.h"
+#include "grid/placement.h"
+#include "play/playReport.h"
+#include "puzzle/puzzleExport.h"
+#include "words/wordPick.h"
 
 namespace {
 

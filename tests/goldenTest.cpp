@@ -12,8 +12,8 @@
 #include "game.h"
 #include "goldenTable.h"
 #include "input.h"
-#include "options.h"
-#include "placement.h"
+#include "puzzle/options.h"
+#include "grid/placement.h"
 
 namespace {
 

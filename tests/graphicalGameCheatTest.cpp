@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "graphicalGameTest.h"
-#include "occurrences.h"
+#include "grid/occurrences.h"
 
 namespace {
 

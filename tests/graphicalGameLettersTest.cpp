@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphicalGameTest.h"
-#include "letters.h"
+#include "words/letters.h"
 
 namespace {
 

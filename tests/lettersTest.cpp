@@ -1,6 +1,6 @@
 // Tests of the letter table: the text of letter codes in capitals and small letters, the final
 // sigma, and the letters of the fill.
-#include "letters.h"
+#include "words/letters.h"
 
 #include <gtest/gtest.h>
 

@@ -20,11 +20,11 @@
 #include <thread>
 #include <vector>
 
-#include "directions.h"
+#include "grid/directions.h"
 #include "game.h"
 #include "input.h"
-#include "occurrences.h"
-#include "placement.h"
+#include "grid/occurrences.h"
+#include "grid/placement.h"
 #include "spawnedProcess.h"
 #include "xWindow.h"
 

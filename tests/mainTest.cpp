@@ -24,8 +24,8 @@
 #include "childProcess.h"
 #include "game.h"
 #include "gridHelpers.h"
-#include "placement.h"
-#include "wordPick.h"
+#include "grid/placement.h"
+#include "words/wordPick.h"
 #include "placementLists.h"
 
 namespace {

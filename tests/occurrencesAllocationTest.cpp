@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "allocationCounter.h"
-#include "occurrences.h"
+#include "grid/occurrences.h"
 
 namespace {
 

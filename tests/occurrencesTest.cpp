@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "raylib.h"
-#include "occurrences.h"
+#include "grid/occurrences.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Tests of the game's placement: the generator's grid where it places every word, and a placed
 // grid for every list that fits where it does not, the same one for the same seed.
-#include "placement.h"
+#include "grid/placement.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "game.h"
 #include "gridHelpers.h"
 #include "input.h"
-#include "occurrences.h"
+#include "grid/occurrences.h"
 #include "placementLists.h"
 
 namespace {

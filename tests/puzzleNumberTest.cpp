@@ -1,5 +1,5 @@
 // Tests of reading a puzzle number.
-#include "puzzleNumber.h"
+#include "puzzle/puzzleNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -18,9 +18,9 @@
 #include "childProcess.h"
 #include "game.h"
 #include "input.h"
-#include "placement.h"
-#include "wordPick.h"
-#include "occurrences.h"
+#include "grid/placement.h"
+#include "words/wordPick.h"
+#include "grid/occurrences.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "input.h"
-#include "wordPick.h"
+#include "words/wordPick.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Writes src/letterTables.inc, the Unicode data of src/letters.cpp, from Python's unicodedata.
+"""Writes src/words/letterTables.inc, the Unicode data of src/words/letters.cpp, from Python's unicodedata.
 
 The game composes words to NFC and upper-cases them with these tables, on the desktop and in
 the browser alike (the web build cannot link a system library), so both give the same letters.
-The tables cover the characters of LETTER_RANGES in src/letters.h, ASCII, and every character
+The tables cover the characters of LETTER_RANGES in src/words/letters.h, ASCII, and every character
 whose canonical decomposition is made of those and of combining marks.
 
-  tools/letterTables.py            rewrite src/letterTables.inc
-  tools/letterTables.py --check    exit 1 when src/letterTables.inc is not what it would write,
+  tools/letterTables.py            rewrite src/words/letterTables.inc
+  tools/letterTables.py --check    exit 1 when src/words/letterTables.inc is not what it would write,
                                    or when the font lacks a character of LETTER_RANGES
 """
 import pathlib
@@ -16,8 +16,8 @@ import sys
 import unicodedata
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-HEADER = ROOT / "src" / "letters.h"
-OUTPUT = ROOT / "src" / "letterTables.inc"
+HEADER = ROOT / "src" / "words" / "letters.h"
+OUTPUT = ROOT / "src" / "words" / "letterTables.inc"
 FONT = pathlib.Path("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf")
 LIMIT = 0x3000  # every character of the tables lies below; all fit 16 bits
 

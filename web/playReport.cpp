@@ -1,6 +1,6 @@
 // The page's play report: each change handed to the page's playReported(kind, values...) when
 // the page gave the module one (glyphgrid-mirror.js shows it to screen readers and fingers).
-#include "playReport.h"
+#include "play/playReport.h"
 
 #include <emscripten.h>
 

@@ -4,14 +4,14 @@
 // words and rows again as the game shows them (in small letters with --lowercase). They are
 // handed to the page's puzzleExported(words, rows, keySquares, shownWords, shownRows) (Uint8Arrays
 // and a Uint32Array) when the page gave the module one.
-#include "puzzleExport.h"
+#include "puzzle/puzzleExport.h"
 
 #include <emscripten.h>
 
 #include <string>
 #include <vector>
 
-#include "occurrences.h"
+#include "grid/occurrences.h"
 
 EM_JS(void, handPuzzleToPage, (const char* words, int wordsLength, const char* rows,
                                int rowsLength, const std::uint32_t* keySquares, int keyCount,

@@ -19,9 +19,9 @@
 #include "glyphgrid.h"
 #include "goldenTable.h"
 #include "input.h"
-#include "letters.h"
-#include "options.h"
-#include "placement.h"
+#include "words/letters.h"
+#include "puzzle/options.h"
+#include "grid/placement.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "game.h"
 #include "glyphgrid.h"
 #include "input.h"
-#include "letters.h"
-#include "placement.h"
+#include "words/letters.h"
+#include "grid/placement.h"
 
 // Reads `path` and builds the grid as the game does, `side` squares a side at `level`, with the
 // list's letters in `letters` and its fill; gives the number of words, or -1 (with a message

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "placement.h"
+#include "grid/placement.h"
 
 // A placement path as the table names it.
 inline const char* placementPathName(PlacementPath path) {

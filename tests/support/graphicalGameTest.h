@@ -12,7 +12,7 @@
 
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
-#include "playReport.h"
+#include "play/playReport.h"
 #include "testing/testInterface.h"
 
 namespace screenTest {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "game.h"
-#include "placement.h"
+#include "grid/placement.h"
 
 void seedGlyphgrid(std::uint32_t) {}
 

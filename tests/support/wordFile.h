@@ -7,7 +7,7 @@
 
 #include "glyphgrid.h"
 #include "input.h"
-#include "letters.h"
+#include "words/letters.h"
 
 struct ReadResult {
     std::vector<std::string> words;  // rows 0 to count - 1, each up to its 0 byte

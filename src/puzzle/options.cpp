@@ -1,11 +1,11 @@
 // Reads the command-line options that every program of the game takes alike (the puzzle number,
 // the level, the grid's size and the words picked) and names a puzzle by them.
-#include "options.h"
+#include "puzzle/options.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "puzzleNumber.h"
+#include "puzzle/puzzleNumber.h"
 
 namespace {
 

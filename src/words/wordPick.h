@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "glyphgrid.h"
-#include "letters.h"
+#include "words/letters.h"
 
 constexpr std::uint32_t MAX_BANK_WORDS = 1000;  // words a bank holds, read from its file
 constexpr std::uint32_t MAX_PICK = MAX_WORDS;   // words a puzzle may pick

@@ -1,6 +1,6 @@
 // The desktop's puzzle export: no front end beside the window takes the words or the grid, and
 // a player gets a puzzle again by the commands that play and print it.
-#include "puzzleExport.h"
+#include "puzzle/puzzleExport.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Reads a puzzle number: the seed of the grid generator, written as a decimal number.
-#include "puzzleNumber.h"
+#include "puzzle/puzzleNumber.h"
 
 bool parsePuzzleNumber(const char* text, std::uint32_t* number) {
     if (text == nullptr || *text == '\0') {

@@ -1,5 +1,5 @@
 // Picks the words of a puzzle from a word bank: a number always picks the same words.
-#include "wordPick.h"
+#include "words/wordPick.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 // Packs a word list into the grid square by square.
-#include "packing.h"
+#include "grid/packing.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "directions.h"
+#include "grid/directions.h"
 
 namespace {
 

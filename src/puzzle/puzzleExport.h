@@ -6,7 +6,7 @@
 #include <string>
 
 #include "glyphgrid.h"
-#include "letters.h"
+#include "words/letters.h"
 
 // Called by the entry once per puzzle, after the grid is built and before the game starts:
 // words 0 to wordCount - 1 of `words` and the top-left n x n square of `grid`, whose letter

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "directions.h"
+#include "grid/directions.h"
 #include "glyphgrid.h"
-#include "wordPick.h"
+#include "words/wordPick.h"
 
 constexpr std::uint32_t MIN_GRID_SIZE = 8;  // sides a puzzle may have, in squares
 constexpr std::uint32_t MAX_GRID_SIZE = 30;

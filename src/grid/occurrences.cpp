@@ -1,13 +1,13 @@
 // Where the listed words lie in a grid as the game's lines find them at each level, and how a
 // line's squares are read: the one locator of the cheat mode, the answer key and the tests.
-#include "occurrences.h"
+#include "grid/occurrences.h"
 
 #include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
 
-#include "directions.h"
+#include "grid/directions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Letters of every language the font draws: one byte per letter in words and grids, and the
 // per-list table that turns those bytes back into the text shown on screen and paper.
-#include "letters.h"
+#include "words/letters.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Builds the game's letter grid so that every word list that fits is played: the generator's
 // random build first, and when that leaves words out, further builds and then a complete search.
-#include "placement.h"
+#include "grid/placement.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game.h"
-#include "packing.h"
+#include "grid/packing.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "directions.h"
+#include "grid/directions.h"
 #include "glyphgrid.h"
 
 // Further random builds of createGlyphgrid tried, on the same rand() sequence, before the search.
