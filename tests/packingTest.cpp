@@ -109,11 +109,12 @@ TEST(PackWords, PlacesWhatFitsLeavesSquaresEmptyAndRefusesTheRest) {
          1, {"ABC", "DEF", "GHI"}},
         {"the same at level 1", {{"ABC", "DEF", "GHI", "AEI", "GEC"}, 3, 2, {0, 1, 2, 3, 4}}, 0,
          {"...", "...", "..."}},
-        // Ten letters for nine squares with no letter in common.
-        {"too many letters", {{"ABCDE", "FGHIJ"}, 3, 2, {0, 1}}, 0, {"...", "...", "..."}},
-        // Two 3-letter words that must share the middle square, with different letters there.
-        {"no crossing agrees", {{"ABC", "DEF", "GHI", "JKL"}, 3, 2, {0, 1, 2, 3}}, 0,
+        // Eleven letters with none in common for nine squares.
+        {"too many letters", {{"ABC", "DEF", "GHI", "JK"}, 3, 2, {0, 1, 2, 3}}, 0,
          {"...", "...", "..."}},
+        // ABC and AXC can share only their A or C, which leaves the rest too little room.
+        {"crossings that leave too little room", {{"ABC", "AXC", "DEF", "GHI"}, 3, 2, {0, 1, 2, 3}},
+         0, {"...", "...", "..."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
