@@ -3,8 +3,10 @@
 #include "grid/placement.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game.h"
@@ -396,7 +398,98 @@ void turnLoneWords(char grid[][GRID_CAPACITY], std::uint32_t n,
     }
 }
 
+// Where the level's own searches gave up: the level-1 build of the same puzzle number, which
+// every level's directions include. Keeps the grid that places more words, `placed` of them
+// being in the grid now; the work of both goes into `work`.
+std::uint32_t buildAtLevelOne(char grid[][GRID_CAPACITY], std::uint32_t n,
+                              const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                              std::uint32_t searchSteps, PlacementStats& work,
+                              std::uint32_t placed) {
+    SquareCopy own;
+    copySquare(grid, n, own);
+    PlacementStats lower;
+    seedGlyphgrid(glyphgridSeed());
+    const std::uint32_t lowerPlaced =
+        buildGlyphgridWithin(grid, n, words, wordCount, searchSteps, &lower, DEFAULT_LEVEL);
+    work.builds += lower.builds;
+    work.searchSteps += lower.searchSteps;
+    work.packingSteps += lower.packingSteps;
+    work.coverSteps += lower.coverSteps;
+    if (lowerPlaced == wordCount) {
+        work.path = PlacementPath::LEVEL_ONE;
+        work.verdict = PlacementVerdict::PLACED;
+        return lowerPlaced;
+    }
+    if (lowerPlaced > placed) {
+        return lowerPlaced;
+    }
+    restoreSquare(own, n, grid);
+    return placed;
+}
+
+// The longest stretch two words can share when they lie along one line in one direction: one
+// inside the other, or an end of `a` the start of `b` or the other way round.
+std::uint32_t collinearShare(const std::string& a, const std::string& b) {
+    if (a.find(b) != std::string::npos) {
+        return static_cast<std::uint32_t>(b.size());
+    }
+    if (b.find(a) != std::string::npos) {
+        return static_cast<std::uint32_t>(a.size());
+    }
+    const std::size_t shorter = std::min(a.size(), b.size());
+    for (std::size_t k = shorter; k > 0; --k) {
+        if (a.compare(a.size() - k, k, b, 0, k) == 0 || b.compare(b.size() - k, k, a, 0, k) == 0) {
+            return static_cast<std::uint32_t>(k);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
+
+std::uint64_t fewestSquaresNeeded(const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                                  std::uint32_t level) {
+    // Each letter: as many squares as the word holding it most often has.
+    std::uint32_t most[256] = {};
+    std::uint64_t letters = 0;
+    std::vector<std::string> texts(wordCount);
+    std::vector<std::array<std::uint8_t, 256>> holds(wordCount);
+    for (std::uint32_t word = 0; word < wordCount; ++word) {
+        texts[word] = words[word];
+        letters += texts[word].size();
+        std::uint32_t counts[256] = {};
+        holds[word].fill(0);
+        for (const char letter : texts[word]) {
+            const auto code = static_cast<unsigned char>(letter);
+            most[code] = std::max(most[code], ++counts[code]);
+            holds[word][code] = 1;
+        }
+    }
+    std::uint64_t byLetter = 0;
+    for (const std::uint32_t count : most) {
+        byLetter += count;
+    }
+    // Each square taken by k words saves k - 1 letters, no more than the k(k - 1)/2 pairs of
+    // words over it, and two words on different lines meet in one square at most.
+    std::uint64_t shared = 0;
+    for (std::uint32_t a = 0; a < wordCount && shared < letters; ++a) {
+        for (std::uint32_t b = a + 1; b < wordCount; ++b) {
+            std::uint32_t share = collinearShare(texts[a], texts[b]);
+            if (level >= MAX_LEVEL) {
+                const std::string backwards(texts[b].rbegin(), texts[b].rend());
+                share = std::max(share, collinearShare(texts[a], backwards));
+            }
+            if (share == 0) {
+                for (std::uint32_t code = 0; code < 256 && share == 0; ++code) {
+                    share = holds[a][code] != 0 && holds[b][code] != 0 ? 1 : 0;
+                }
+            }
+            shared += share;
+        }
+    }
+    const std::uint64_t bySharing = letters > shared ? letters - shared : 0;
+    return std::max(byLetter, bySharing);
+}
 
 std::uint32_t buildGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
                              const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
@@ -424,11 +517,27 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
         bestPlaced = createGlyphgridAtLevel(grid, n, words, wordCount, level);
         work.builds = 1;
         if (bestPlaced == wordCount || !isEveryWordFitting || n > GRID_CAPACITY) {
-            return bestPlaced;  // placed, or no layout can hold some word
+            // Placed, or no layout can hold some word.
+            work.verdict = bestPlaced == wordCount ? PlacementVerdict::PLACED
+                           : isEveryWordFitting    ? PlacementVerdict::NOT_FOUND
+                                                   : PlacementVerdict::WORD_TOO_LONG;
+            return bestPlaced;
         }
         work.path = PlacementPath::REBUILD;
     } else {
         seedGlyphgridOnce();
+    }
+    // A list whose letters cannot fit is refused at once, with the first build's grid.
+    work.squaresNeeded = fewestSquaresNeeded(words, wordCount, level);
+    if (work.squaresNeeded > std::uint64_t{n} * n) {
+        work.verdict = PlacementVerdict::TOO_MANY_LETTERS;
+        if (!isFirstLevel) {
+            bestPlaced = createGlyphgridAtLevel(grid, n, words, wordCount, level);
+            work.builds = 1;
+        }
+        return bestPlaced;
+    }
+    if (!isFirstLevel) {
         for (std::uint32_t row = 0; row < n; ++row) {
             std::memset(grid[row], 0, n);
         }
@@ -472,7 +581,8 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
     }
     work.searchSteps = search.steps;
     // A search that ends within its steps has tried every layout: none holds the list.
-    if (!isPlaced && search.steps > search.stepLimit) {
+    const int isExhausted = !isPlaced && search.steps <= search.stepLimit ? 1 : 0;
+    if (!isPlaced && !isExhausted) {
         std::uint64_t packingSteps = 0;
         std::vector<std::uint32_t> slots;
         isPlaced = packWithRestarts(grid, n, words, wordCount, search.directionCount,
@@ -486,17 +596,26 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
             }
         }
     }
-    if (!isPlaced) {
-        if (search.bestDepth <= bestPlaced) {
-            restoreSquare(bestSquare, n, grid);
-            if (!isFirstLevel) {
-                fillGlyphgridGaps(grid, n);
-            }
-            return bestPlaced;  // a filled grid of the builds
-        }
+    work.verdict = isPlaced      ? PlacementVerdict::PLACED
+                   : isExhausted ? PlacementVerdict::NO_LAYOUT
+                                 : PlacementVerdict::NOT_FOUND;
+    std::uint32_t placed = wordCount;
+    // The generator's own fill, so that a searched grid looks like a built one; a level-1
+    // build's grid is filled already.
+    int isToFill = 1;
+    if (!isPlaced && search.bestDepth <= bestPlaced) {
+        restoreSquare(bestSquare, n, grid);
+        isToFill = !isFirstLevel;
+        placed = bestPlaced;  // a grid of the builds
+    } else if (!isPlaced) {
         restoreSquare(search.bestSquare, n, grid);
+        placed = search.bestDepth;
     }
-    // The generator's own fill, so that a searched grid looks like a built one.
-    fillGlyphgridGaps(grid, n);
-    return isPlaced ? wordCount : search.bestDepth;
+    if (isToFill) {
+        fillGlyphgridGaps(grid, n);
+    }
+    if (work.verdict == PlacementVerdict::NOT_FOUND && !isFirstLevel) {
+        placed = buildAtLevelOne(grid, n, words, wordCount, searchSteps, work, placed);
+    }
+    return placed;
 }
