@@ -477,7 +477,13 @@ std::vector<std::string> gridOfList(std::uint32_t seed, const std::vector<std::s
     return squareRows(grid, GRID_SIZE);
 }
 
-// Each game the double was asked to start: its "Puzzle N" line and its rows.
+// The name of a puzzle's line on standard output, "Puzzle N (level L, size S): COMMAND": the
+// part before the command.
+std::string nameOf(const std::string& puzzleLine) {
+    return puzzleLine.substr(0, puzzleLine.find(": "));
+}
+
+// Each game the double was asked to start: the name of its "Puzzle N" line and its rows.
 struct PuzzleGame {
     std::string puzzleLine;
     std::vector<std::string> rows;
@@ -489,7 +495,7 @@ std::vector<PuzzleGame> puzzleGamesOf(const std::string& log) {
     std::string line;
     while (std::getline(lines, line)) {
         if (line.starts_with("puzzleLine ")) {
-            games.push_back({line.substr(11), {}});
+            games.push_back({nameOf(line.substr(11)), {}});
         } else if (line.starts_with("row ") && !games.empty()) {
             games.back().rows.push_back(line.substr(4));
         }
@@ -535,7 +541,9 @@ TEST_P(EntryTest, PuzzleOptionPlaysThatPuzzle) {
         EXPECT_EQ(result.errors, "");
         const StartGameCall call = entry.startGameCall();
         ASSERT_TRUE(call.isCalled);
-        EXPECT_EQ(call.values.at("puzzleLine"), "Puzzle " + std::to_string(c.number));
+        EXPECT_EQ(call.values.at("puzzleLine"), "Puzzle " + std::to_string(c.number) +
+                                                    ": glyphgrid --puzzle " +
+                                                    std::to_string(c.number) + " " + words);
         EXPECT_EQ(call.rows, gridOfPuzzle(c.number));
     }
 }

@@ -140,14 +140,20 @@ std::vector<std::vector<std::string>> pagesOf(const std::string& pdf) {
 const char* const TEN_WORDS =
     "cat dog horse zebra eagle\notter badger lion tiger penguin\n";
 
+// The paper's name is taken in any case, as it is written on packs of paper (A4, Letter).
 TEST(Sheet, EveryPageHasThePaperSize) {
     const struct {
         const char* option;
         const char* size;
-    } papers[] = {{"a4", "595.276 x 841.89 pts (A4)"}, {"letter", "612 x 792 pts (letter)"}};
+    } papers[] = {{"a4", "595.276 x 841.89 pts (A4)"}, {"letter", "612 x 792 pts (letter)"},
+                  {"A4", "595.276 x 841.89 pts (A4)"}, {"Letter", "612 x 792 pts (letter)"},
+                  {"=LETTER", "612 x 792 pts (letter)"}};
     for (const auto& paper : papers) {
         SCOPED_TRACE(paper.option);
-        const SheetFixture sheet(TEN_WORDS, 1, {"--paper", paper.option});
+        const SheetFixture sheet(TEN_WORDS, 1,
+                                 paper.option[0] == '='
+                                     ? std::vector<std::string>{std::string("--paper") + paper.option}
+                                     : std::vector<std::string>{"--paper", paper.option});
         const std::string info =
             poppler({"/usr/bin/pdfinfo", "-f", "1", "-l", "9", sheet.pdf});
         EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
@@ -689,8 +695,8 @@ const FailureCase failureCases[] = {
      "Not a puzzle number: '+5' (a puzzle number is a whole number from 0 to 4294967295)\n"},
     {"an unknown paper", {"--paper", "a5", "WORDS"}, TEN_WORDS,
      "Not a paper size: 'a5' (a4 or letter)\n"},
-    {"a paper size in capitals", {"--paper=LETTER", "WORDS"}, TEN_WORDS,
-     "Not a paper size: 'LETTER' (a4 or letter)\n"},
+    {"a paper size near a known one", {"--paper=A4x", "WORDS"}, TEN_WORDS,
+     "Not a paper size: 'A4x' (a4 or letter)\n"},
     {"no paper size", {"WORDS", "--paper"}, TEN_WORDS,
      "The option --paper needs a paper size, a4 or letter\n"},
     {"no number of puzzles", {"WORDS", "--count"}, TEN_WORDS,
