@@ -49,7 +49,7 @@ constexpr const char* HELP_TEXT =
     "                          puzzle, picked by its number as the game picks them\n"
     "  --count K               K different puzzles (1 to 100) numbered N, N+1, ..., one a page,\n"
     "                          then their K answer keys (default: 1)\n"
-    "  --paper a4|letter       the paper size, in any case (default: a4)\n"
+    "  --paper a4|letter       the paper size, A4 or Letter in any case (default: a4)\n"
     "  --title TEXT            the title of every page (default: WORD-FILE's name without its\n"
     "                          extension)\n"
     "  --no-name-line          no line for a name and the date\n"
