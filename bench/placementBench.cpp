@@ -6,7 +6,7 @@
 // With --hard, the lists that are hard to place instead: tight lists, families of random lists,
 // and lists at levels 2 and 3 on sides 10, 15 and 30, each beside minisat's exact verdict (at
 // most CPU seconds a list; tools/setup.sh bench installs minisat).
-//   glyphgrid-bench-placement --hard [--exact=CPU] [--part=tight|families|levels]
+//   glyphgrid-bench-placement --hard [--exact=CPU] [--part=tight|families|levels|cut] [--cut=LISTS]
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -239,17 +239,50 @@ void benchLevels(std::uint32_t cpuSeconds) {
     }
 }
 
+
+// Lists cut from a random grid along the level's directions (placeable by construction), one
+// puzzle number a list, per side and level: how many are placed, and how long it takes.
+void benchCutLists(std::uint32_t listCount) {
+    std::printf("\n| lists cut from a grid | level | lists | words | placed | median | worst "
+                "|\n| --- | --- | --- | --- | --- | --- | --- |\n");
+    for (const placementLists::CutFamily& family : placementLists::CUT_FAMILIES) {
+        for (const std::uint32_t level : {1u, 2u, 3u}) {
+            std::uint32_t placed = 0;
+            std::uint32_t words = 0;
+            std::vector<double> times;
+            for (std::uint32_t index = 0; index < listCount; ++index) {
+                const std::vector<std::string> list =
+                    placementLists::cutList(family, directionCountOf(level), index);
+                words += static_cast<std::uint32_t>(list.size());
+                const HardRun run = measureHard(list, family.n, level, 1);
+                placed += run.placed;
+                times.push_back(run.milliseconds[0]);
+            }
+            std::printf("| %u x %u, words of %u to %u letters | %u | %u | %.0f | %u | %s | %s |\n",
+                        family.n, family.n, family.shortest, family.longest, level, listCount,
+                        static_cast<double>(words) / listCount, placed, median(times).c_str(),
+                        worst(times).c_str());
+            std::fflush(stdout);
+        }
+    }
+}
+
 int runHard(int argc, char** argv) {
     std::uint32_t cpuSeconds = 20;
     std::string part;
+    std::uint32_t cutCount = 20;
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
+        if (argument.rfind("--cut=", 0) == 0) {
+            cutCount = static_cast<std::uint32_t>(std::atoi(argument.c_str() + 6));
+            continue;
+        }
         if (argument.rfind("--exact=", 0) == 0) {
             cpuSeconds = static_cast<std::uint32_t>(std::atoi(argument.c_str() + 8));
         } else if (argument.rfind("--part=", 0) == 0) {
             part = argument.substr(7);
         } else {
-            std::fprintf(stderr, "Usage: %s --hard [--exact=CPU] [--part=tight|families|levels]\n",
+            std::fprintf(stderr, "Usage: %s --hard [--exact=CPU] [--part=tight|families|levels|cut] [--cut=LISTS]\n",
                          argv[0]);
             return 1;
         }
@@ -262,6 +295,9 @@ int runHard(int argc, char** argv) {
     }
     if (part.empty() || part == "families") {
         benchFamilies(cpuSeconds);
+    }
+    if (part.empty() || part == "cut") {
+        benchCutLists(cutCount);
     }
     return 0;
 }

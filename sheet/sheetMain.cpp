@@ -113,44 +113,6 @@ std::string keyPathFor(const std::string& output) {
         .string();
 }
 
-// 1 when two checked outputs are one file.
-int isSameTarget(const OutputTarget& one, const OutputTarget& other) {
-    return one.writtenPath == other.writtenPath ||
-                   (one.exists != 0 && other.exists != 0 && one.device == other.device &&
-                    one.inode == other.inode)
-               ? 1
-               : 0;
-}
-
-// Writes pdfs[i] to targets[i], each whole or not at all: every file is staged before the first
-// is put in place, so that a failure while writing leaves none. Gives the number put in place,
-// in order; when that is fewer than all, errno says why the next one failed.
-std::size_t writeSheetFiles(const std::vector<OutputTarget>& targets,
-                            const std::vector<std::string>& pdfs) {
-    std::vector<StagedFile> staged(targets.size());
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (stageFile(targets[i], pdfs[i], &staged[i]) == 0) {
-            const int error = errno;
-            for (std::size_t j = 0; j < i; ++j) {
-                discardFile(&staged[j]);
-            }
-            errno = error;
-            return 0;
-        }
-    }
-    for (std::size_t i = 0; i < staged.size(); ++i) {
-        if (placeFile(&staged[i]) == 0) {
-            const int error = errno;
-            for (std::size_t j = i + 1; j < staged.size(); ++j) {
-                discardFile(&staged[j]);
-            }
-            errno = error;
-            return i;
-        }
-    }
-    return staged.size();
-}
-
 // Says on standard output what was written. Gives 0, after a message on standard error, when
 // that cannot be said.
 int reportWritten(const std::string& path) {
@@ -247,7 +209,7 @@ int main(int argc, char* argv[]) {
     std::vector<OutputTarget> targets(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {
         std::string refusal = checkOutput(paths[i], source.status, &targets[i]);
-        if (refusal.empty() && i > 0 && isSameTarget(targets[0], targets[i])) {
+        if (refusal.empty() && i > 0 && isSameOutput(targets[0], targets[i])) {
             refusal = "it is the same file as " + paths[0];
         }
         if (!refusal.empty()) {
@@ -263,14 +225,20 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-    const std::size_t written = writeSheetFiles(targets, pdfs);
+    std::string failure;
+    const std::size_t written = writeOutputFiles(targets, pdfs, &failure);
     int isReported = 1;
     for (std::size_t i = 0; i < written && isReported != 0; ++i) {
         isReported = reportWritten(paths[i]);
     }
     if (written < paths.size()) {
         std::fprintf(stderr, "Could not write %s: %s\n", paths[written].c_str(),
-                     std::strerror(errno));
+                     failure.c_str());
+        // A key left from an earlier run beside a new sheet would mark it by other answers.
+        if (written > 0) {
+            std::fprintf(stderr, "%s is not the key of the new %s\n", paths[written].c_str(),
+                         paths[0].c_str());
+        }
         return 1;
     }
     return isReported != 0 ? 0 : 1;
