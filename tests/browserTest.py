@@ -500,6 +500,26 @@ class BrowserPage(PageTest):
                      "Puzzle %d" % (PINNED_SECONDS + 1000), "the next puzzle")
         self.assertNotEqual(self.playedWords(), picked)
 
+    def test_a_link_names_everything_that_makes_the_puzzle_and_reopens_the_desktops_grid(self):
+        # List, number, level, size, words picked and small letters: the desktop's
+        # "glyphgrid --puzzle 9000 --level 2 --size 12 --pick 4 --lowercase kitchen.txt".
+        address = (self.address +
+                   "?list=kitchen&level=2&size=12&pick=4&puzzle=9000&lowercase=1")
+        self.driver.get(address)
+        self.waitForGame()
+        picked = self.playedWords()
+        self.assertEqual(len(picked), 4)
+        rows, _, frame = expectedGame(self.wordFile("\n".join(picked) + "\n"), self.scale, 9000,
+                                      2, 12, True)
+        self.assertEqual(self.driver.execute_script("return page.grid;"), rows)
+        self.assertCanvasShows(frame)
+        self.assertEqual(self.shownPuzzle(), ("Puzzle 9000 (level 2, size 12)", address))
+        self.reopenInFreshBrowser(address, PINNED_SECONDS + 1000)
+        self.waitForGame()
+        self.assertEqual(self.playedWords(), picked)
+        self.assertEqual(self.driver.execute_script("return page.grid;"), rows)
+        self.assertCanvasShows(frame)
+
     def test_pick_reads_a_bank_of_ones_own_beyond_the_hundredth_word(self):
         bank = ["W%03d" % i for i in range(150)]
         self.driver.get(self.address)
