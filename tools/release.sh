@@ -72,12 +72,12 @@ parts = []
 for block in blocks:
     if block.lstrip().startswith("- "):
         items = [" ".join(i.split()) for i in re.split(r"(?m)^- ", block) if i.strip()]
-        parts.append("          <ul>\n" + "".join(
-            f"            <li>{escape(i)}</li>\n" for i in items) + "          </ul>\n")
+        parts.append("        <ul>\n" + "".join(
+            f"          <li>{escape(i)}</li>\n" for i in items) + "        </ul>\n")
     else:
-        parts.append(f"          <p>{escape(' '.join(block.split()))}</p>\n")
-release = (f'    <release version="{version}" date="{date}">\n        <description>\n'
-           + "".join(parts) + "        </description>\n    </release>\n")
+        parts.append(f"        <p>{escape(' '.join(block.split()))}</p>\n")
+release = (f'    <release version="{version}" date="{date}">\n      <description>\n'
+           + "".join(parts) + "      </description>\n    </release>\n")
 metainfo = open(metainfoPath, encoding="utf-8").read()
 there = re.search(r'    <release version="([^"]*)" date="([^"]*)">.*?</release>\n', metainfo, re.S)
 if there is None:
