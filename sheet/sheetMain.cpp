@@ -187,18 +187,6 @@ int readOptions(int argc, char* argv[], const char* name, Options* options) {
     return 0;
 }
 
-// NOTE: fopen opens a directory for reading without complaint; the game counts one as a file
-// that could not be opened, and so does the sheet.
-std::FILE* openWordFile(const char* path) {
-    std::FILE* file = std::fopen(path, "r");
-    struct stat status {};
-    if (file != nullptr && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
-        std::fclose(file);
-        file = nullptr;
-    }
-    return file;
-}
-
 // One puzzle of the PDF: the grid the game builds for its number from its words.
 struct Puzzle {
     LetterGrid grid;

@@ -43,13 +43,6 @@ constexpr const char* PUZZLE_SKIPPED_MESSAGE =
 constexpr const char* PUZZLE_KEPT_MESSAGE =
     "No new puzzle of these words could be placed; puzzle %u stays\n";
 
-// NOTE: fopen opens a directory for reading without complaint; its first read then fails, and
-// the game would start with no words. Such a stream counts as one that could not be opened.
-bool isDirectory(std::FILE* file) {
-    struct stat status {};
-    return fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 constexpr const char* HELP_TEXT =
     "Usage: %s [--puzzle N] [--level 1|2|3] [--size N] [--pick K] [--lowercase] WORD-FILE\n"
     "Find the hidden words in a grid of letters.\n"
@@ -197,11 +190,7 @@ int main(int argc, char* argv[]) {
     if (next == 1 && !isMenuStart && answersOption(path, name)) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
-    std::FILE* file = std::fopen(path, "r");
-    if (file != nullptr && isDirectory(file)) {
-        std::fclose(file);
-        file = nullptr;
-    }
+    std::FILE* file = openWordFile(path);
     if (file == nullptr) {
         std::fprintf(stderr, "Could not open file %s for reading ...\n", path);
         return 1;
