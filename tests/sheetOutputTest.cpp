@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,17 @@ struct SheetRun {
 
     ChildResult sheet(const std::string& output, const std::vector<std::string>& environment = {},
                       const std::string& redirect = "") const {
-        std::string command = "cd '" + folder.path().string() + "' && exec /usr/bin/env";
+        return run("--output '" + output + "'", environment, redirect);
+    }
+
+    // The sheet with `arguments` (quoted for sh) before the word file; `shell` runs first.
+    ChildResult run(const std::string& arguments, const std::vector<std::string>& environment,
+                    const std::string& redirect = "", const std::string& shell = "") const {
+        std::string command = shell + "cd '" + folder.path().string() + "' && exec /usr/bin/env";
         for (const std::string& variable : environment) {
             command += " '" + variable + "'";
         }
-        command += " '" + SHEET + "' --puzzle 7 --output '" + output + "' words.txt" + redirect;
+        command += " '" + SHEET + "' --puzzle 7 " + arguments + " words.txt" + redirect;
         return runChild({"/bin/sh", "-c", command});
     }
 
@@ -69,6 +76,7 @@ struct RefusalCase {
     const char* output;
     void (*make)(const SheetRun&);  // makes what is at the output
     const char* reason;
+    const char* refused = nullptr;  // with --keys-apart: the file refused, when not the output
 };
 
 const RefusalCase refusalCases[] = {
@@ -105,6 +113,18 @@ const RefusalCase refusalCases[] = {
      "File name too long"},
     {"a file in a folder that is a file", "words.txt/sheet.pdf", [](const SheetRun&) {},
      "Not a directory"},
+    {"a key that is a link to the sheet", "sheet.pdf",
+     [](const SheetRun& run) {
+         run.folder.write("sheet.pdf", "old");
+         fs::create_symlink("sheet.pdf", run.at("sheet-key.pdf"));
+     },
+     "it is the same file as sheet.pdf", "sheet-key.pdf"},
+    {"a sheet that is a link to its key", "sheet.pdf",
+     [](const SheetRun& run) {
+         run.folder.write("sheet-key.pdf", "old");
+         fs::create_symlink("./sheet-key.pdf", run.at("sheet.pdf"));
+     },
+     "it is the same file as sheet.pdf", "sheet-key.pdf"},
 };
 
 TEST(SheetOutput, WhatIsNotAPlainFileOfItsOwnIsRefusedAndLeftAsItWas) {
@@ -119,14 +139,20 @@ TEST(SheetOutput, WhatIsNotAPlainFileOfItsOwnIsRefusedAndLeftAsItWas) {
         const mode_t mode = fs::exists(fs::symlink_status(run.at(output), missing))
                                 ? modeOf(run.at(output))
                                 : 0;
-        const ChildResult result = run.sheet(output);
+        const ChildResult result =
+            c.refused != nullptr ? run.run("--keys-apart --output '" + output + "'", {})
+                                 : run.sheet(output);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.errors, "Could not write " + output + ": " + c.reason + "\n");
+        EXPECT_EQ(result.errors, "Could not write " +
+                                     (c.refused != nullptr ? c.refused : output) + ": " +
+                                     c.reason + "\n");
         EXPECT_EQ(result.output, "");
         EXPECT_EQ(filesIn(run.folder.path()), before);
         EXPECT_EQ(readFile(run.words), WORDS);
-        if (fs::exists(run.at("sheet.pdf"))) {
-            EXPECT_EQ(readFile(run.at("sheet.pdf")), "old");
+        for (const char* name : {"sheet.pdf", "sheet-key.pdf"}) {
+            if (fs::exists(run.at(name))) {
+                EXPECT_EQ(readFile(run.at(name)), "old");
+            }
         }
         if (mode != 0) {
             EXPECT_EQ(modeOf(run.at(output)), mode);
@@ -203,27 +229,38 @@ TEST(SheetOutput, AReportThatCannotBeMadeIsAFailureWithAMessage) {
 
 // ---- Signals -----------------------------------------------------------------------------
 
+// The faults library preloaded into the sheet, with `settings` ("GLYPHGRID_FAULT_...=...").
+std::vector<std::string> withFaults(std::vector<std::string> settings, bool hasUnnamedFiles) {
+    settings.push_back("LD_PRELOAD=" + FAULTS);
+    // The sanitizers' runtime wants to come first; the faults only wrap libc calls.
+    settings.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    if (!hasUnnamedFiles) {
+        settings.push_back("GLYPHGRID_FAULT_NO_TMPFILE=1");
+    }
+    return settings;
+}
+
 struct SignalCase {
     const char* name;
     std::string fault;  // GLYPHGRID_FAULT_SIGNAL
     int signalNumber;
     bool hasUnnamedFiles;
-    bool isPlaced;      // the signal came while the sheet was renamed into place
+    bool isPlaced;      // the signal came while the sheet was put in place
 };
 
 // The sheet is synced while it is written, so a signal raised at the sync comes in the middle
 // of the writing; on systems with unnamed files the sheet has no name then, elsewhere it has
-// a temporary one. A signal that comes during the rename waits until the sheet is in place.
+// a temporary one. A signal that comes while the sheet is put in place waits until it is.
 const SignalCase signalCases[] = {
     {"SIGTERM while the sheet is written", "fsync:15", SIGTERM, true, false},
     {"SIGINT while the sheet is written", "fsync:2", SIGINT, true, false},
     {"SIGHUP while the sheet is written", "fsync:1", SIGHUP, true, false},
     {"SIGKILL while the sheet is written", "fsync:9", SIGKILL, true, false},
-    {"SIGTERM during the rename", "rename:15", SIGTERM, true, true},
+    {"SIGTERM while the sheet is put in place", "linkat:15", SIGTERM, true, true},
     {"SIGTERM while a named sheet is written", "fsync:15", SIGTERM, false, false},
     {"SIGINT while a named sheet is written", "fsync:2", SIGINT, false, false},
     {"SIGHUP while a named sheet is written", "fsync:1", SIGHUP, false, false},
-    {"SIGHUP during a named sheet's rename", "rename:1", SIGHUP, false, true},
+    {"SIGHUP during a named sheet's rename", "renameat:1", SIGHUP, false, true},
 };
 
 TEST(SheetOutput, ASignalWhileWritingLeavesNoFileAndTheOldSheetWhole) {
@@ -234,14 +271,8 @@ TEST(SheetOutput, ASignalWhileWritingLeavesNoFileAndTheOldSheetWhole) {
             if (isReplacing) {
                 run.folder.write("sheet.pdf", "old");
             }
-            std::vector<std::string> environment{
-                "LD_PRELOAD=" + FAULTS, "GLYPHGRID_FAULT_SIGNAL=" + c.fault,
-                // The sanitizers' runtime wants to come first; the faults only wrap libc calls.
-                "ASAN_OPTIONS=verify_asan_link_order=0"};
-            if (!c.hasUnnamedFiles) {
-                environment.push_back("GLYPHGRID_FAULT_NO_TMPFILE=1");
-            }
-            const ChildResult result = run.sheet("sheet.pdf", environment);
+            const ChildResult result = run.sheet(
+                "sheet.pdf", withFaults({"GLYPHGRID_FAULT_SIGNAL=" + c.fault}, c.hasUnnamedFiles));
             EXPECT_EQ(result.status, 128 + c.signalNumber) << result.errors;
             EXPECT_EQ(result.output, "");
             if (c.isPlaced) {
@@ -257,22 +288,252 @@ TEST(SheetOutput, ASignalWhileWritingLeavesNoFileAndTheOldSheetWhole) {
     }
 }
 
-TEST(SheetOutput, TheFileIsSyncedBeforeItIsRenamed) {
+// A hangup ignored when the sheet starts (nohup) stays ignored: the sheet is written.
+TEST(SheetOutput, AHangupIgnoredAtStartIsIgnored) {
     for (const bool hasUnnamedFiles : {true, false}) {
         SCOPED_TRACE(hasUnnamedFiles ? "unnamed" : "named");
         const SheetRun run;
-        const TempDir logFolder;
-        const std::string log = (logFolder.path() / "calls").string();
-        std::vector<std::string> environment{"LD_PRELOAD=" + FAULTS, "GLYPHGRID_FAULT_LOG=" + log,
-                                             "ASAN_OPTIONS=verify_asan_link_order=0"};
-        if (!hasUnnamedFiles) {
-            environment.push_back("GLYPHGRID_FAULT_NO_TMPFILE=1");
-        }
-        const ChildResult result = run.sheet("sheet.pdf", environment);
+        const ChildResult result =
+            run.run("--output sheet.pdf",
+                    withFaults({"GLYPHGRID_FAULT_SIGNAL=fsync:1"}, hasUnnamedFiles), "",
+                    "trap '' HUP; ");
         EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(result.output, "Wrote sheet.pdf\n");
         EXPECT_TRUE(isPdf(run.at("sheet.pdf")));
-        // The file, then the rename, then its folder.
-        EXPECT_EQ(readFile(log), "fsync\nrename\nfsync\n");
+        EXPECT_EQ(filesIn(run.folder.path()), (std::vector<std::string>{"sheet.pdf", "words.txt"}));
+    }
+}
+
+// The steps of a run, as the faults library logs them.
+std::vector<std::string> stepsOf(const SheetRun& run, const std::string& arguments,
+                                 bool hasUnnamedFiles) {
+    const TempDir logFolder;
+    const std::string log = (logFolder.path() / "steps").string();
+    const ChildResult result =
+        run.run(arguments, withFaults({"GLYPHGRID_FAULT_LOG=" + log}, hasUnnamedFiles));
+    EXPECT_EQ(result.status, 0) << result.errors;
+    std::vector<std::string> steps;
+    std::istringstream lines(readFile(log));
+    for (std::string line; std::getline(lines, line);) {
+        steps.push_back(line);
+    }
+    return steps;
+}
+
+TEST(SheetOutput, TheFileIsSyncedBeforeItIsPlacedAndItsFolderAfter) {
+    const struct {
+        bool hasUnnamedFiles;
+        bool isReplacing;
+        std::vector<std::string> steps;  // the syncs, links and renames, in order
+    } cases[] = {
+        {true, false, {"fsync", "linkat", "fsync"}},
+        {true, true, {"fsync", "linkat", "renameat", "fsync"}},
+        {false, false, {"fsync", "renameat", "fsync"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hasUnnamedFiles ? "unnamed" : "named") +
+                     (c.isReplacing ? ", replacing" : ""));
+        const SheetRun run;
+        if (c.isReplacing) {
+            run.folder.write("sheet.pdf", "old");
+        }
+        std::vector<std::string> steps;
+        for (const std::string& step : stepsOf(run, "--output sheet.pdf", c.hasUnnamedFiles)) {
+            if (step == "fsync" || step == "linkat" || step == "renameat") {
+                steps.push_back(step);
+            }
+        }
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_TRUE(isPdf(run.at("sheet.pdf")));
+    }
+}
+
+// ---- Failures while placing ----------------------------------------------------------------
+
+struct PlacingFailureCase {
+    const char* name;
+    std::string fault;  // GLYPHGRID_FAULT_FAIL
+    bool hasUnnamedFiles;
+    bool isKeyApart;
+    std::string output;  // what the sheet says it wrote
+    std::string errors;
+};
+
+// A placing that fails removes every name the sheet made and leaves the old files whole;
+// when the key fails after the sheet is in place, the sheet says that the key is the old one.
+const PlacingFailureCase placingFailureCases[] = {
+    {"the rename of an unnamed sheet", "renameat:5", true, false, "",
+     "Could not write sheet.pdf: Input/output error\n"},
+    {"the temporary name of an unnamed sheet", "linkat:28", true, false, "",
+     "Could not write sheet.pdf: No space left on device\n"},
+    {"the rename of a named sheet", "renameat:5", false, false, "",
+     "Could not write sheet.pdf: Input/output error\n"},
+    {"the second temporary name", "linkat:28:2", true, true, "",
+     "Could not write sheet.pdf: No space left on device\n"},
+    {"the rename of the key", "renameat:5:2", true, true, "Wrote sheet.pdf\n",
+     "Could not write sheet-key.pdf: Input/output error\n"
+     "sheet-key.pdf is not the key of the new sheet.pdf\n"},
+    {"the rename of a named key", "renameat:5:2", false, true, "Wrote sheet.pdf\n",
+     "Could not write sheet-key.pdf: Input/output error\n"
+     "sheet-key.pdf is not the key of the new sheet.pdf\n"},
+};
+
+TEST(SheetOutput, AFailedPlacingLeavesNoTemporaryAndSaysWhatIsOld) {
+    for (const PlacingFailureCase& c : placingFailureCases) {
+        SCOPED_TRACE(c.name);
+        const SheetRun run;
+        run.folder.write("sheet.pdf", "old");
+        run.folder.write("sheet-key.pdf", "old");
+        const ChildResult result =
+            run.run(std::string(c.isKeyApart ? "--keys-apart " : "") + "--output sheet.pdf",
+                    withFaults({"GLYPHGRID_FAULT_FAIL=" + c.fault}, c.hasUnnamedFiles));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output, c.output);
+        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(isPdf(run.at("sheet.pdf")), !c.output.empty());
+        EXPECT_EQ(readFile(run.at("sheet-key.pdf")), "old");
+        EXPECT_EQ(filesIn(run.folder.path()),
+                  (std::vector<std::string>{"sheet-key.pdf", "sheet.pdf", "words.txt"}));
+    }
+}
+
+// ---- A sheet and its key, stopped at every step ------------------------------------------
+
+struct PairCase {
+    const char* name;
+    bool hasOldSheet;
+    bool hasOldKey;
+    bool hasUnnamedFiles;
+};
+
+const PairCase pairCases[] = {
+    {"new files", false, false, true},
+    {"replacing both", true, true, true},
+    {"replacing the sheet alone", true, false, true},
+    {"new named files", false, false, false},
+    {"replacing both with named files", true, true, false},
+};
+
+// With --keys-apart, the run is stopped by `signalNumber` before each of its steps in turn (the
+// faults library counts them): after each, the sheet and its key are both the new ones or both
+// what they were, and no other file is in the folder.
+void expectPairsWholeWhenStopped(int signalNumber) {
+    const std::string arguments = "--keys-apart --output sheet.pdf";
+    for (const PairCase& c : pairCases) {
+        const auto prepare = [&c](const SheetRun& run) {
+            if (c.hasOldSheet) {
+                run.folder.write("sheet.pdf", "old");
+            }
+            if (c.hasOldKey) {
+                run.folder.write("sheet-key.pdf", "old");
+            }
+        };
+        std::vector<std::string> steps;
+        {
+            const SheetRun run;
+            prepare(run);
+            steps = stepsOf(run, arguments, c.hasUnnamedFiles);
+        }
+        const std::size_t stepCount = steps.size();
+        // NOTE: a named file is named from its first byte, and a SIGKILL leaves that name until
+        // the guard that removes it is forked; that much is not promised.
+        const std::size_t guardStep =
+            static_cast<std::size_t>(std::find(steps.begin(), steps.end(), "fork") - steps.begin()) + 1;
+        int oldCount = 0;
+        int newCount = 0;
+        for (std::size_t step = 1; step <= stepCount; ++step) {
+            SCOPED_TRACE(std::string(c.name) + ", stopped before step " + std::to_string(step));
+            const SheetRun run;
+            prepare(run);
+            const ChildResult result = run.run(
+                arguments,
+                withFaults({"GLYPHGRID_FAULT_STEP=" + std::to_string(step) + ":" +
+                                std::to_string(signalNumber)},
+                           c.hasUnnamedFiles));
+            // Stopped, or (a signal that waits) at the very end, once it has said all.
+            EXPECT_TRUE(result.status == 128 + signalNumber ||
+                        (result.status == 0 && signalNumber != SIGKILL))
+                << result.status << " " << result.errors;
+            std::vector<std::string> files = filesIn(run.folder.path());
+            if (!c.hasUnnamedFiles && signalNumber == SIGKILL && step <= guardStep) {
+                std::erase_if(files, [](const std::string& name) {
+                    return name.starts_with(".glyphgrid-sheet-");
+                });
+            }
+            const bool isNew = isPdf(run.at("sheet.pdf"));
+            if (isNew) {
+                ++newCount;
+                EXPECT_TRUE(isPdf(run.at("sheet-key.pdf")));
+                EXPECT_EQ(files, (std::vector<std::string>{"sheet-key.pdf", "sheet.pdf",
+                                                           "words.txt"}));
+            } else {
+                ++oldCount;
+                std::vector<std::string> old;
+                if (c.hasOldKey) {
+                    old.push_back("sheet-key.pdf");
+                    EXPECT_EQ(readFile(run.at("sheet-key.pdf")), "old");
+                }
+                if (c.hasOldSheet) {
+                    old.push_back("sheet.pdf");
+                    EXPECT_EQ(readFile(run.at("sheet.pdf")), "old");
+                }
+                old.push_back("words.txt");
+                EXPECT_EQ(files, old);
+            }
+        }
+        // Both outcomes came: the steps reach from before the writing to after the placing.
+        EXPECT_GT(oldCount, 0) << c.name;
+        EXPECT_GT(newCount, 0) << c.name;
+    }
+}
+
+TEST(SheetOutput, ASheetAndItsKeyKilledAtAnyStepAreBothNewOrBothOld) {
+    expectPairsWholeWhenStopped(SIGKILL);
+}
+
+TEST(SheetOutput, ASheetAndItsKeyEndedAtAnyStepAreBothNewOrBothOld) {
+    expectPairsWholeWhenStopped(SIGTERM);
+}
+
+// ---- A folder of the path swapped for a link ---------------------------------------------
+
+// An attacker who may write in the folder above the output's swaps the output's folder for a
+// link to another, where a file the sheet refuses (a second hard link) stands, before each step
+// of the run in turn. The sheet goes on in the folder it checked; the other is left as it was.
+TEST(SheetOutput, AFolderSwappedForALinkWhileWritingNeitherRedirectsNorLeavesFiles) {
+    const std::string arguments = "--keys-apart --output out/sheet.pdf";
+    const auto prepare = [](const SheetRun& run) {
+        fs::create_directory(run.at("out"));
+        fs::create_directory(run.at("other"));
+        run.folder.write("other/sheet.pdf", "other");
+        fs::create_hard_link(run.at("other/sheet.pdf"), run.at("other/linked.pdf"));
+    };
+    for (const bool hasUnnamedFiles : {true, false}) {
+        std::size_t stepCount = 0;
+        {
+            const SheetRun run;
+            prepare(run);
+            stepCount = stepsOf(run, arguments, hasUnnamedFiles).size();
+        }
+        for (std::size_t step = 1; step <= stepCount; ++step) {
+            SCOPED_TRACE(std::string(hasUnnamedFiles ? "unnamed" : "named") +
+                         ", swapped before step " + std::to_string(step));
+            const SheetRun run;
+            prepare(run);
+            const ChildResult result = run.run(
+                arguments, withFaults({"GLYPHGRID_FAULT_SWAP=" + std::to_string(step) + ":" +
+                                       run.at("out").string() + ":other"},
+                                      hasUnnamedFiles));
+            EXPECT_EQ(result.status, 0) << result.errors;
+            EXPECT_TRUE(fs::is_symlink(run.at("out")));
+            EXPECT_EQ(filesIn(run.at("other")),
+                      (std::vector<std::string>{"linked.pdf", "sheet.pdf"}));
+            EXPECT_EQ(readFile(run.at("other/sheet.pdf")), "other");
+            EXPECT_EQ(fs::hard_link_count(run.at("other/sheet.pdf")), 2U);
+            EXPECT_EQ(filesIn(run.at("out.moved")),
+                      (std::vector<std::string>{"sheet-key.pdf", "sheet.pdf"}));
+            EXPECT_TRUE(isPdf(run.at("out.moved/sheet.pdf")));
+        }
     }
 }
 

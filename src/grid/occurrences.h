@@ -7,6 +7,34 @@
 
 #include "glyphgrid.h"
 
+// Where the squares of a `side` x `side` grid lie, in pixels, as the game draws them: square
+// (r, c) has its top-left corner at (left + c * squareSize, top + r * squareSize), and its
+// circle, of squareSize / 2 whole pixels, lies around the point that far from the corner on
+// both axes (at an odd squareSize half a pixel smaller than the square's own).
+struct SquareLayout {
+    float left;
+    float top;
+    std::uint32_t squareSize;
+    std::uint32_t side;
+};
+
+// A point in the layout's pixels.
+struct PixelPoint {
+    float x;
+    float y;
+};
+
+// The centre of the circle of `square` (row * side + column, below side * side).
+PixelPoint squareCentreOf(const SquareLayout& layout, std::uint32_t square);
+
+// Which squares a line touches, for the game and the answer key alike: every square whose
+// circle lies at most its radius from the segment `from` to `to` (the boundary counts; a
+// segment shorter than a millionth of a pixel is its start point), in index order. Writes the
+// first `capacity` of them into `squares` (which may be null when capacity is 0) and gives how
+// many the line touches.
+std::uint32_t squaresTouched(const SquareLayout& layout, PixelPoint from, PixelPoint to,
+                             std::uint32_t* squares, std::uint32_t capacity);
+
 // The squares whose circles a line from the centre of square `from` to the centre of square
 // `to` touches, in index order: what the game collects for a line drawn between those two
 // centres in its window, whose squares are WINDOW_SIZE / side pixels wide with circles of half
@@ -35,8 +63,8 @@ enum OccurrenceLines {
 };
 
 // One place where a line spells a word: the squares it touches, as square indices
-// (row * side + column) in increasing order. The line runs from the centre of square `first`
-// to the centre of square `last`.
+// (row * side + column), in increasing order (locatePlacedWords: in the order the word reads
+// them). The line runs from the centre of square `first` to the centre of square `last`.
 struct Occurrence {
     std::vector<std::uint32_t> squares;
     std::uint32_t first;
@@ -69,10 +97,13 @@ std::vector<Occurrence> locateOccurrences(const char grid[][GRID_CAPACITY], std:
                                           OccurrenceLines lines);
 
 // One place for each of words 0 to wordCount - 1, in list order: a run of LINES_IN_DIRECTIONS
-// that reads the word from its first square. Where the word reads so in more than one place
-// (the fill spelled a copy, or the word is listed twice), the first by first and last square
-// that no earlier word took: each of them is a right answer. An empty word, or one that no run
-// spells, gets none. What an answer key of the placed words outlines.
+// that reads the word, in any of the level's directions, with its squares in the order the word
+// reads them, from `first` (its first letter) to `last`. Where the word reads so in more than
+// one place (the fill spelled a copy, or the word is listed twice), the first by first and last
+// square whose squares no earlier word took, so that two copies of a word, a palindrome or a
+// word and its reverse never share a place: each of them is a right answer. An empty word, or
+// one that no run spells on squares still free, gets none. What an answer key of the placed
+// words outlines.
 std::vector<Occurrence> locatePlacedWords(const char grid[][GRID_CAPACITY], std::uint32_t side,
                                           const char words[][MAX_WORD_LENGTH],
                                           std::uint32_t wordCount, std::uint32_t level);

@@ -1,11 +1,21 @@
-/* Faults for the sheet's output tests, preloaded into the sheet program (LD_PRELOAD):
- *   GLYPHGRID_FAULT_SIGNAL=CALL:N    raise signal N at the first call of CALL ("fsync" or
- *                                    "rename"), before the call itself
+/* Faults for the sheet's output tests, preloaded into the sheet program (LD_PRELOAD). The calls
+ * it wraps are the steps of writing a file: open or openat of a new file (O_TMPFILE, O_CREAT),
+ * fchmod, write (not to the standard streams), fsync, fork, send, linkat, renameat and unlinkat. Only
+ * the process started with it is touched, not a child it forks.
+ *   GLYPHGRID_FAULT_SIGNAL=CALL:N    raise signal N at the first call of CALL, before the call
+ *   GLYPHGRID_FAULT_STEP=K:N         raise signal N before the K-th step (1 is the first)
+ *   GLYPHGRID_FAULT_FAIL=CALL:E[:M]  the first (M-th) call of CALL fails with errno E, doing
+ *                                    nothing
+ *   GLYPHGRID_FAULT_SWAP=K:DIR:LINK  before the K-th step, the folder DIR is renamed DIR.moved
+ *                                    and a symbolic link to LINK is put in its place
  *   GLYPHGRID_FAULT_NO_TMPFILE=1     open with O_TMPFILE fails with EOPNOTSUPP, as on file
  *                                    systems without unnamed files
- *   GLYPHGRID_FAULT_LOG=PATH         appends the name of each of those calls to PATH, a line each
+ *   GLYPHGRID_FAULT_LOG=PATH         appends the name of each step to PATH, a line each
  */
 #define _GNU_SOURCE
+/* Both open and open64 are defined below: with 64-bit offsets asked for (Debian's future=+lfs
+ * on 32-bit machines), the headers would rename open to open64. */
+#undef _FILE_OFFSET_BITS
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -14,9 +24,43 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-static void noteCall(const char* call) {
+static pid_t startedPid;
+static long stepCount;
+static long failureCount; /* calls of the failing call so far */
+
+__attribute__((constructor)) static void rememberPid(void) {
+    startedPid = getpid();
+}
+
+static void swapFolder(const char* swap) {
+    char folder[4096];
+    const char* link = strchr(swap, ':');
+    if (link == NULL || (size_t)(link - swap) >= sizeof folder - 8) {
+        return;
+    }
+    memcpy(folder, swap, (size_t)(link - swap));
+    folder[link - swap] = '\0';
+    char moved[4096 + 8];
+    snprintf(moved, sizeof moved, "%s.moved", folder);
+    int (*realRename)(int, const char*, int, const char*);
+    *(void**)(&realRename) = dlsym(RTLD_NEXT, "renameat");
+    if (realRename(AT_FDCWD, folder, AT_FDCWD, moved) == 0) {
+        if (symlink(link + 1, folder) != 0) {
+            perror("symlink");
+        }
+    }
+}
+
+/* Counts a step of `call`; gives 1 when the call is to fail instead (errno set). */
+static int noteStep(const char* call) {
+    if (getpid() != startedPid) {
+        return 0;
+    }
+    ++stepCount;
     const char* log = getenv("GLYPHGRID_FAULT_LOG");
     if (log != NULL) {
         FILE* file = fopen(log, "a");
@@ -25,45 +69,64 @@ static void noteCall(const char* call) {
             fclose(file);
         }
     }
-    const char* fault = getenv("GLYPHGRID_FAULT_SIGNAL");
     const size_t length = strlen(call);
+    const char* swap = getenv("GLYPHGRID_FAULT_SWAP");
+    if (swap != NULL && atol(swap) == stepCount && strchr(swap, ':') != NULL) {
+        swapFolder(strchr(swap, ':') + 1);
+    }
+    const char* step = getenv("GLYPHGRID_FAULT_STEP");
+    if (step != NULL && atol(step) == stepCount && strchr(step, ':') != NULL) {
+        raise(atoi(strchr(step, ':') + 1));
+    }
+    const char* fault = getenv("GLYPHGRID_FAULT_SIGNAL");
     if (fault != NULL && strncmp(fault, call, length) == 0 && fault[length] == ':') {
         raise(atoi(fault + length + 1));
     }
+    const char* failure = getenv("GLYPHGRID_FAULT_FAIL");
+    if (failure != NULL && strncmp(failure, call, length) == 0 && failure[length] == ':') {
+        const char* nth = strchr(failure + length + 1, ':');
+        if (++failureCount == (nth != NULL ? atol(nth + 1) : 1)) {
+            errno = atoi(failure + length + 1);
+            return 1;
+        }
+    }
+    return 0;
 }
 
-int fsync(int descriptor) {
-    noteCall("fsync");
-    int (*real)(int);
-    *(void**)(&real) = dlsym(RTLD_NEXT, "fsync");
-    return real(descriptor);
+static int isNewFile(int flags) {
+    return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
 }
 
-int rename(const char* from, const char* to) {
-    noteCall("rename");
-    int (*real)(const char*, const char*);
-    *(void**)(&real) = dlsym(RTLD_NEXT, "rename");
-    return real(from, to);
-}
+/* open and open64 come with NO_FOLDER, openat and openat64 with their folder. */
+static const int NO_FOLDER = -2;
 
-static int openWith(const char* name, const char* path, int flags, va_list arguments) {
+static int openWith(const char* name, int folder, const char* path, int flags,
+                    va_list arguments) {
     mode_t mode = 0;
-    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    if (isNewFile(flags)) {
         mode = (mode_t)va_arg(arguments, int);
     }
     if ((flags & O_TMPFILE) == O_TMPFILE && getenv("GLYPHGRID_FAULT_NO_TMPFILE") != NULL) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    int (*real)(const char*, int, ...);
+    if (isNewFile(flags) && noteStep(folder == NO_FOLDER ? "open" : "openat") != 0) {
+        return -1;
+    }
+    if (folder == NO_FOLDER) {
+        int (*real)(const char*, int, ...);
+        *(void**)(&real) = dlsym(RTLD_NEXT, name);
+        return real(path, flags, mode);
+    }
+    int (*real)(int, const char*, int, ...);
     *(void**)(&real) = dlsym(RTLD_NEXT, name);
-    return real(path, flags, mode);
+    return real(folder, path, flags, mode);
 }
 
 int open(const char* path, int flags, ...) {
     va_list arguments;
     va_start(arguments, flags);
-    const int descriptor = openWith("open", path, flags, arguments);
+    const int descriptor = openWith("open", NO_FOLDER, path, flags, arguments);
     va_end(arguments);
     return descriptor;
 }
@@ -71,7 +134,95 @@ int open(const char* path, int flags, ...) {
 int open64(const char* path, int flags, ...) {
     va_list arguments;
     va_start(arguments, flags);
-    const int descriptor = openWith("open64", path, flags, arguments);
+    const int descriptor = openWith("open64", NO_FOLDER, path, flags, arguments);
     va_end(arguments);
     return descriptor;
+}
+
+int openat(int folder, const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const int descriptor = openWith("openat", folder, path, flags, arguments);
+    va_end(arguments);
+    return descriptor;
+}
+
+int openat64(int folder, const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const int descriptor = openWith("openat64", folder, path, flags, arguments);
+    va_end(arguments);
+    return descriptor;
+}
+
+int fchmod(int descriptor, mode_t mode) {
+    if (noteStep("fchmod") != 0) {
+        return -1;
+    }
+    int (*real)(int, mode_t);
+    *(void**)(&real) = dlsym(RTLD_NEXT, "fchmod");
+    return real(descriptor, mode);
+}
+
+ssize_t write(int descriptor, const void* bytes, size_t size) {
+    if (descriptor > 2 && noteStep("write") != 0) {
+        return -1;
+    }
+    ssize_t (*real)(int, const void*, size_t);
+    *(void**)(&real) = dlsym(RTLD_NEXT, "write");
+    return real(descriptor, bytes, size);
+}
+
+int fsync(int descriptor) {
+    if (noteStep("fsync") != 0) {
+        return -1;
+    }
+    int (*real)(int);
+    *(void**)(&real) = dlsym(RTLD_NEXT, "fsync");
+    return real(descriptor);
+}
+
+pid_t fork(void) {
+    if (noteStep("fork") != 0) {
+        return -1;
+    }
+    pid_t (*real)(void);
+    *(void**)(&real) = dlsym(RTLD_NEXT, "fork");
+    return real();
+}
+
+ssize_t send(int socket, const void* bytes, size_t size, int flags) {
+    if (noteStep("send") != 0) {
+        return -1;
+    }
+    ssize_t (*real)(int, const void*, size_t, int);
+    *(void**)(&real) = dlsym(RTLD_NEXT, "send");
+    return real(socket, bytes, size, flags);
+}
+
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) {
+    if (noteStep("linkat") != 0) {
+        return -1;
+    }
+    int (*real)(int, const char*, int, const char*, int);
+    *(void**)(&real) = dlsym(RTLD_NEXT, "linkat");
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+    if (noteStep("renameat") != 0) {
+        return -1;
+    }
+    int (*real)(int, const char*, int, const char*);
+    *(void**)(&real) = dlsym(RTLD_NEXT, "renameat");
+    return real(fromFolder, from, toFolder, to);
+}
+
+int unlinkat(int folder, const char* path, int flags) {
+    if (noteStep("unlinkat") != 0) {
+        return -1;
+    }
+    int (*real)(int, const char*, int);
+    *(void**)(&real) = dlsym(RTLD_NEXT, "unlinkat");
+    return real(folder, path, flags);
 }
