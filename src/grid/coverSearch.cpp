@@ -143,7 +143,8 @@ int collectChoices(Cover& cover, std::vector<Choice>& choices) {
     cover.steps += book.wordCount;
     std::uint32_t square = cover.squareCount;
     if (cover.openSquares <= cover.lettersLeft) {
-        // The first open square of this run's order, unless one has fewer than two ways left.
+        // The first open square of this run's order, unless one has fewer than two ways left;
+        // one with none is a dead end.
         for (std::uint32_t k = 0; k < cover.squareCount; ++k) {
             const std::uint32_t other = cover.squareOrder[k];
             if (!isOpenSquare(cover, other)) {
@@ -152,17 +153,14 @@ int collectChoices(Cover& cover, std::vector<Choice>& choices) {
             if (book.coverCount[other] == 0) {
                 return 0;
             }
-            if (square == cover.squareCount || book.coverCount[other] == 1) {
+            if (square == cover.squareCount || book.coverCount[other] < book.coverCount[square]) {
                 square = other;
-                if (book.coverCount[other] == 1) {
-                    break;
-                }
             }
         }
         cover.steps += cover.squareCount / 4 + 1;
     }
     if (square != cover.squareCount &&
-        (book.openCount[word] > 1 || book.coverCount[square] == 1)) {
+        book.coverCount[square] <= book.openCount[word]) {
         const std::uint32_t n = cover.n;
         const auto row = static_cast<int>(square / n);
         const auto column = static_cast<int>(square % n);
