@@ -110,19 +110,25 @@ void takeBack(Cover& cover, const Marks& marks) {
     cover.isDeadEnd = 0;
 }
 
-// The rank of a place among the choices: the most letters crossed first, then the word's
-// preferred direction, then the longest words, then this run's order.
-std::uint32_t rankOf(Cover& cover, std::uint32_t word, std::uint32_t slot) {
+// Adds `word` at `slot` to the choices, ranked: the most letters crossed first, then the
+// word's preferred direction, then the longest words, then this run's order. A place that
+// writes no letter while a copy of the word is placed is left out.
+void addChoice(Cover& cover, std::uint32_t word, std::uint32_t slot, std::vector<Choice>& choices) {
     const SlotBook& book = cover.book;
     std::uint32_t crossings = 0;
     for (std::uint32_t i = 0; i < book.lengths[word]; ++i) {
         crossings += cellOf(cover, book.squareOf(slot, i)) != '\0' ? 1 : 0;
     }
+    if (book.isCopyPlace(word, book.lengths[word] - crossings)) {
+        return;
+    }
     const std::vector<std::uint32_t>& preferred = cover.task->preferred;
     const std::uint32_t isPreferred =
         !preferred.empty() && slot / cover.squareCount == preferred[word] ? 1 : 0;
-    return ((MAX_WORD_LENGTH - crossings) << 24) | ((1 - isPreferred) << 23) |
-           ((MAX_WORD_LENGTH - book.lengths[word]) << 16) | (cover.random() & 0xFFFF);
+    const auto tie = static_cast<std::uint32_t>(cover.random() & 0xFFFF);
+    choices.push_back({word, slot,
+                       ((MAX_WORD_LENGTH - crossings) << 24) | ((1 - isPreferred) << 23) |
+                           ((MAX_WORD_LENGTH - book.lengths[word]) << 16) | tie});
 }
 
 // The choices at this node into `choices`: the places of the most constrained word, or the
@@ -182,7 +188,7 @@ int collectChoices(Cover& cover, std::vector<Choice>& choices) {
                                                static_cast<std::uint32_t>(startRow) * n +
                                                static_cast<std::uint32_t>(startColumn);
                     if (open[slot] != 0) {
-                        choices.push_back({other, slot, rankOf(cover, other, slot)});
+                        addChoice(cover, other, slot, choices);
                     }
                 }
             }
@@ -191,7 +197,7 @@ int collectChoices(Cover& cover, std::vector<Choice>& choices) {
         const std::uint8_t* open = book.openOf(word);
         for (std::uint32_t slot = 0; slot < book.slotCount; ++slot) {
             if (open[slot] != 0) {
-                choices.push_back({word, slot, rankOf(cover, word, slot)});
+                addChoice(cover, word, slot, choices);
             }
         }
         cover.steps += book.slotCount / 8 + 1;
