@@ -38,6 +38,10 @@ constexpr std::int32_t HELP_FONT_SIZE = 16;  // apart from the list's 18
 constexpr float HELP_MARGIN = 20.0f;   // from the window's sides and the grid's top to the box
 constexpr float HELP_PADDING = 16.0f;  // from the box's edge to its text
 constexpr float HELP_LINE_STEP = 23.0f;
+// NOTE: A window shown at another scale draws its text at a whole font size with whole-pixel
+// advances, which makes a line up to 12.7 % wider than MeasureText gives (at scales 0.69 and
+// 1.88 of this font and size): the box's lines keep that much room.
+constexpr float HELP_SCALE_ALLOWANCE = 1.13f;
 
 constexpr const char* WINDOW_TITLE = "Glyphgrid";
 constexpr const char* HELPER_TEXT =
@@ -475,8 +479,32 @@ void drawAll(const GameScreen& game, int isAllFound) {
 
 // ---- The F1 box ------------------------------------------------------------------------------
 
-// The bytes of the longest start of `line` no wider than `width` pixels, ending before its
-// last blank there when it has one; else cut between two characters, one at the least.
+// The last end of an argument of `line` at or before byte `limit`, reading `line` as a shell
+// reads a command: a blank outside quotes after some non-blank, so that a quoted path keeps its
+// blanks; 0 when there is none.
+std::size_t lastArgumentEnd(const std::string& line, std::size_t limit) {
+    std::size_t last = 0;
+    bool isQuoted = false;
+    bool isWordSeen = false;
+    for (std::size_t at = 0; at < line.size() && at <= limit; ++at) {
+        const char c = line[at];
+        if (isQuoted) {
+            isQuoted = c != '\'';
+        } else if (c == '\'') {
+            isQuoted = true;
+        } else if (c == '\\') {
+            ++at;  // the character after a backslash is a character of the word
+        } else if (c == ' ' && isWordSeen) {
+            last = at;
+        }
+        isWordSeen = isWordSeen || c != ' ';
+    }
+    return last;
+}
+
+// The bytes of the longest start of `line` no wider than `width` pixels, ending at the last
+// argument's end there when it has one; else, for an argument wider than a whole line, after
+// its last '/' there, else between two characters, one at the least.
 std::size_t fittingLength(const std::string& line, int width) {
     if (MeasureText(line.c_str(), HELP_FONT_SIZE) <= width) {
         return line.size();
@@ -493,11 +521,12 @@ std::size_t fittingLength(const std::string& line, int width) {
         }
         fits = end;
     }
-    const std::size_t blank = fits == 0 ? std::string::npos : line.rfind(' ', fits);
-    if (blank != std::string::npos && blank > 0) {
-        return blank;
+    std::size_t cut = lastArgumentEnd(line, fits);
+    if (cut == 0 && fits > 0) {
+        const std::size_t slash = line.rfind('/', fits - 1);
+        cut = slash != std::string::npos && slash > 0 ? slash + 1 : 0;
     }
-    return std::max<std::size_t>(fits, 1);
+    return cut > 0 ? cut : std::max<std::size_t>(fits, 1);
 }
 
 // Appends the lines of `text` to the box, each broken into lines no wider than `width`
@@ -524,7 +553,7 @@ void showHelpBox(HelpBox* help, const char* text, const CharSquarePanel& squareP
     help->bounds.x = HELP_MARGIN;
     help->bounds.y = squarePanel.bounds.y + HELP_MARGIN;
     help->bounds.width = windowWidth - 2.0f * HELP_MARGIN;
-    wrapHelpText(help, text, help->bounds.width - 2.0f * HELP_PADDING);
+    wrapHelpText(help, text, (help->bounds.width - 2.0f * HELP_PADDING) / HELP_SCALE_ALLOWANCE);
     help->bounds.height =
         2.0f * HELP_PADDING + static_cast<float>(help->lineCount) * HELP_LINE_STEP - 8.0f;
     help->isShown = 1;
