@@ -43,7 +43,13 @@ constexpr float HELP_LINE_STEP = 23.0f;
 // 1.88 of this font and size): the box's lines keep that much room.
 constexpr float HELP_SCALE_ALLOWANCE = 1.13f;
 
+constexpr std::uint32_t NOTICE_TEXT_SIZE = 1024;  // bytes of the search's notice
+constexpr std::int32_t NOTICE_FRAMES = 300;  // frames a notice stays once its search is over
+constexpr int INDICATOR_WIDTH = 60;  // of the bar that moves while the search goes on, pixels
+constexpr int INDICATOR_STEP = 8;    // pixels it moves a frame
+
 constexpr const char* WINDOW_TITLE = "Glyphgrid";
+constexpr const char* SEARCH_TEXT = "Looking for a new puzzle ...";
 constexpr const char* HELPER_TEXT =
     "Please search below for the words located at the bottom \n"
     "and draw a line exactly on the desired characters ...";
@@ -116,6 +122,13 @@ struct GameScreen {
     const GameOptions* options;
     PlayState play;
     char typedCode[5];  // the low bytes of the last four characters typed, oldest first
+    std::uint32_t frameCount;  // frames drawn
+    // The search for the next puzzle (options->search): its notice over the grid, with the
+    // search's lines so far, shown while it looks and for NOTICE_FRAMES frames after.
+    HelpBox notice;
+    char noticeText[NOTICE_TEXT_SIZE];
+    std::int32_t isSearching;
+    std::int32_t noticeFrames;  // frames the notice still stays once the search is over
 };
 
 // raylib takes integer pixels; every sum is formed in float first and cut toward zero here.
@@ -464,12 +477,27 @@ void drawHelpBox(const HelpBox& help) {
     }
 }
 
+// While the search goes on, a yellow bar moves along the notice's foot, a step each frame.
+void drawSearchIndicator(const GameScreen& game) {
+    const Rectangle& box = game.notice.bounds;
+    const int room = toPixel(box.width - 2.0f * HELP_PADDING) - INDICATOR_WIDTH;
+    const auto step = static_cast<int>(game.frameCount % 1000u) * INDICATOR_STEP;
+    DrawRectangle(toPixel(box.x + HELP_PADDING) + (room > 0 ? step % room : 0),
+                  toPixel(box.y + box.height - 12.0f), INDICATOR_WIDTH, 4, YELLOW);
+}
+
 void drawAll(const GameScreen& game, int isAllFound) {
     BeginDrawing();
     ClearBackground(BLACK);
     drawGameContent(game);
     if (isAllFound != 0) {
         drawSuccessContent(game.message);
+    }
+    if (game.notice.isShown != 0) {
+        drawHelpBox(game.notice);
+        if (game.isSearching != 0) {
+            drawSearchIndicator(game);
+        }
     }
     if (game.help.isShown != 0) {
         drawHelpBox(game.help);  // over everything else
@@ -594,6 +622,49 @@ int handleHelpInput(GameScreen* game) {
     return 0;
 }
 
+// ---- The search for the next puzzle ----------------------------------------------------------
+
+// Shows the notice with its text as it now stands.
+void showNotice(GameScreen* game) {
+    showHelpBox(&game->notice, game->noticeText, game->squarePanel, game->width);
+}
+
+// Ctrl+N with a search: starts it, unless one goes on already, and shows that it looks.
+void startSearch(GameScreen* game) {
+    if (game->isSearching != 0) {
+        return;
+    }
+    game->options->search->start();
+    game->isSearching = 1;
+    std::snprintf(game->noticeText, NOTICE_TEXT_SIZE, "%s", SEARCH_TEXT);
+    showNotice(game);
+}
+
+// Takes what the search has come to since the last frame: each number skipped and a puzzle
+// that stays is a line of the notice; gives 1 once the next puzzle is built.
+int followSearch(GameScreen* game, std::string* message) {
+    if (game->isSearching == 0) {
+        game->noticeFrames = std::max(game->noticeFrames - 1, 0);
+        game->notice.isShown = game->noticeFrames > 0 ? game->notice.isShown : 0;
+        return 0;
+    }
+    for (SearchEvent event = game->options->search->poll(message); event != SEARCH_GOING;
+         event = game->options->search->poll(message)) {
+        if (event == SEARCH_BUILT) {
+            return 1;
+        }
+        const std::size_t used = std::strlen(game->noticeText);
+        std::snprintf(game->noticeText + used, NOTICE_TEXT_SIZE - used, "\n%s", message->c_str());
+        showNotice(game);
+        if (event == SEARCH_KEPT) {
+            game->isSearching = 0;
+            game->noticeFrames = NOTICE_FRAMES;
+            break;
+        }
+    }
+    return 0;
+}
+
 // ---- Frame loop ------------------------------------------------------------------------------
 
 // 1 when a Control key is held in this frame or was let go in it.
@@ -667,6 +738,7 @@ int gameLoop(GameScreen* game) {
         SetTargetFPS(TARGET_FPS);
     }
     int isFirstFrame = 1;
+    std::string searchMessage;
     while (!WindowShouldClose()) {
         if (isFirstFrame != 0) {
             tellGridShown(*game);
@@ -680,9 +752,16 @@ int gameLoop(GameScreen* game) {
         // NOTE: Asked after drawing, from the input that EndDrawing has just read: the next
         // game's first frame then reads input anew before it asks again, so one press of N
         // starts one game.
+        ++game->frameCount;
+        if (game->options->search != nullptr && followSearch(game, &searchMessage) != 0) {
+            return GAME_NEW_PUZZLE;
+        }
         if (isNewPuzzleAsked() != 0) {
             makeMove(game, moveOf(MOVE_NEW_PUZZLE));
-            return GAME_NEW_PUZZLE;
+            if (game->options->search == nullptr) {
+                return GAME_NEW_PUZZLE;
+            }
+            startSearch(game);
         }
     }
     CloseWindow();
