@@ -32,6 +32,8 @@ for try in 1 2 3; do
   mkdir -p "$root"
   sleep $((try * 10))
 done
+# apt inside the root retries a download the mirror fails to deliver at once.
+echo 'Acquire::Retries "3";' >"$root/etc/apt/apt.conf.d/80glyphgrid-retries"
 if [ -n "$cache" ]; then
   mkdir -p "$(dirname "$cache")"
   tar -C "$root" --numeric-owner -cpf "$cache.partial" . && mv "$cache.partial" "$cache"
