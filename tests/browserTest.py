@@ -772,7 +772,8 @@ class BrowserPage(PageTest):
             lambda: self.driver.find_element(By.ID, "messages").text != "", "a message")
         self.assertTrue(self.driver.find_element(By.ID, "messages").text.startswith(
             "This puzzle link cannot be read: it carries more than the 100 words"))
-        self.assertLess(peak, 32 * 1024 * 1024)
+        # 3 MB: the address itself (decoding it would take 35 MB more).
+        self.assertLess(peak, 16 * 1024 * 1024)
 
     def test_drags_by_mouse_touch_and_pen_find_words_and_the_cheat_code_shades_the_rest(self):
         grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
