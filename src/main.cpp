@@ -11,44 +11,22 @@
 #include <string>
 #include <system_error>
 
-#include <sys/stat.h>
-
-#include "game.h"
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
-#include "input.h"
-#include "words/letters.h"
-#include "puzzle/options.h"
-#include "grid/placement.h"
 #include "play/playReport.h"
+#include "puzzle/options.h"
 #include "puzzle/puzzleExport.h"
-#include "words/wordPick.h"
+#include "puzzle/puzzlePipeline.h"
 
 namespace {
 
 constexpr const char* PROGRAM_NAME = "glyphgrid";  // stands in for a missing argv[0]
 
 #ifdef GLYPHGRID_ENGLISH_ENTRY
-constexpr const char* PLACEMENT_MESSAGE =
-    "Could only place %d of %d words. Possible solution is to choose a larger search field ...\n";
+constexpr PlacementWording PLACEMENT_WORDING = PLACEMENT_ENGLISH;
 #else
-// UTF-8: the o with diaeresis is the two bytes C3 B6.
-constexpr const char* PLACEMENT_MESSAGE = "konnte nicht alle W\xC3\xB6rter platzieren %d von %d \n";
+constexpr PlacementWording PLACEMENT_WORDING = PLACEMENT_GERMAN;
 #endif
-
-// Puzzle numbers tried in turn after a Ctrl+N before the puzzle played is kept.
-constexpr std::uint32_t NEW_PUZZLE_TRIES = 3;
-constexpr const char* PUZZLE_SKIPPED_MESSAGE =
-    "Puzzle %u skipped: the words could not all be placed in it within the search's bound\n";
-constexpr const char* PUZZLE_KEPT_MESSAGE =
-    "No new puzzle of these words could be placed; puzzle %u stays\n";
-
-// NOTE: fopen opens a directory for reading without complaint; its first read then fails, and
-// the game would start with no words. Such a stream counts as one that could not be opened.
-bool isDirectory(std::FILE* file) {
-    struct stat status {};
-    return fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 constexpr const char* HELP_TEXT =
     "Usage: %s [--puzzle N] [--level 1|2|3] [--size N] [--pick K] [--lowercase] WORD-FILE\n"
@@ -64,10 +42,11 @@ constexpr const char* HELP_TEXT =
     "or else Windows-1252; its words may hold Latin, Greek and Cyrillic letters, digits and\n"
     "punctuation, one square a letter.\n"
     "\n"
-    "Each puzzle has a number, written on standard output as \"Puzzle N\" when its window\n"
-    "shows (with its level and size when they are not 1 and 20): the same words, number, level\n"
-    "and size give the same grid again, here and in the browser (glyphgrid.html?list=NAME&\n"
-    "puzzle=N, where the page links to each puzzle it plays).\n"
+    "Each puzzle has a number, written on standard output when its window shows with the\n"
+    "command that plays it again (\"Puzzle N (level 2): glyphgrid --puzzle N --level 2 FILE\",\n"
+    "the level, size, pick and small letters when given, the file quoted for a shell): the\n"
+    "same words, number, level, size and pick give the same grid again, here and in the\n"
+    "browser (glyphgrid.html?list=NAME&puzzle=N, where the page links to each puzzle it plays).\n"
     "\n"
     "  --puzzle N, --puzzle=N  play puzzle N of WORD-FILE (0 to 4294967295); without it,\n"
     "                          the puzzle of the current second\n"
@@ -126,28 +105,45 @@ constexpr const char* LEVEL_HINTS[] = {
     "from either end.\n",
 };
 
-// The text of the F1 box: the keys, the puzzle's name and how to get the puzzle again.
-std::string helpBoxText(const char* name, const std::string& puzzleLine, std::uint32_t number,
-                        const PuzzleChoice& choice, const char* path) {
-    // The program as started, without its folder: the plain game plays the puzzle plain.
+// The program as started, without its folder: the plain game plays its puzzles plain.
+const char* programOf(const char* name) {
     const char* base = std::strrchr(name, '/') != nullptr ? std::strrchr(name, '/') + 1 : name;
-    const char* program = std::strcmp(base, "glyphgrid-plain") == 0 ? base : PROGRAM_NAME;
+    return std::strcmp(base, "glyphgrid-plain") == 0 ? base : PROGRAM_NAME;
+}
+
+// The text of the F1 box: the keys, the puzzle's name and how to get the puzzle again.
+std::string helpBoxText(const char* program, const std::string& name, const Puzzle& puzzle,
+                        const WordSource& source) {
+    const std::uint32_t level = source.choice.level;
     return "Find a word: press on its first letter, drag to its last one\n"
            "and let go. Or with the keys: the arrows move the cursor, Enter\n"
            "marks where the line starts and then where it ends, Backspace\n"
-           "drops the line.\n"
-           "Ctrl+N: a new puzzle.    Escape: the end of the game.\n" +
-           std::string(LEVEL_HINTS[choice.level <= MAX_LEVEL ? choice.level - 1 : 0]) + "\n" +
-           puzzleLine + "\n" + replayLines(program, puzzleArguments(number, choice), path) +
+           "drops the line.\n" +
+           frontEndKeys() + LEVEL_HINTS[level <= MAX_LEVEL ? level - 1 : 0] + "\n" + name +
+           "\n" + replayLines(program, puzzle.number, source.choice, source.path) +
            "\nAny key or a click closes this box.";
 }
 
-// The puzzle number of the next game: the current second, as a first start without the option
-// has it, or the second after `latest` (the latest number this run took) when the clock has
-// not passed it yet, so that every game of the run is a grid of its own.
-std::uint32_t nextPuzzleNumber(std::uint32_t latest) {
-    const auto now = static_cast<std::uint32_t>(std::time(nullptr));
-    return now > latest ? now : latest + 1;
+// Plays `puzzle` of `source` in the game window, named on standard output as it shows; gives
+// startGame's result.
+int playPuzzle(const char* program, Puzzle& puzzle, const WordSource& source) {
+    const PuzzleChoice& choice = source.choice;
+    exportPuzzle(puzzle.grid, choice.size, puzzle.words, puzzle.wordCount, puzzle.letters,
+                 choice.level, choice.isLowercase);
+    // Level and size stay for every puzzle of the run; only the number moves on.
+    const std::string name = puzzleName(puzzle.number, choice);
+    const std::string puzzleLine =
+        announcedLine(name, replayCommand(program, puzzle.number, choice, source.path));
+    const std::string helpText = helpBoxText(program, name, puzzle, source);
+    GameOptions gameOptions;
+    gameOptions.puzzleLine = puzzleLine.c_str();
+    gameOptions.level = choice.level;
+    gameOptions.letters = &puzzle.letters;
+    gameOptions.isLowercase = choice.isLowercase;
+    gameOptions.helpText = helpText.c_str();
+    gameOptions.report = frontEndReport();
+    return startGame(puzzle.grid, choice.size, puzzle.words, puzzle.wordCount, WINDOW_SIZE,
+                     gameOptions);
 }
 
 }  // namespace
@@ -172,11 +168,11 @@ int main(int argc, char* argv[]) {
         argv = menuArguments;
     }
     // The options come before the word file, in any order; a later one overrides an earlier.
-    PuzzleChoice choice;
+    ProgramChoice choice;
     int next = 1;
     for (; !isMenuStart && next < argc; ++next) {
         char message[OPTION_MESSAGE_SIZE];
-        const OptionResult result = readPuzzleOption(argc, argv, &next, &choice, message);
+        const OptionResult result = readOption(PROGRAM_GAME, argc, argv, &next, &choice, message);
         if (result == OPTION_REFUSED) {
             std::fputs(message, stderr);
             return 1;
@@ -188,7 +184,8 @@ int main(int argc, char* argv[]) {
     // Without the option the puzzle is the current second's, as the generator's own seeding
     // would have it.
     const auto startSecond = static_cast<std::uint32_t>(std::time(nullptr));
-    std::uint32_t puzzleNumber = choice.hasNumber != 0 ? choice.number : startSecond;
+    const std::uint32_t number =
+        choice.puzzle.hasNumber != 0 ? choice.puzzle.number : startSecond;
     if (argc != next + 1) {
         std::fprintf(stderr, "Usage: %s <path to file with search words>\n", name);
         return 1;
@@ -197,75 +194,34 @@ int main(int argc, char* argv[]) {
     if (next == 1 && !isMenuStart && answersOption(path, name)) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
-    std::FILE* file = std::fopen(path, "r");
-    if (file != nullptr && isDirectory(file)) {
-        std::fclose(file);
-        file = nullptr;
-    }
-    if (file == nullptr) {
-        std::fprintf(stderr, "Could not open file %s for reading ...\n", path);
+    // The bank and the two puzzles (the one played and the next one being built) live until
+    // the game has ended.
+    static WordSource source;
+    std::string message;
+    const int isRead = readWordSource(path, choice.puzzle, EMPTY_LIST_PLAYED, &source, &message);
+    std::fputs(message.c_str(), stderr);
+    if (isRead == 0) {
         return 1;
     }
-
-    // The arrays and the table live until the game has ended; readWordFile and buildGlyphgrid
-    // write every part of them that is read later.
-    LetterGrid grid;
-    WordList words;
-    LetterTable letters;
-    // With --pick the whole bank is read, and each puzzle's words are picked from it by the
-    // puzzle's number; without it the first MAX_WORDS are the words of every puzzle.
-    static WordBank bank;
-    static LetterTable bankLetters;
-    const std::uint32_t readLimit = choice.pick != 0 ? MAX_BANK_WORDS : MAX_WORDS;
-    const WordFileReport report = choice.pick != 0
-                                      ? readWordFile(file, bank, readLimit, &bankLetters)
-                                      : readWordFile(file, words, readLimit, &letters);
-    std::fclose(file);
-    if (report.status != READ_DONE) {
-        std::fputs(readFailureMessage(report, path).c_str(), stderr);
+    static Puzzle puzzles[2];
+    Puzzle* played = &puzzles[0];
+    if (buildPuzzle(source, number, played) == 0) {
+        std::fputs(placementMessage(PLACEMENT_WORDING, played->placed, played->words,
+                                    played->wordCount, choice.puzzle.size, played->letters)
+                       .c_str(),
+                   stderr);
         return 1;
     }
-    const std::uint32_t bankCount = report.count;
-    std::uint32_t count = choice.pick != 0 ? pickWords(bank, bankCount, &bankLetters, choice.pick,
-                                                       puzzleNumber, words, &letters)
-                                           : report.count;
-    if (report.hasMoreWords != 0) {
-        std::fputs(moreWordsMessage(path, readLimit).c_str(), stderr);
-    }
-    // A list of other letters than A-Z fills its grid with its own alphabet and characters.
-    char fill[MAX_FILL_LETTERS + 1];
-    setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
 
     // NOTE: The game names each puzzle on standard output and goes on playing. When whoever read
     // that output has gone (`glyphgrid words.txt | head -1`), a later line must be lost, not end
     // the game by SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
-    // A number given for a later second than now is not one the clock would give in this run,
-    // so it does not hold the next games' numbers back.
-    std::uint32_t latest = puzzleNumber <= startSecond ? puzzleNumber : 0;
-    seedGlyphgrid(puzzleNumber);
-    // A list that fits is always placed; only a word longer than the side, or a list the search
-    // cannot place within its bound, leaves words out.
-    const std::uint32_t placed = buildGlyphgrid(grid, choice.size, words, count, choice.level);
-    if (placed != count) {
-        std::fprintf(stderr, PLACEMENT_MESSAGE, static_cast<int>(placed), static_cast<int>(count));
-        std::fputs(placementExplanation(words, count, choice.size, &letters).c_str(), stderr);
-        return 1;
-    }
+    PuzzleRun run = startPuzzleRun(number, startSecond);
+    const char* program = programOf(name);
     // One game a round; the game asks for the next one (Ctrl+N) with its window kept open.
     for (;;) {
-        exportPuzzle(grid, choice.size, words, count, letters, choice.level, choice.isLowercase);
-        // Level and size stay for every puzzle of the run; only the number moves on.
-        const std::string puzzleLine = puzzleName(puzzleNumber, choice);
-        GameOptions gameOptions;
-        gameOptions.puzzleLine = puzzleLine.c_str();
-        gameOptions.level = choice.level;
-        gameOptions.letters = &letters;
-        gameOptions.isLowercase = choice.isLowercase;
-        const std::string helpText = helpBoxText(name, puzzleLine, puzzleNumber, choice, path);
-        gameOptions.helpText = helpText.c_str();
-        gameOptions.report = frontEndReport();
-        const int end = startGame(grid, choice.size, words, count, WINDOW_SIZE, gameOptions);
+        const int end = playPuzzle(program, *played, source);
         if (end == GAME_NO_WINDOW) {
             std::fprintf(stderr, "Could not open the game window ...\n");
             return 1;
@@ -275,36 +231,17 @@ int main(int argc, char* argv[]) {
         }
         // A new puzzle never ends the game: a number the search cannot place is skipped for the
         // next, and after NEW_PUZZLE_TRIES of them the puzzle played stays.
-        static LetterGrid played;
-        static WordList playedWords;
-        static LetterTable playedLetters;
-        std::memcpy(played, grid, sizeof played);
-        std::memcpy(playedWords, words, sizeof playedWords);
-        playedLetters = letters;
-        const std::uint32_t playedCount = count;
-        bool isBuilt = false;
-        for (std::uint32_t tried = 0; tried < NEW_PUZZLE_TRIES && !isBuilt; ++tried) {
-            const std::uint32_t candidate = nextPuzzleNumber(latest);
-            latest = candidate;
-            if (choice.pick != 0) {
-                count = pickWords(bank, bankCount, &bankLetters, choice.pick, candidate, words,
-                                  &letters);
-                setGlyphgridFill(fill, makeFillLetters(&letters, words, count, fill));
+        Puzzle* candidate = played == &puzzles[0] ? &puzzles[1] : &puzzles[0];
+        for (std::uint32_t tried = 0;; ++tried) {
+            const PuzzleTry result =
+                tryNextPuzzle(source, played->number, tried, &run, candidate, &message);
+            std::fputs(message.c_str(), stderr);
+            if (result == TRY_BUILT) {
+                played = candidate;
             }
-            seedGlyphgrid(candidate);
-            isBuilt = buildGlyphgrid(grid, choice.size, words, count, choice.level) == count;
-            if (isBuilt) {
-                puzzleNumber = candidate;
-            } else {
-                std::fprintf(stderr, PUZZLE_SKIPPED_MESSAGE, candidate);
+            if (result != TRY_SKIPPED) {
+                break;
             }
-        }
-        if (!isBuilt) {
-            std::memcpy(grid, played, sizeof played);
-            std::memcpy(words, playedWords, sizeof playedWords);
-            letters = playedLetters;
-            count = playedCount;
-            std::fprintf(stderr, PUZZLE_KEPT_MESSAGE, puzzleNumber);
         }
     }
 }

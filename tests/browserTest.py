@@ -557,6 +557,26 @@ class BrowserPage(PageTest):
                      "Puzzle %d" % (PINNED_SECONDS + 1000), "the next puzzle")
         self.assertNotEqual(self.playedWords(), picked)
 
+    def test_a_link_names_everything_that_makes_the_puzzle_and_reopens_the_desktops_grid(self):
+        # List, number, level, size, words picked and small letters: the desktop's
+        # "glyphgrid --puzzle 9000 --level 2 --size 12 --pick 4 --lowercase kitchen.txt".
+        address = (self.address +
+                   "?list=kitchen&level=2&size=12&pick=4&puzzle=9000&lowercase=1")
+        self.driver.get(address)
+        self.waitForGame()
+        picked = self.playedWords()
+        self.assertEqual(len(picked), 4)
+        rows, _, frame = expectedGame(self.wordFile("\n".join(picked) + "\n"), self.scale, 9000,
+                                      2, 12, True)
+        self.assertEqual(self.driver.execute_script("return page.grid;"), rows)
+        self.assertCanvasShows(frame)
+        self.assertEqual(self.shownPuzzle(), ("Puzzle 9000 (level 2, size 12)", address))
+        self.reopenInFreshBrowser(address, PINNED_SECONDS + 1000)
+        self.waitForGame()
+        self.assertEqual(self.playedWords(), picked)
+        self.assertEqual(self.driver.execute_script("return page.grid;"), rows)
+        self.assertCanvasShows(frame)
+
     def test_pick_reads_a_bank_of_ones_own_beyond_the_hundredth_word(self):
         bank = ["W%03d" % i for i in range(150)]
         self.driver.get(self.address)
@@ -617,6 +637,52 @@ class BrowserPage(PageTest):
         self.assertEqual(len(pages), 2, pages)
         self.assertEqual(pages[1][:2], ["animals", "Answer key: Puzzle %d" % puzzle])
         self.assertEqual([line.replace(" ", "") for line in pages[1][2:22]], grid)
+
+    def test_the_printed_key_marks_every_word_of_a_class_set_at_levels_2_and_3(self):
+        # 30 puzzles a level of the bundled animals, at sizes 10, 15 and 20 in turn, as a class
+        # set would print them: the key page's letters as the print shows them (black in a word,
+        # grey else). Read from the grid alone, every word (each copy of a word listed twice)
+        # must have a run of its own along one of the level's directions whose every square is
+        # black, and no black square may lie outside such a run. The game's locator is not asked.
+        directionsOf = {2: [(0, 1), (1, 0), (1, 1), (-1, 1)]}
+        directionsOf[3] = directionsOf[2] + [(-row, -col) for row, col in directionsOf[2]]
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        for level in (2, 3):
+            seen = set()
+            for puzzle in range(42, 72):
+                side = (10, 15, 20)[puzzle % 3]
+                with self.subTest(level=level, puzzle=puzzle, size=side):
+                    self.driver.get(self.address + "?list=animals&puzzle=%d&level=%d&size=%d"
+                                    % (puzzle, level, side))
+                    self.waitFor(lambda: self.driver.execute_script(
+                        "return document.querySelectorAll('#sheet .sheet-key td').length;")
+                        == side * side, "the printed key of puzzle %d" % puzzle)
+                    words, cells = self.driver.execute_script(
+                        "return [[...document.querySelectorAll('#sheet .sheet-words li')]"
+                        "    .map((item) => item.textContent),"
+                        "  [...document.querySelectorAll('#sheet .sheet-key td')]"
+                        "    .map((cell) => [cell.textContent, getComputedStyle(cell).color])];")
+                    grid = [[cells[row * side + col][0] for col in range(side)]
+                            for row in range(side)]
+                    black = {(row, col) for row in range(side) for col in range(side)
+                             if cells[row * side + col][1] == "rgb(0, 0, 0)"}
+                    covered = set()
+                    for word in set(words):
+                        places = set()
+                        for row in range(side):
+                            for col in range(side):
+                                for step in directionsOf[level]:
+                                    run = [(row + i * step[0], col + i * step[1])
+                                           for i in range(len(word))]
+                                    if all(0 <= r < side and 0 <= c < side and
+                                           grid[r][c] == letter and (r, c) in black
+                                           for (r, c), letter in zip(run, word)):
+                                        places.add(frozenset(run))
+                                        seen.add(step)
+                        self.assertGreaterEqual(len(places), words.count(word), word)
+                        covered.update(*places)
+                    self.assertEqual(black - covered, set())
+            self.assertEqual(seen, set(directionsOf[level]))
 
     def test_a_pasted_lists_link_carries_its_words_and_reopens_its_puzzle(self):
         text = "Otter, badger;lynx\n\n  emu\t"

@@ -1013,7 +1013,8 @@ TEST_F(GameWindow, PuzzleOptionShowsThatPuzzleWhateverTheClock) {
     ASSERT_STRNE(PUZZLE, PINNED_TIME);
     ASSERT_NO_FATAL_FAILURE(startGame(GAME_PROGRAM, bundledList(), {"--puzzle", PUZZLE}, PUZZLE));
     ASSERT_TRUE(waitForState("first frame of the puzzle"));
-    EXPECT_TRUE(waitForOutput(std::string("Puzzle ") + PUZZLE + "\n"));
+    EXPECT_TRUE(waitForOutput(std::string("Puzzle ") + PUZZLE + ": glyphgrid --puzzle " + PUZZLE +
+                              " " + bundledList() + "\n"));
     ASSERT_NO_FATAL_FAILURE(findByKeys(0, false, "Return"));
     ASSERT_TRUE(pressEscapeAndExpectExit());
 }
@@ -1025,9 +1026,14 @@ TEST_F(GameWindow, ControlNStartsANewPuzzleInTheSameWindow) {
     for (const char* program : {GAME_PROGRAM, PLAIN_PROGRAM}) {
         SCOPED_TRACE(program);
         const bool isPlain = program == PLAIN_PROGRAM;
+        // Each line names the puzzle and the command that plays it again.
+        const auto lineOf = [&](const std::string& number) {
+            return "Puzzle " + number + ": " + (isPlain ? "glyphgrid-plain" : "glyphgrid") +
+                   " --puzzle " + number + " " + bundledList() + "\n";
+        };
         ASSERT_NO_FATAL_FAILURE(startGame(program, bundledList()));
         ASSERT_TRUE(waitForState("first frame"));
-        ASSERT_TRUE(waitForOutput(std::string("Puzzle ") + PINNED_TIME + "\n"));
+        ASSERT_TRUE(waitForOutput(lineOf(PINNED_TIME)));
         ASSERT_NO_FATAL_FAILURE(findByKeys(0, false, "Return"));
         ASSERT_TRUE(typeCode(isPlain, true, "code typed"));
         const Window firstWindow = window_;
@@ -1038,7 +1044,7 @@ TEST_F(GameWindow, ControlNStartsANewPuzzleInTheSameWindow) {
         ASSERT_NO_FATAL_FAILURE(expectPuzzle(bundledList(), second.c_str()));
         ASSERT_NE(game_.grid, firstGrid);
         ASSERT_TRUE(waitForState("the new puzzle"));
-        EXPECT_TRUE(waitForOutput(std::string("Puzzle ") + PINNED_TIME + "\nPuzzle " + second + "\n"));
+        EXPECT_TRUE(waitForOutput(lineOf(PINNED_TIME) + lineOf(second)));
         EXPECT_EQ(screen_.findWindow("Glyphgrid", STEP_DEADLINE), firstWindow);
         EXPECT_EQ(screen_.sizeOf(window_), firstSize);
         const Occurrence place = occurrencesOf(game_, game_.words[1]).front();

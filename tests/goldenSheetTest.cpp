@@ -9,6 +9,7 @@
 
 #include "childProcess.h"
 #include "goldenTable.h"
+#include "sheetText.h"
 
 namespace {
 
@@ -24,25 +25,6 @@ std::string asPrinted(std::string row) {
         letter = (byte > 0x20 && byte < 0x7F) || byte >= 0x80 ? letter : '?';
     }
     return row;
-}
-
-// The `side` rows of the grid on page 1 of `pdf`: the lines after the one that says how to play
-// it and the name line under it, their blanks taken out.
-std::vector<std::string> pageOneRows(const std::string& pdf, std::size_t side) {
-    const ChildResult text =
-        runChild({"/usr/bin/pdftotext", "-raw", "-f", "1", "-l", "1", pdf, "-"});
-    EXPECT_EQ(text.status, 0) << text.errors;
-    std::istringstream lines(text.output);
-    std::vector<std::string> rows;
-    bool isInGrid = false;
-    for (std::string line; std::getline(lines, line) && rows.size() < side;) {
-        if (isInGrid && line != "Name Date") {
-            std::erase(line, ' ');
-            rows.push_back(line);
-        }
-        isInGrid = isInGrid || line.starts_with("Play it on a screen: ");
-    }
-    return rows;
 }
 
 class GoldenSheetTest : public testing::TestWithParam<GoldenList> {};

@@ -13,6 +13,7 @@
 #include "goldenTable.h"
 #include "input.h"
 #include "puzzle/options.h"
+#include "puzzle/puzzlePipeline.h"
 #include "grid/placement.h"
 
 namespace {
@@ -75,7 +76,10 @@ TEST_P(GoldenTest, TheEntryHandsTheGameTheGoldenGrid) {
         PuzzleChoice choice;
         choice.level = list.level;
         choice.size = list.size;
-        EXPECT_EQ(game.puzzleLine, puzzleName(puzzle.number, choice));
+        EXPECT_EQ(game.puzzleLine,
+                  puzzleName(puzzle.number, choice) + ": " +
+                      replayCommand("glyphgrid", puzzle.number, choice,
+                                    sourcePath(list.listPath).c_str()));
         EXPECT_EQ(game.words, list.words);
         const std::string difference = goldenGridDifference(puzzle.rows, game.rows);
         EXPECT_TRUE(difference.empty()) << difference;

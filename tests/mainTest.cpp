@@ -27,6 +27,7 @@
 #include "grid/placement.h"
 #include "words/wordPick.h"
 #include "placementLists.h"
+#include "replayCommands.h"
 
 namespace {
 
@@ -477,7 +478,13 @@ std::vector<std::string> gridOfList(std::uint32_t seed, const std::vector<std::s
     return squareRows(grid, GRID_SIZE);
 }
 
-// Each game the double was asked to start: its "Puzzle N" line and its rows.
+// The name of a puzzle's line on standard output, "Puzzle N (level L, size S): COMMAND": the
+// part before the command.
+std::string nameOf(const std::string& puzzleLine) {
+    return puzzleLine.substr(0, puzzleLine.find(": "));
+}
+
+// Each game the double was asked to start: the name of its "Puzzle N" line and its rows.
 struct PuzzleGame {
     std::string puzzleLine;
     std::vector<std::string> rows;
@@ -489,7 +496,7 @@ std::vector<PuzzleGame> puzzleGamesOf(const std::string& log) {
     std::string line;
     while (std::getline(lines, line)) {
         if (line.starts_with("puzzleLine ")) {
-            games.push_back({line.substr(11), {}});
+            games.push_back({nameOf(line.substr(11)), {}});
         } else if (line.starts_with("row ") && !games.empty()) {
             games.back().rows.push_back(line.substr(4));
         }
@@ -535,7 +542,9 @@ TEST_P(EntryTest, PuzzleOptionPlaysThatPuzzle) {
         EXPECT_EQ(result.errors, "");
         const StartGameCall call = entry.startGameCall();
         ASSERT_TRUE(call.isCalled);
-        EXPECT_EQ(call.values.at("puzzleLine"), "Puzzle " + std::to_string(c.number));
+        EXPECT_EQ(call.values.at("puzzleLine"), "Puzzle " + std::to_string(c.number) +
+                                                    ": glyphgrid --puzzle " +
+                                                    std::to_string(c.number) + " " + words);
         EXPECT_EQ(call.rows, gridOfPuzzle(c.number));
     }
 }
@@ -997,6 +1006,45 @@ TEST(NewPuzzle, NewPuzzlesOfTightListsArePlaced) {
         for (const PuzzleGame& game : games) {
             EXPECT_EQ(game.rows, gridOfList(numberOf(game.puzzleLine), list.words));
         }
+    }
+}
+
+// ---- Replay commands ------------------------------------------------------------------------
+
+// The standard output line and the F1 box's command play the same words and grid again, at
+// the same level and size, in small letters, naming exactly the file whatever its name.
+TEST(Replay, TheOutputLineAndTheF1BoxPlayThePuzzleAgain) {
+    using namespace replay;
+    const EntryRun entry(entries[0]);
+    const TempDir bin;
+    std::filesystem::create_symlink(entry.program(), bin.path() / "glyphgrid");
+    const std::string log = (entry.dir().path() / "startGame.log").string();
+    for (const char* name : REPLAY_NAMES) {
+        SCOPED_TRACE(name);
+        entry.dir().write(name, "cat dog emu fox gnu hen owl yak\n");
+        std::vector<std::string> arguments = {"--puzzle", "9000"};
+        arguments.insert(arguments.end(), REPLAY_OPTIONS.begin(), REPLAY_OPTIONS.end());
+        arguments.push_back(std::string(name[0] == '-' ? "./" : "") + name);
+        ASSERT_EQ(entry.runInDir(arguments).status, 0);
+        const ReplayedGame first = replayedGameOf(readFile(log));
+        ASSERT_EQ(first.words.size(), 4u);
+        EXPECT_EQ(first.lineCommand, first.playCommand);
+        EXPECT_NE(first.printCommand.find("glyphgrid-sheet --puzzle 9000 --level 2 --size 12 "
+                                          "--pick 4 --lowercase "),
+                  std::string::npos)
+            << first.printCommand;
+        for (const std::string& command : {first.lineCommand, first.playCommand}) {
+            SCOPED_TRACE(command);
+            std::filesystem::remove(log);
+            const ChildResult again = runPasted(command, entry.dir().path(), bin.path(), log);
+            EXPECT_EQ(again.status, 0) << again.errors;
+            const ReplayedGame replayed = replayedGameOf(readFile(log));
+            EXPECT_EQ(replayed.words, first.words);
+            EXPECT_EQ(replayed.rows, first.rows);
+            EXPECT_EQ(replayed.lowercase, "1");
+            EXPECT_EQ(replayed.lineCommand, first.lineCommand);
+        }
+        EXPECT_FALSE(std::filesystem::exists(entry.dir().path() / "PWNED"));
     }
 }
 

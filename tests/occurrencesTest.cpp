@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "raylib.h"
+#include "grid/directions.h"
 #include "grid/occurrences.h"
 
 namespace {
@@ -207,6 +208,82 @@ TEST(Occurrences, BeyondTheDirectionsLinesAreReadAlongTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(GridFixture(c.rows, c.words).located(c.level, LINES_ACCEPTED), c.expected);
+    }
+}
+
+// The placed word in each direction of levels 2 and 3, from a square near each corner (so that
+// it runs the whole way across a small grid) on grids of several sizes: the key's place is the
+// word's squares in the order it reads, first letter first. At level 2 the four directions of
+// level 3 alone (each a level-2 direction backwards) are not read.
+TEST(Occurrences, APlacedWordIsLocatedInEachDirectionOfItsLevelInTheOrderItReads) {
+    const std::string word = "HORSE";
+    for (const std::uint32_t side : {5u, 12u, 30u}) {
+        for (std::uint32_t k = 0; k < DIRECTION_COUNT; ++k) {
+            const Direction step = DIRECTIONS[k];
+            const std::uint32_t row = step.rowStep < 0 ? side - 1 : step.rowStep > 0 ? 0 : side / 2;
+            const std::uint32_t column =
+                step.columnStep < 0 ? side - 1 : step.columnStep > 0 ? 0 : side / 2;
+            GridFixture fixture(std::vector<std::string>(side, std::string(side, '.')), {word});
+            std::vector<std::uint32_t> squares;
+            for (std::uint32_t i = 0; i < word.size(); ++i) {
+                const std::uint32_t r = row + i * step.rowStep;
+                const std::uint32_t c = column + i * step.columnStep;
+                fixture.grid[r][c] = word[i];
+                squares.push_back(r * side + c);
+            }
+            for (const std::uint32_t level : {2u, 3u}) {
+                SCOPED_TRACE("side " + std::to_string(side) + ", direction " +
+                             std::to_string(k) + ", level " + std::to_string(level));
+                const std::vector<Occurrence> placed = locatePlacedWords(
+                    fixture.grid, side, fixture.words, fixture.count, level);
+                if (k >= directionCountOf(level)) {
+                    EXPECT_TRUE(placed.empty());
+                    continue;
+                }
+                ASSERT_EQ(placed.size(), 1u);
+                EXPECT_EQ(placed[0].squares, squares);
+                EXPECT_EQ(placed[0].first, squares.front());
+                EXPECT_EQ(placed[0].last, squares.back());
+            }
+        }
+    }
+}
+
+// Two copies of a word never share a place: each takes a place of its own while there is one,
+// and a copy left without one gets none. Nor do a palindrome read from either end, or a word
+// and its reverse at level 3, which read the same squares.
+TEST(Occurrences, CopiesOfAPlacedWordAreLocatedAtPlacesOfTheirOwn) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::vector<std::string> words;
+        std::uint32_t level;
+        std::vector<std::vector<std::uint32_t>> expected;  // each located word's squares
+    };
+    const Case cases[] = {
+        {"a word listed twice and placed twice", {"CAT..", ".....", "..T..", "..A..", "..C.."},
+         {"CAT", "CAT"}, 3, {{0, 1, 2}, {22, 17, 12}}},
+        {"a word listed twice and placed once", {"CAT..", ".....", ".....", ".....", "....."},
+         {"CAT", "CAT"}, 3, {{0, 1, 2}}},
+        {"a palindrome listed twice and placed once", {"ABA..", ".....", ".....", ".....",
+                                                       "....."},
+         {"ABA", "ABA"}, 3, {{0, 1, 2}}},
+        {"a word and its reverse on the same squares", {"TAC..", ".....", ".....", ".....",
+                                                        "....."},
+         {"CAT", "TAC"}, 3, {{2, 1, 0}}},
+        {"a word and its reverse on squares of their own", {"TAC..", ".....", "CAT..", ".....",
+                                                            "....."},
+         {"CAT", "TAC"}, 3, {{2, 1, 0}, {12, 11, 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GridFixture fixture(c.rows, c.words);
+        std::vector<std::vector<std::uint32_t>> located;
+        for (const Occurrence& place :
+             locatePlacedWords(fixture.grid, fixture.side, fixture.words, fixture.count, c.level)) {
+            located.push_back(place.squares);
+        }
+        EXPECT_EQ(located, c.expected);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testing/testInterface.h"
+#include "core/scale.h"
 #include "core/text.h"
 #include "raylib.h"
 
@@ -166,8 +167,8 @@ TEST(PlatformText, ScaledTextStaysInsideTheRowsOfItsLogicalLine) {
             SCOPED_TRACE("scale " + std::to_string(scale) + ", y " + std::to_string(y));
             const InkBox box = boxOf(drawnText(block, 10, y, 30, scale));
             ASSERT_LE(box.top, box.bottom) << "no ink";
-            EXPECT_GE(box.top, static_cast<int>(std::floor(y * scale + 0.5)));
-            EXPECT_LT(box.bottom, static_cast<int>(std::floor((y + 30) * scale + 0.5)));
+            EXPECT_GE(box.top, platform::toDevice(scale, 0, y));
+            EXPECT_LT(box.bottom, platform::toDevice(scale, 0, y + 30));
         }
     }
 }

@@ -21,6 +21,8 @@
 #include "grid/placement.h"
 #include "words/wordPick.h"
 #include "grid/occurrences.h"
+#include "replayCommands.h"
+#include "sheetText.h"
 
 namespace {
 
@@ -140,14 +142,20 @@ std::vector<std::vector<std::string>> pagesOf(const std::string& pdf) {
 const char* const TEN_WORDS =
     "cat dog horse zebra eagle\notter badger lion tiger penguin\n";
 
+// The paper's name is taken in any case, as it is written on packs of paper (A4, Letter).
 TEST(Sheet, EveryPageHasThePaperSize) {
     const struct {
         const char* option;
         const char* size;
-    } papers[] = {{"a4", "595.276 x 841.89 pts (A4)"}, {"letter", "612 x 792 pts (letter)"}};
+    } papers[] = {{"a4", "595.276 x 841.89 pts (A4)"}, {"letter", "612 x 792 pts (letter)"},
+                  {"A4", "595.276 x 841.89 pts (A4)"}, {"Letter", "612 x 792 pts (letter)"},
+                  {"=LETTER", "612 x 792 pts (letter)"}};
     for (const auto& paper : papers) {
         SCOPED_TRACE(paper.option);
-        const SheetFixture sheet(TEN_WORDS, 1, {"--paper", paper.option});
+        const SheetFixture sheet(TEN_WORDS, 1,
+                                 paper.option[0] == '='
+                                     ? std::vector<std::string>{std::string("--paper") + paper.option}
+                                     : std::vector<std::string>{"--paper", paper.option});
         const std::string info =
             poppler({"/usr/bin/pdfinfo", "-f", "1", "-l", "9", sheet.pdf});
         EXPECT_NE(info.find("Pages:           2\n"), std::string::npos) << info;
@@ -689,8 +697,8 @@ const FailureCase failureCases[] = {
      "Not a puzzle number: '+5' (a puzzle number is a whole number from 0 to 4294967295)\n"},
     {"an unknown paper", {"--paper", "a5", "WORDS"}, TEN_WORDS,
      "Not a paper size: 'a5' (a4 or letter)\n"},
-    {"a paper size in capitals", {"--paper=LETTER", "WORDS"}, TEN_WORDS,
-     "Not a paper size: 'LETTER' (a4 or letter)\n"},
+    {"a paper size near a known one", {"--paper=A4x", "WORDS"}, TEN_WORDS,
+     "Not a paper size: 'A4x' (a4 or letter)\n"},
     {"no paper size", {"WORDS", "--paper"}, TEN_WORDS,
      "The option --paper needs a paper size, a4 or letter\n"},
     {"no number of puzzles", {"WORDS", "--count"}, TEN_WORDS,
@@ -768,6 +776,82 @@ TEST(Sheet, AnExistingSheetIsReplacedOnlyByACompleteOne) {
     EXPECT_EQ(readFile(old).substr(0, 5), "%PDF-");
     EXPECT_EQ(filesIn(folder.path()),
               (std::vector<std::string>{"bad.txt", "sheet.pdf", "words.txt"}));
+}
+
+// ---- Replay commands ------------------------------------------------------------------------
+
+// The lines of every page of `pdf` that say how to play its puzzle on a screen, without
+// "Play it on a screen: ".
+std::vector<std::string> playCommandsOf(const std::string& pdf) {
+    const std::string prefix = "Play it on a screen: ";
+    std::vector<std::string> commands;
+    std::istringstream lines(poppler({"/usr/bin/pdftotext", "-raw", pdf, "-"}));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(prefix)) {
+            commands.push_back(line.substr(prefix.size()));
+        }
+    }
+    return commands;
+}
+
+// The sheet's header and its key's name the game's puzzle, and the game's "Print it" command
+// prints it: each, pasted into a shell in the list's folder, gives the same words and grid,
+// whatever the file's name (a line feed aside, which a printed line cannot hold).
+TEST(SheetReplay, TheHeaderTheKeyAndTheGamesPrintCommandGiveTheSamePuzzle) {
+    using namespace replay;
+    const TempDir folder;
+    const TempDir bin;
+    std::filesystem::create_symlink(GLYPHGRID_ENTRY_DOUBLE, bin.path() / "glyphgrid");
+    std::filesystem::create_symlink(SHEET, bin.path() / "glyphgrid-sheet");
+    const std::string log = (folder.path() / "startGame.log").string();
+    const std::string pdf = (folder.path() / "sheet.pdf").string();
+    for (const char* name : REPLAY_NAMES) {
+        if (std::strchr(name, '\n') != nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        folder.write(name, "cat dog emu fox gnu hen owl yak\n");
+        const std::string file = std::string(name[0] == '-' ? "./" : "") + name;
+        std::vector<std::string> game = {"/usr/bin/env", "-C", folder.path().string(),
+                                         GLYPHGRID_ENTRY_DOUBLE, "--puzzle", "9000"};
+        game.insert(game.end(), REPLAY_OPTIONS.begin(), REPLAY_OPTIONS.end());
+        game.push_back(file);
+        ASSERT_EQ(runChild(game, {"GLYPHGRID_START_GAME_LOG=" + log}).status, 0);
+        const ReplayedGame played = replayedGameOf(readFile(log));
+        ASSERT_EQ(played.rows.size(), 12u);
+
+        std::vector<std::string> sheet = {"/usr/bin/env", "-C", folder.path().string(),
+                                          SHEET, "--puzzle", "9000", "--output", pdf};
+        sheet.insert(sheet.end(), REPLAY_OPTIONS.begin(), REPLAY_OPTIONS.end());
+        sheet.push_back(file);
+        const ChildResult written = runChild(sheet);
+        ASSERT_EQ(written.status, 0) << written.errors;
+        const std::vector<std::string> commands = playCommandsOf(pdf);
+        ASSERT_EQ(commands.size(), 2u);  // the puzzle's page and its key's
+        EXPECT_EQ(commands[1], commands[0]);
+        EXPECT_EQ(commands[0], played.lineCommand);
+        std::filesystem::remove(log);
+        const ChildResult again = runPasted(commands[0], folder.path(), bin.path(), log);
+        EXPECT_EQ(again.status, 0) << again.errors;
+        const ReplayedGame replayed = replayedGameOf(readFile(log));
+        EXPECT_EQ(replayed.words, played.words);
+        EXPECT_EQ(replayed.rows, played.rows);
+        EXPECT_EQ(replayed.lowercase, "1");
+
+        // The game's own print command writes the sheet of the puzzle it shows, in small letters.
+        const ChildResult printed = runPasted(played.printCommand, folder.path(), bin.path(), log);
+        ASSERT_EQ(printed.status, 0) << printed.errors;
+        const std::string printedPdf =
+            (folder.path() / (std::filesystem::path(name).stem().string() + "-9000.pdf")).string();
+        std::vector<std::string> smallRows = played.rows;
+        for (std::string& row : smallRows) {
+            for (char& letter : row) {
+                letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+            }
+        }
+        EXPECT_EQ(pageOneRows(printedPdf, 12), smallRows);
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "PWNED"));
+    }
 }
 
 }  // namespace

@@ -79,6 +79,14 @@ void exportPuzzle(const char grid[][GRID_CAPACITY], std::uint32_t n,
                      static_cast<int>(shownRows.size()));
 }
 
-std::string replayLines(const char*, const std::string&, const char*) {
+std::string replayLines(const char*, std::uint32_t, const PuzzleChoice&, const char*) {
     return "Play it again: the link to the puzzle above the game.\n";
+}
+
+std::string announcedLine(const std::string& name, const std::string&) {
+    return name;
+}
+
+std::string frontEndKeys() {
+    return "New game: a new puzzle.    Escape: to the page's buttons.\n";
 }

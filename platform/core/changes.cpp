@@ -60,8 +60,7 @@ ClipRect boundsOf(const CommandList& list, const Command& command, const Framebu
         const int rasterSize = scaledFontSize(call.fontSize, scale);
         const std::int64_t size = rasterSize;
         const std::int64_t width = measureTextWidthAtSize(text, rasterSize);
-        const auto height = static_cast<std::int64_t>(
-            std::ceil(countLines(text) * (effectiveFontSize(call.fontSize) + LINE_GAP) * scale));
+        const std::int64_t height = scaledTextHeight(call.fontSize, countLines(text), scale);
         const std::int64_t left = deviceX(x);
         const std::int64_t top = deviceY(y);
         box = boxOf(left - size, top - size, left + width + size, top + height + size);

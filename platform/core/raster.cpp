@@ -58,7 +58,7 @@ void drawCommand(const CommandList& list, const Command& command, const Framebuf
                        penSpan(scale, scaling.offsetY, std::max(call.y, call.endY)));
         break;
     case DrawKind::Text: {
-        const double lineStep = (effectiveFontSize(call.fontSize) + LINE_GAP) * scale;
+        const double lineStep = scaledLineStep(call.fontSize, scale);
         drawTextPixelsAtSize(frame, clip, list.textOf(command), deviceX(call.x), deviceY(call.y),
                              scaledFontSize(call.fontSize, scale), lineStep, color);
         break;

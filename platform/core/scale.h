@@ -41,8 +41,18 @@ int penSpan(double scale, int offset, std::int64_t logical);
 // the scaled size, so a line of text stays inside the device rows of its logical line.
 int scaledFontSize(int fontSize, double scale);
 
+// The distance in device pixels from one line of a text of logical size `fontSize` to the
+// next: (size + LINE_GAP) * scale, the size held to the range first.
+double scaledLineStep(int fontSize, double scale);
+
+// The device rows `lineCount` lines of text of logical size `fontSize` take at most:
+// lineCount * (size + LINE_GAP) * scale rounded up.
+std::int64_t scaledTextHeight(int fontSize, int lineCount, double scale);
+
 // The largest scale at which a logical width x height window fits `areaWidth` x `areaHeight`
 // device pixels, held to MIN_FIT_SCALE..MAX_CHOSEN_SCALE.
+// Every rounding of these functions is done in integers (core/exact.h), exactly as IEEE
+// doubles round, so a window scales to the same pixels on every machine.
 double fitScale(int width, int height, int areaWidth, int areaHeight);
 
 // The logical width x height window at `scale`, centred in a device window of

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/scale.h"
+
 namespace platform {
 namespace {
 void* allocateGlyphMemory(std::size_t size, void* arena);
@@ -423,7 +425,7 @@ void drawTextPixelsAtSize(const Framebuffer& frame, const ClipRect& clip, std::s
             return;
         }
         // In 64 bits, so a text near the edge of the int range clips instead of wrapping.
-        const auto lineTop = static_cast<std::int64_t>(std::floor(line * lineStep + 0.5));
+        const std::int64_t lineTop = toDevice(lineStep, 0, line);
         const std::int64_t left = std::int64_t{x} + penX + glyph.inkX;
         const std::int64_t top = std::int64_t{y} + lineTop + glyph.inkY;
         if (left < clip.left - std::int64_t{glyph.width} || left >= clip.right ||

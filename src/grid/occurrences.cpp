@@ -217,6 +217,26 @@ void collectOccurrence(const OccurrenceLine& line, void* context) {
                                 std::min(line.first, line.last), std::max(line.first, line.last)});
 }
 
+// A run of visitRuns with its squares in the order the word reads them, from `first` to `last`.
+void collectRun(const OccurrenceLine& line, void* context) {
+    auto* runs = static_cast<std::vector<Occurrence>*>(context);
+    std::vector<std::uint32_t> squares(line.squares, line.squares + line.count);
+    if (line.first > line.last) {
+        std::reverse(squares.begin(), squares.end());
+    }
+    runs->push_back(Occurrence{std::move(squares), line.first, line.last});
+}
+
+// 1 when the letters of `run`'s squares, in its order, are `word`.
+int spells(const char grid[][GRID_CAPACITY], std::uint32_t side, const Occurrence& run,
+           const char* word) {
+    std::string text;
+    for (const std::uint32_t square : run.squares) {
+        text.push_back(grid[square / side][square % side]);
+    }
+    return text == word ? 1 : 0;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> squaresUnderLine(std::uint32_t side, std::uint32_t from,
@@ -282,23 +302,22 @@ std::vector<Occurrence> locateOccurrences(const char grid[][GRID_CAPACITY], std:
 std::vector<Occurrence> locatePlacedWords(const char grid[][GRID_CAPACITY], std::uint32_t side,
                                           const char words[][MAX_WORD_LENGTH],
                                           std::uint32_t wordCount, std::uint32_t level) {
-    const std::vector<Occurrence> runs =
-        locateOccurrences(grid, side, words, wordCount, level, LINES_IN_DIRECTIONS);
-    std::vector<int> isTaken(runs.size(), 0);
+    // Every run as it reads, from its first square to its last (a palindrome, or a word beside
+    // its reverse at level 3, reads from both ends of the same squares).
+    std::vector<Occurrence> runs;
+    visitOccurrences(grid, side, words, wordCount, level, LINES_IN_DIRECTIONS, collectRun, &runs);
+    std::stable_sort(runs.begin(), runs.end(), [](const Occurrence& a, const Occurrence& b) {
+        return a.first != b.first ? a.first < b.first : a.last < b.last;
+    });
+    // A place is its set of squares: once one word took it, no other word reads there.
+    std::set<std::vector<std::uint32_t>> taken;
     std::vector<Occurrence> placed;
     for (std::uint32_t i = 0; i < wordCount; ++i) {
-        for (std::size_t k = 0; k < runs.size(); ++k) {
-            // The run's letters from its first square to its last.
-            std::string text;
-            for (const std::uint32_t square : runs[k].squares) {
-                text.push_back(grid[square / side][square % side]);
-            }
-            if (runs[k].first > runs[k].last) {
-                std::reverse(text.begin(), text.end());
-            }
-            if (isTaken[k] == 0 && text == words[i]) {
-                isTaken[k] = 1;
-                placed.push_back(runs[k]);
+        for (const Occurrence& run : runs) {
+            std::vector<std::uint32_t> squares = run.squares;
+            std::sort(squares.begin(), squares.end());
+            if (spells(grid, side, run, words[i]) && taken.insert(squares).second) {
+                placed.push_back(run);
                 break;
             }
         }

@@ -69,10 +69,13 @@ std::vector<Occurrence> locateOccurrences(const char grid[][GRID_CAPACITY], std:
                                           OccurrenceLines lines);
 
 // One place for each of words 0 to wordCount - 1, in list order: a run of LINES_IN_DIRECTIONS
-// that reads the word from its first square. Where the word reads so in more than one place
-// (the fill spelled a copy, or the word is listed twice), the first by first and last square
-// that no earlier word took: each of them is a right answer. An empty word, or one that no run
-// spells, gets none. What an answer key of the placed words outlines.
+// that reads the word, in any of the level's directions, with its squares in the order the word
+// reads them, from `first` (its first letter) to `last`. Where the word reads so in more than
+// one place (the fill spelled a copy, or the word is listed twice), the first by first and last
+// square whose squares no earlier word took, so that two copies of a word, a palindrome or a
+// word and its reverse never share a place: each of them is a right answer. An empty word, or
+// one that no run spells on squares still free, gets none. What an answer key of the placed
+// words outlines.
 std::vector<Occurrence> locatePlacedWords(const char grid[][GRID_CAPACITY], std::uint32_t side,
                                           const char words[][MAX_WORD_LENGTH],
                                           std::uint32_t wordCount, std::uint32_t level);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "glyphgrid.h"
+#include "puzzle/options.h"
 #include "words/letters.h"
 
 // Called by the entry once per puzzle, after the grid is built and before the game starts:
@@ -19,7 +20,17 @@ void exportPuzzle(const char grid[][GRID_CAPACITY], std::uint32_t n,
 
 // How a player gets this puzzle again, as lines of the game's F1 box (each ending in a line
 // feed): on the desktop the commands that play it (`program`, "glyphgrid" or
-// "glyphgrid-plain") and print it, `arguments` being the puzzle's options ("--puzzle 7
-// --level 2") and `path` the word file as given, quoted for a shell when it needs to be; on
-// the page, the page's own link to it.
-std::string replayLines(const char* program, const std::string& arguments, const char* path);
+// "glyphgrid-plain") and print it (replayCommand of puzzlePipeline.h: puzzle `number` of the
+// word file `path` with `choice`'s level, size, pick and small letters); on the page, the
+// page's own link to it.
+std::string replayLines(const char* program, std::uint32_t number, const PuzzleChoice& choice,
+                        const char* path);
+
+// The line that names the puzzle on standard output when its window shows: on the desktop its
+// name and the command that plays it again ("Puzzle 7 (level 2): glyphgrid --puzzle 7 --level
+// 2 words.txt"); on the page its name alone, from which the page makes its link.
+std::string announcedLine(const std::string& name, const std::string& command);
+
+// The F1 box's line of the keys this front end has beside the game's own (a new puzzle, the
+// end), ending in a line feed.
+std::string frontEndKeys();

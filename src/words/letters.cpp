@@ -310,19 +310,19 @@ std::uint32_t makeFillLetters(LetterTable* table, const char words[][MAX_WORD_LE
                               std::uint32_t wordCount, char* fill) {
     std::uint32_t counts[256] = {};
     std::uint32_t total = 0;
-    bool isAtoZ = true;
+    bool isAscii = true;
     std::uint32_t scriptLetters[SCRIPT_COUNT + 1] = {};
     for (std::uint32_t k = 0; k < wordCount; ++k) {
         for (const char* byte = words[k]; *byte != '\0'; ++byte) {
             const auto code = static_cast<unsigned char>(*byte);
             ++counts[code];
             ++total;
-            isAtoZ = isAtoZ && code >= 'A' && code <= 'Z';
+            isAscii = isAscii && code < FIRST_LETTER_CODE;
             ++scriptLetters[scriptOf(letterCharacter(table, code))];
         }
     }
     fill[0] = '\0';
-    if (isAtoZ) {
+    if (isAscii) {
         return 0;
     }
     Script script = SCRIPT_LATIN;

@@ -139,9 +139,10 @@ constexpr std::uint32_t MAX_FILL_LETTERS = 2048;  // letter codes of one fill, a
 // The letters that fill a grid's empty squares for words 0 to wordCount - 1, as a string of
 // codes in `fill` (room for MAX_FILL_LETTERS + 1 bytes; 0-terminated). A fill square draws one
 // code of it at random, so a code that stands k times is drawn k times as often.
-// - A list whose words hold only A-Z gives 0 and an empty fill: the generator's own A-Z draw,
-//   so such a list's grids stay exactly as they were.
-// - Any other list gives its script's alphabet (A-Z, the 24 Greek capitals or the 33 Russian
+// - A list whose words hold only ASCII (A-Z, digits, hyphens, dots, apostrophes ...) gives 0
+//   and an empty fill: the generator's own A-Z draw, one rand() a square, which every list had
+//   before letters beyond ASCII were read, so such a list's grids stay exactly as they were.
+// - A list holding a letter beyond ASCII gives its script's alphabet (A-Z, the 24 Greek capitals or the 33 Russian
 //   capitals, whichever script most of its letters belong to), each of these equally often,
 //   plus every other character its words hold (Ä, É, a hyphen, a digit), each in the share it
 //   has among the list's letters, so that no square stands out. Letters of the alphabet that

@@ -60,11 +60,12 @@ int main(int argc, char** argv) {
     static LetterGrid grid;
     std::uint32_t count = 0;
     // The level and size in front, as the game takes them; the rest as before them.
-    PuzzleChoice shape;
+    ProgramChoice choice;
+    const PuzzleChoice& shape = choice.puzzle;
     int next = 1;
     for (; next < argc; ++next) {
         char message[OPTION_MESSAGE_SIZE];
-        const OptionResult result = readPuzzleOption(argc, argv, &next, &shape, message);
+        const OptionResult result = readOption(PROGRAM_GAME, argc, argv, &next, &choice, message);
         if (result == OPTION_REFUSED || shape.hasNumber != 0) {
             std::fprintf(stderr, "makeGoldenTable: %s", result == OPTION_REFUSED
                                                           ? message

@@ -13,6 +13,9 @@
  *   GLYPHGRID_FAULT_LOG=PATH         appends the name of each step to PATH, a line each
  */
 #define _GNU_SOURCE
+/* Both open and open64 are defined below: with 64-bit offsets asked for (Debian's future=+lfs
+ * on 32-bit machines), the headers would rename open to open64. */
+#undef _FILE_OFFSET_BITS
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>

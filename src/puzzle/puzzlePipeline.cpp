@@ -1,0 +1,173 @@
+// The way from a choice and a word file to a puzzle, the same for the game, the sheet and the
+// page: the word bank read, each puzzle's words picked, its fill set and its grid built by its
+// number, its identity (its name, the command that plays it again), the next puzzle of a run,
+// and every message of that way.
+#include "puzzle/puzzlePipeline.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "game.h"
+#include "grid/placement.h"
+#include "input.h"
+
+namespace {
+
+// UTF-8: the o with diaeresis is the two bytes C3 B6.
+constexpr const char* GERMAN_PLACEMENT_MESSAGE =
+    "konnte nicht alle W\xC3\xB6rter platzieren %d von %d \n";
+constexpr const char* ENGLISH_PLACEMENT_MESSAGE =
+    "Could only place %d of %d words. Possible solution is to choose a larger search field ...\n";
+constexpr const char* OPEN_FAILURE_MESSAGE = "Could not open file %s for reading ...\n";
+constexpr const char* PUZZLE_SKIPPED_MESSAGE =
+    "Puzzle %u skipped: the words could not all be placed in it within the search's bound\n";
+constexpr const char* PUZZLE_KEPT_MESSAGE =
+    "No new puzzle of these words could be placed; puzzle %u stays\n";
+
+// printf's text of `format` with its arguments, whatever its length.
+template <typename... Values>
+std::string formatted(const char* format, Values... values) {
+    const int length = std::snprintf(nullptr, 0, format, values...);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    std::snprintf(text.data(), text.size() + 1, format, values...);
+    return text;
+}
+
+// NOTE: fopen opens a directory for reading without complaint; its first read then fails, and
+// the game would start with no words. Such a stream counts as one that could not be opened.
+std::FILE* openWordFile(const char* path, struct stat* status) {
+    std::FILE* file = std::fopen(path, "r");
+    if (file != nullptr && (fstat(fileno(file), status) != 0 || S_ISDIR(status->st_mode))) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    return file;
+}
+
+}  // namespace
+
+// ---- Messages ----------------------------------------------------------------------------
+
+std::string openFailureMessage(const char* path) {
+    return formatted(OPEN_FAILURE_MESSAGE, path);
+}
+
+std::string placementMessage(PlacementWording wording, std::uint32_t placed,
+                             const char words[][MAX_WORD_LENGTH], std::uint32_t count,
+                             std::uint32_t n, const LetterTable& letters) {
+    const char* format =
+        wording == PLACEMENT_ENGLISH ? ENGLISH_PLACEMENT_MESSAGE : GERMAN_PLACEMENT_MESSAGE;
+    return formatted(format, static_cast<int>(placed), static_cast<int>(count)) +
+           placementExplanation(words, count, n, &letters);
+}
+
+// ---- The word bank -----------------------------------------------------------------------
+
+int readWordSource(const char* path, const PuzzleChoice& choice, EmptyList emptyList,
+                   WordSource* source, std::string* message) {
+    message->clear();
+    struct stat status {};
+    std::FILE* file = openWordFile(path, &status);
+    if (file == nullptr) {
+        *message = openFailureMessage(path);
+        return 0;
+    }
+    source->path = path;
+    source->choice = choice;
+    source->status = status;
+    // With --pick the whole bank is read and each puzzle picks its words from it by its
+    // number; without it the first MAX_WORDS are every puzzle's words.
+    const std::uint32_t readLimit = choice.pick != 0 ? MAX_BANK_WORDS : MAX_WORDS;
+    const WordFileReport report = readWordFile(file, source->bank, readLimit, &source->letters);
+    std::fclose(file);
+    source->count = report.count;
+    if (report.status != READ_DONE) {
+        *message = readFailureMessage(report, path);
+        return 0;
+    }
+    if (report.count == 0 && emptyList == EMPTY_LIST_REFUSED) {
+        *message = noWordsMessage(path);
+        return 0;
+    }
+    if (report.hasMoreWords != 0) {
+        *message = moreWordsMessage(path, readLimit);
+    }
+    return 1;
+}
+
+// ---- One puzzle --------------------------------------------------------------------------
+
+int buildPuzzle(const WordSource& source, std::uint32_t number, Puzzle* puzzle) {
+    const PuzzleChoice& choice = source.choice;
+    puzzle->number = number;
+    if (choice.pick != 0) {
+        puzzle->wordCount = pickWords(source.bank, source.count, &source.letters, choice.pick,
+                                      number, puzzle->words, &puzzle->letters);
+    } else {
+        puzzle->wordCount = source.count < MAX_WORDS ? source.count : MAX_WORDS;
+        std::memcpy(puzzle->words, source.bank, sizeof puzzle->words);
+        puzzle->letters = source.letters;
+    }
+    // A list of other letters than A-Z fills its grid with its own alphabet and characters.
+    char fill[MAX_FILL_LETTERS + 1];
+    setGlyphgridFill(fill, makeFillLetters(&puzzle->letters, puzzle->words, puzzle->wordCount,
+                                           fill));
+    seedGlyphgrid(number);
+    // A list that fits is always placed; only a word longer than the side, or a list the search
+    // cannot place within its bound, leaves words out.
+    puzzle->placed = buildGlyphgrid(puzzle->grid, choice.size, puzzle->words, puzzle->wordCount,
+                                    choice.level);
+    return puzzle->placed == puzzle->wordCount ? 1 : 0;
+}
+
+// ---- A puzzle's identity -----------------------------------------------------------------
+
+std::string shellWord(const std::string& text) {
+    constexpr const char* PLAIN = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+                                  "_-./+,:@%=";
+    // NOTE: strspn stops at a 0 byte; a text holding one is quoted (a shell word cannot hold
+    // it, and no file name does).
+    if (!text.empty() && std::strspn(text.c_str(), PLAIN) == text.size()) {
+        return text;
+    }
+    std::string word = "'";
+    for (const char c : text) {
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return word + "'";
+}
+
+std::string replayCommand(const char* program, std::uint32_t number, const PuzzleChoice& choice,
+                          const char* path) {
+    // A file named like an option is named by its folder, so that it stays a file.
+    const std::string file = path[0] == '-' ? std::string("./") + path : std::string(path);
+    return std::string(program) + " " + puzzleArguments(number, choice) + " " + shellWord(file);
+}
+
+// ---- The next puzzle of a run ------------------------------------------------------------
+
+PuzzleRun startPuzzleRun(std::uint32_t number, std::uint32_t startSecond) {
+    PuzzleRun run;
+    run.latest = number <= startSecond ? number : 0;
+    return run;
+}
+
+PuzzleTry tryNextPuzzle(const WordSource& source, std::uint32_t playedNumber, std::uint32_t tried,
+                        PuzzleRun* run, Puzzle* next, std::string* message) {
+    // The current second, as a first start without --puzzle has it, or the second after the
+    // latest number when the clock has not passed it yet: every game of a run is its own grid.
+    const auto now = static_cast<std::uint32_t>(std::time(nullptr));
+    const std::uint32_t candidate = now > run->latest ? now : run->latest + 1;
+    run->latest = candidate;
+    if (buildPuzzle(source, candidate, next) != 0) {
+        message->clear();
+        return TRY_BUILT;
+    }
+    *message = formatted(PUZZLE_SKIPPED_MESSAGE, candidate);
+    if (tried + 1 < NEW_PUZZLE_TRIES) {
+        return TRY_SKIPPED;
+    }
+    *message += formatted(PUZZLE_KEPT_MESSAGE, playedNumber);
+    return TRY_KEPT;
+}

@@ -1,0 +1,122 @@
+// The way from a choice and a word file to a puzzle, the same for the game, the sheet and the
+// page: the word bank read, each puzzle's words picked, its fill set and its grid built by its
+// number, its identity (its name, the command that plays it again), the next puzzle of a run,
+// and every message of that way.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "glyphgrid.h"
+#include "puzzle/options.h"
+#include "words/letters.h"
+#include "words/wordPick.h"
+
+// ---- Messages ----------------------------------------------------------------------------
+
+// The two wordings of the placement message: the game's and the sheet's German one, and the
+// English one of the entry module built with GLYPHGRID_ENGLISH_ENTRY.
+enum PlacementWording { PLACEMENT_GERMAN, PLACEMENT_ENGLISH };
+
+// "Could not open file PATH for reading ...\n", with `path` as given.
+std::string openFailureMessage(const char* path);
+
+// The placement message with `placed` and `count` ("konnte nicht alle Wörter platzieren 18 von
+// 20 \n" or its English wording), `count` being the words read, followed by the reader's
+// explanation of why `words` found no place in a grid of side `n` (placementExplanation).
+std::string placementMessage(PlacementWording wording, std::uint32_t placed,
+                             const char words[][MAX_WORD_LENGTH], std::uint32_t count,
+                             std::uint32_t n, const LetterTable& letters);
+
+// ---- The word bank -----------------------------------------------------------------------
+
+// A word file read once for every puzzle of a run: up to MAX_BANK_WORDS words when the choice
+// picks (--pick), else up to MAX_WORDS, each puzzle taking all of them. Large (about 110 KB):
+// keep one in static storage or on the heap.
+struct WordSource {
+    const char* path = nullptr;  // the word file as given on the command line
+    PuzzleChoice choice;         // level, size, pick and small letters of every puzzle
+    WordBank bank;
+    LetterTable letters;         // the text of the bank's letter codes above 127
+    std::uint32_t count = 0;     // words read, rows 0 to count - 1 of `bank`
+    struct stat status {};       // the word file's, as it was read (so that no output
+                                 // replaces it)
+};
+
+// Whether an empty list is refused (the sheet's: a page of random letters) or played (the
+// game's: a grid of fill letters only, as its first version had it).
+enum EmptyList { EMPTY_LIST_PLAYED, EMPTY_LIST_REFUSED };
+
+// Reads the word file `path` for `choice` into *source. Gives 1 when it was read, 0 when not;
+// `message` gets what to write to standard error either way (empty, the open failure, the
+// reader's failure, an empty list's refusal, or, read, the note of words left unread). A folder
+// counts as a file that could not be opened.
+int readWordSource(const char* path, const PuzzleChoice& choice, EmptyList emptyList,
+                   WordSource* source, std::string* message);
+
+// ---- One puzzle --------------------------------------------------------------------------
+
+// One puzzle of a source: its words, their letters and its grid. Large (about 20 KB).
+struct Puzzle {
+    std::uint32_t number = 0;
+    LetterGrid grid;
+    WordList words;
+    LetterTable letters;         // the text of the words' letter codes above 127
+    std::uint32_t wordCount = 0;
+    std::uint32_t placed = 0;    // words the build placed; wordCount when it is whole
+};
+
+// Builds puzzle `number` of `source` into *puzzle: its words (picked by the number with
+// --pick), the fill of their letters, the generator seeded with the number, the grid placed
+// at the source's size and level. Gives 1 when every word was placed. The same source and
+// number always give the same puzzle, in the game, the sheet and the page.
+// NOTE: it runs the game's generator, whose state (rand, the fill) is the process's own: one
+// build at a time, on any one thread, and no other use of rand while it runs.
+int buildPuzzle(const WordSource& source, std::uint32_t number, Puzzle* puzzle);
+
+// ---- A puzzle's identity -----------------------------------------------------------------
+
+// `text` as one word of a POSIX shell: as it is when it holds only characters no shell treats
+// specially, else in single quotes, each single quote written '\''. Every byte is kept as it
+// is, a line feed or a byte above 127 too, so that the word names exactly `text`.
+std::string shellWord(const std::string& text);
+
+// The command that gives puzzle `number` of the word file `path` again: `program` ("glyphgrid",
+// "glyphgrid-plain", "glyphgrid-sheet"), puzzleArguments, and the path as one shell word
+// (a path that starts with '-' as "./PATH", so that it stays a file).
+// "glyphgrid --puzzle 7 --level 2 --pick 10 'my words.txt'"
+std::string replayCommand(const char* program, std::uint32_t number, const PuzzleChoice& choice,
+                          const char* path);
+
+// ---- The next puzzle of a run ------------------------------------------------------------
+
+// Puzzle numbers tried in turn for a new puzzle before the puzzle played is kept.
+constexpr std::uint32_t NEW_PUZZLE_TRIES = 3;
+
+// Where a run's numbers stand: the latest number the run took from the clock.
+struct PuzzleRun {
+    std::uint32_t latest = 0;
+};
+
+// The run of a game started on puzzle `number` at `startSecond`: a number given for a later
+// second than the start is not one the clock gives, so it does not hold the next ones back.
+PuzzleRun startPuzzleRun(std::uint32_t number, std::uint32_t startSecond);
+
+// What one try for the next puzzle gave.
+enum PuzzleTry {
+    TRY_BUILT,    // *next is the new puzzle
+    TRY_SKIPPED,  // the number could not be placed; try again
+    TRY_KEPT,     // NEW_PUZZLE_TRIES numbers could not be placed: the puzzle played stays
+};
+
+// One try for the next puzzle after puzzle `playedNumber`: the current second, or the second
+// after the run's latest number when the clock has not passed it, built into *next (never the
+// puzzle played, which stays whole for the screen to draw while this runs). `tried` counts the
+// tries made before this one for this new puzzle (0 for the first). `message` gets the line to
+// show for a skipped number or a kept puzzle (empty when built). The result for each number
+// depends on the number alone (counted steps, never the clock), so every number keeps its grid;
+// under the NOTE of buildPuzzle it may run on a worker thread, one try at a time.
+PuzzleTry tryNextPuzzle(const WordSource& source, std::uint32_t playedNumber, std::uint32_t tried,
+                        PuzzleRun* run, Puzzle* next, std::string* message);
