@@ -3,15 +3,20 @@
 // whole time; now they run on a worker thread while the game draws. For each list, the same
 // puzzle numbers both ways (the clock pinned), the longest gap over several presses.
 //   glyphgrid-bench-new-puzzle [SOURCE_DIR]
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "graphicalGame+Cheats.h"
 #include "pinnedTime.h"
+#include "placementLists.h"
 #include "play/nextPuzzleSearch.h"
 #include "puzzle/puzzlePipeline.h"
 #include "testing/testInterface.h"
@@ -30,8 +35,8 @@ double secondsBetween(Clock::time_point from, Clock::time_point to) {
 }
 
 struct ListCase {
-    const char* name;
-    const char* path;  // below the source folder
+    std::string name;
+    std::string path;  // below the source folder, or absolute
     std::uint32_t level;
     std::uint32_t size;
 };
@@ -113,7 +118,7 @@ Gaps gapsAfter(const WordSource& source) {
 int main(int argc, char* argv[]) {
     const std::string sourceDir = argc > 1 ? argv[1] : GLYPHGRID_SOURCE_DIR;
     pinTime(START_SECOND);
-    const ListCase cases[] = {
+    std::vector<ListCase> cases = {
         {"animals (bundled)", "examples/animals.txt", 1, 20},
         {"body (bundled), level 3, size 10", "examples/body.txt", 3, 10},
         {"animals (bundled), level 3, size 10", "examples/animals.txt", 3, 10},
@@ -122,6 +127,18 @@ int main(int argc, char* argv[]) {
         {"English 10 x 32 (tight)", "tests/lists/english10x32.txt", 1, 20},
         {"100 words, dense", "tests/golden/lists/dense100.txt", 1, 20},
     };
+    // The tight lists of the placement's tests, each written to a file of its own.
+    const std::string folder = "/tmp/glyphgrid-bench-new-puzzle-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    int listNumber = 0;
+    for (const placementLists::NamedList& list : placementLists::tightLists()) {
+        const std::string path = folder + "/tight" + std::to_string(listNumber++) + ".txt";
+        std::ofstream file(path);
+        for (const std::string& word : list.words) {
+            file << word << "\n";
+        }
+        cases.push_back({list.name + " (tight)", path, 1, 20});
+    }
     std::printf("| list | presses | longest gap before (s) | longest gap after (s) | numbers "
                 "skipped | presses that kept the puzzle |\n|---|---|---|---|---|---|\n");
     for (const ListCase& c : cases) {
@@ -130,21 +147,22 @@ int main(int argc, char* argv[]) {
         choice.size = c.size;
         static WordSource source;
         std::string message;
-        const std::string path = sourceDir + "/" + c.path;
+        const std::string path = c.path[0] == '/' ? c.path : sourceDir + "/" + c.path;
         if (readWordSource(path.c_str(), choice, EMPTY_LIST_PLAYED, &source, &message) == 0) {
             std::fprintf(stderr, "%s", message.c_str());
             return 1;
         }
         static Puzzle first;
         if (buildPuzzle(source, START_SECOND, &first) == 0) {
-            std::printf("| %s | its first puzzle is not placed: no game |\n", c.name);
+            std::printf("| %s | its first puzzle is not placed: no game |\n", c.name.c_str());
             continue;
         }
         const Gaps before = gapsBefore(source);
         const Gaps after = gapsAfter(source);
-        std::printf("| %s | %d | %.3f | %.3f | %d | %d |\n", c.name, PRESSES, before.longest,
+        std::printf("| %s | %d | %.3f | %.3f | %d | %d |\n", c.name.c_str(), PRESSES, before.longest,
                     after.longest, before.skipped, before.kept);
         std::fflush(stdout);
     }
+    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# Ctrl+N in the real game window on a list whose next numbers cannot be placed (the body list
-# at level 3 on a 10 x 10 grid, the clock pinned at a second whose next three numbers are
-# skipped): the window keeps drawing, with the notice that it looks over the grid, then a line
-# for each number skipped and the line that the puzzle stays; the game goes on and Escape ends
-# it. Run under withXvfb.sh.
-#   newPuzzleWindowTest.sh PROGRAM PINNED_TIME_LIBRARY SOURCE_DIR OUT_DIR
+# Ctrl+N in the real game window on a list whose next numbers cannot be placed (PROGRAM is the
+# game with a placement whose next three builds leave a word out, 0.8 s each, as a hard list's
+# search does): the window keeps drawing, with the notice that it looks over the grid, then a
+# line for each number skipped and the line that the puzzle stays; the game goes on and Escape
+# ends it. Run under withXvfb.sh.
+#   newPuzzleWindowTest.sh PROGRAM SOURCE_DIR OUT_DIR
 set -euo pipefail
 program=$1
-pinnedTime=$2
-sourceDir=$3
-outDir=$4
+sourceDir=$2
+outDir=$3
 for tool in import convert; do
   command -v "$tool" >/dev/null || { echo "SKIPPED: no $tool"; exit 77; }
 done
@@ -17,8 +16,8 @@ mkdir -p "$outDir"
 log=$outDir/newPuzzleWindow.log
 shot=$outDir/newPuzzleWindow.png
 
-GLYPHGRID_PINNED_TIME=1767225600 LD_PRELOAD=$pinnedTime \
-  "$program" --level 3 --size 10 "$sourceDir/examples/body.txt" >/dev/null 2>"$log" &
+GLYPHGRID_UNPLACED_BUILDS=3 GLYPHGRID_BUILD_SECONDS=0.8 \
+  "$program" --puzzle 5 --size 10 "$sourceDir/examples/animals.txt" >/dev/null 2>"$log" &
 game=$!
 trap 'kill "$game" 2>/dev/null || true' EXIT
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Glyphgrid$' | head -n 1) || true
@@ -66,8 +65,9 @@ for expected in 1 3 8; do
     status=1
   fi
 done
-grep -q "^Puzzle 1767225601 skipped: " "$log" || { echo "no skip on standard error" >&2; status=1; }
-grep -q "puzzle 1767225600 stays" "$log" || { echo "no kept puzzle on standard error" >&2; status=1; }
+[ "$(grep -c "^Puzzle [0-9]* skipped: " "$log")" = 3 ] ||
+  { echo "not three skips on standard error" >&2; cat "$log" >&2; status=1; }
+grep -q "; puzzle 5 stays" "$log" || { echo "no kept puzzle on standard error" >&2; status=1; }
 
 # The game goes on: Escape still ends it.
 xdotool windowfocus "$window" key Escape
