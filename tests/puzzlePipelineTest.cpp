@@ -123,6 +123,14 @@ TEST(PuzzlePipeline, APuzzleIsTheGridItsNumberGives) {
     EXPECT_EQ(rowsOf(*again, 12), rowsOf(*puzzle, 12));
 }
 
+TEST(PuzzlePipeline, TheNumberIsTheChoicesOrTheClocks) {
+    PuzzleChoice choice;
+    EXPECT_EQ(puzzleNumberOf(choice, 1734791234), 1734791234u);
+    choice.number = 0;
+    choice.hasNumber = 1;
+    EXPECT_EQ(puzzleNumberOf(choice, 1734791234), 0u);
+}
+
 TEST(PuzzlePipeline, APuzzleThatCannotBePlacedSaysWhy) {
     const TempDir dir;
     PuzzleChoice choice;
@@ -141,6 +149,33 @@ TEST(PuzzlePipeline, APuzzleThatCannotBePlacedSaysWhy) {
               "Could only place 1 of 2 words. Possible solution is to choose a larger search "
               "field ...\n" + explanation);
     EXPECT_NE(explanation.find("ELEPHANTS"), std::string::npos) << explanation;
+}
+
+// A class set is the puzzles of consecutive numbers, each its own number's; it stops at the
+// last puzzle number and at the first puzzle that cannot be placed.
+TEST(PuzzlePipeline, AClassSetIsThePuzzlesOfItsNumbersInTurn) {
+    const TempDir dir;
+    const auto source = sourceOf(dir, "cat dog emu fox\n");
+    std::vector<Puzzle> set(3);
+    std::string message = "left over";
+    ASSERT_EQ(buildPuzzleSet(*source, 4294967293u, PLACEMENT_GERMAN, &set, &message), 1);
+    EXPECT_EQ(message, "");
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        auto alone = std::make_unique<Puzzle>();
+        ASSERT_EQ(buildPuzzle(*source, 4294967293u + i, alone.get()), 1);
+        EXPECT_EQ(set[i].number, 4294967293u + i);
+        EXPECT_EQ(rowsOf(set[i], GRID_SIZE), rowsOf(*alone, GRID_SIZE));
+    }
+    std::vector<Puzzle> tooMany(4);
+    EXPECT_EQ(buildPuzzleSet(*source, 4294967293u, PLACEMENT_GERMAN, &tooMany, &message), 0);
+    EXPECT_EQ(message,
+              "4 puzzles from puzzle 4294967293 go past the last puzzle number, 4294967295\n");
+
+    PuzzleChoice small;
+    small.size = 8;
+    const auto unplaced = sourceOf(dir, "elephants\n", small);
+    EXPECT_EQ(buildPuzzleSet(*unplaced, 1, PLACEMENT_ENGLISH, &set, &message), 0);
+    EXPECT_TRUE(message.starts_with("Could only place 0 of 1 words.")) << message;
 }
 
 // The next puzzle is the clock's second, or the second after the run's latest number; it is

@@ -11,6 +11,7 @@
 #include "game.h"
 #include "grid/placement.h"
 #include "input.h"
+#include "puzzle/puzzleNumber.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ constexpr const char* ENGLISH_PLACEMENT_MESSAGE =
 constexpr const char* OPEN_FAILURE_MESSAGE = "Could not open file %s for reading ...\n";
 constexpr const char* PUZZLE_SKIPPED_MESSAGE =
     "Puzzle %u skipped: the words could not all be placed in it within the search's bound\n";
+constexpr const char* PAST_THE_LAST_MESSAGE =
+    "%u puzzles from puzzle %u go past the last puzzle number, %u\n";
 constexpr const char* PUZZLE_KEPT_MESSAGE =
     "No new puzzle of these words could be placed; puzzle %u stays\n";
 
@@ -98,6 +101,10 @@ int readWordSource(const char* path, const PuzzleChoice& choice, EmptyList empty
 
 // ---- One puzzle --------------------------------------------------------------------------
 
+std::uint32_t puzzleNumberOf(const PuzzleChoice& choice, std::time_t now) {
+    return choice.hasNumber != 0 ? choice.number : static_cast<std::uint32_t>(now);
+}
+
 int buildPuzzle(const WordSource& source, std::uint32_t number, Puzzle* puzzle) {
     const PuzzleChoice& choice = source.choice;
     puzzle->number = number;
@@ -119,6 +126,25 @@ int buildPuzzle(const WordSource& source, std::uint32_t number, Puzzle* puzzle) 
     puzzle->placed = buildGlyphgrid(puzzle->grid, choice.size, puzzle->words, puzzle->wordCount,
                                     choice.level);
     return puzzle->placed == puzzle->wordCount ? 1 : 0;
+}
+
+int buildPuzzleSet(const WordSource& source, std::uint32_t first, PlacementWording wording,
+                   std::vector<Puzzle>* puzzles, std::string* message) {
+    message->clear();
+    const auto count = static_cast<std::uint32_t>(puzzles->size());
+    if (count > 0 && count - 1 > MAX_PUZZLE_NUMBER - first) {
+        *message = formatted(PAST_THE_LAST_MESSAGE, count, first, MAX_PUZZLE_NUMBER);
+        return 0;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Puzzle& puzzle = (*puzzles)[i];
+        if (buildPuzzle(source, first + i, &puzzle) == 0) {
+            *message = placementMessage(wording, puzzle.placed, puzzle.words, puzzle.wordCount,
+                                        source.choice.size, puzzle.letters);
+            return 0;
+        }
+    }
+    return 1;
 }
 
 // ---- A puzzle's identity -----------------------------------------------------------------

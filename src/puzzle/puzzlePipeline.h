@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -58,6 +60,10 @@ int readWordSource(const char* path, const PuzzleChoice& choice, EmptyList empty
 
 // ---- One puzzle --------------------------------------------------------------------------
 
+// The number `choice` plays: --puzzle's, else `now`, the current second, as the generator's
+// own seeding would have it.
+std::uint32_t puzzleNumberOf(const PuzzleChoice& choice, std::time_t now);
+
 // One puzzle of a source: its words, their letters and its grid. Large (about 20 KB).
 struct Puzzle {
     std::uint32_t number = 0;
@@ -75,6 +81,13 @@ struct Puzzle {
 // NOTE: it runs the game's generator, whose state (rand, the fill) is the process's own: one
 // build at a time, on any one thread, and no other use of rand while it runs.
 int buildPuzzle(const WordSource& source, std::uint32_t number, Puzzle* puzzle);
+
+// The puzzles numbered `first`, `first` + 1, ... of `source`, one for each of *puzzles (a
+// class set: the sheet's --count). Gives 1 when every one was placed whole; else 0 with
+// `message` set: the numbers past the last puzzle number, or the placement message (in
+// `wording`) of the first puzzle that could not be placed.
+int buildPuzzleSet(const WordSource& source, std::uint32_t first, PlacementWording wording,
+                   std::vector<Puzzle>* puzzles, std::string* message);
 
 // ---- A puzzle's identity -----------------------------------------------------------------
 
