@@ -6,7 +6,7 @@
 // With --hard, the lists that are hard to place instead: tight lists, families of random lists,
 // and lists at levels 2 and 3 on sides 10, 15 and 30, each beside minisat's exact verdict (at
 // most CPU seconds a list; tools/setup.sh bench installs minisat).
-//   glyphgrid-bench-placement --hard [--exact=CPU] [--part=tight|families|levels|cut] [--cut=LISTS]
+//   glyphgrid-bench-placement --hard [--exact=CPU] [--part=tight|families|levels|cut|monotone] [--cut=LISTS]
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -267,6 +267,72 @@ void benchCutLists(std::uint32_t listCount) {
     }
 }
 
+
+// Random lists at levels 2 and 3 beside level 1 at the same numbers: the runs that level 1
+// places and the level's own searches did not (placed now by the level-1 build of the number).
+void benchMonotone(std::uint32_t listCount) {
+    struct MonotoneFamily {
+        const char* name;
+        std::uint32_t n;
+        std::uint32_t wordCount;
+        std::uint32_t shortest;
+        std::uint32_t longest;
+    };
+    const MonotoneFamily families[] = {
+        {"18 words of 3 to 8 letters", 10, 18, 3, 8},
+        {"60 words of 6 to 8 letters", 20, 60, 6, 8},
+        {"100 words of 6 to 12 letters", 30, 100, 6, 12},
+    };
+    std::printf("\n| family, 3 numbers a list | side | level | lists | placed at level 1 | placed "
+                "| by the level-1 build | median | worst |\n| --- | --- | --- | --- | --- | --- "
+                "| --- | --- | --- |\n");
+    for (const MonotoneFamily& family : families) {
+        for (const std::uint32_t level : {2u, 3u}) {
+            std::uint32_t atLevelOne = 0;
+            std::uint32_t placed = 0;
+            std::uint32_t byLevelOne = 0;
+            std::vector<double> times;
+            for (std::uint32_t index = 0; index < listCount; ++index) {
+                const std::vector<std::string> words = placementLists::randomWordsOfLengths(
+                    family.wordCount, family.shortest, family.longest,
+                    family.n * 1000000 + family.wordCount * 1000 + index);
+                List list;
+                list.count = family.wordCount;
+                for (std::uint32_t i = 0; i < list.count; ++i) {
+                    std::snprintf(list.words[i], MAX_WORD_LENGTH, "%s", words[i].c_str());
+                }
+                for (std::uint32_t number = FIRST_SECOND; number < FIRST_SECOND + 3; ++number) {
+                    LetterGrid grid;
+                    seedGlyphgrid(number);
+                    const std::uint32_t one = buildGlyphgrid(grid, family.n, list.words, list.count);
+                    atLevelOne += one == list.count ? 1 : 0;
+                    PlacementStats stats;
+                    seedGlyphgrid(number);
+                    const auto start = std::chrono::steady_clock::now();
+                    const std::uint32_t here = buildGlyphgridWithin(
+                        grid, family.n, list.words, list.count, SEARCH_STEP_LIMIT, &stats, level);
+                    const auto end = std::chrono::steady_clock::now();
+                    times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+                    placed += here == list.count ? 1 : 0;
+                    if (stats.path == PlacementPath::LEVEL_ONE) {
+                        ++byLevelOne;
+                        std::fprintf(stderr, "level-1 build: %s, list %u, number %u, level %u\n",
+                                     family.name, index, number, level);
+                    }
+                    if (one == list.count && here != list.count) {
+                        std::fprintf(stderr, "NOT MONOTONE: %s, list %u, number %u, level %u\n",
+                                     family.name, index, number, level);
+                    }
+                }
+            }
+            std::printf("| %s | %u | %u | %u | %u | %u | %u | %s | %s |\n", family.name, family.n,
+                        level, listCount, atLevelOne, placed, byLevelOne, median(times).c_str(),
+                        worst(times).c_str());
+            std::fflush(stdout);
+        }
+    }
+}
+
 int runHard(int argc, char** argv) {
     std::uint32_t cpuSeconds = 20;
     std::string part;
@@ -282,7 +348,7 @@ int runHard(int argc, char** argv) {
         } else if (argument.rfind("--part=", 0) == 0) {
             part = argument.substr(7);
         } else {
-            std::fprintf(stderr, "Usage: %s --hard [--exact=CPU] [--part=tight|families|levels|cut] [--cut=LISTS]\n",
+            std::fprintf(stderr, "Usage: %s --hard [--exact=CPU] [--part=tight|families|levels|cut|monotone] [--cut=LISTS]\n",
                          argv[0]);
             return 1;
         }
@@ -298,6 +364,9 @@ int runHard(int argc, char** argv) {
     }
     if (part.empty() || part == "cut") {
         benchCutLists(cutCount);
+    }
+    if (part.empty() || part == "monotone") {
+        benchMonotone(cutCount);
     }
     return 0;
 }

@@ -13,6 +13,7 @@ namespace {
 
 // Set once the generator has been seeded, by seedGlyphgrid or by the first build; never reset.
 int isSeeded = 0;
+std::uint32_t lastSeed = 0;
 
 // The letters a fill draws from, set by setGlyphgridFill; none (count 0) draws A-Z.
 char fillLetters[MAX_FILL_LETTERS];
@@ -109,6 +110,11 @@ void setGlyphgridFill(const char* fill, std::uint32_t count) {
 void seedGlyphgrid(std::uint32_t seed) {
     std::srand(seed);
     isSeeded = 1;
+    lastSeed = seed;
+}
+
+std::uint32_t glyphgridSeed() {
+    return lastSeed;
 }
 
 void seedGlyphgridOnce() {

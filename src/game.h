@@ -12,6 +12,10 @@
 // number is the seed). A build after this one does not seed from the time.
 void seedGlyphgrid(std::uint32_t seed);
 
+// The seed of the generator's last seeding (by seedGlyphgrid or seedGlyphgridOnce; 0 before
+// any): a build that must begin again from its puzzle number's first draw seeds with it.
+std::uint32_t glyphgridSeed();
+
 // Seeds the generator with the time in seconds, as the first build does, unless it was seeded
 // before: for builders that draw before any build of this module.
 void seedGlyphgridOnce();

@@ -425,7 +425,7 @@ TEST(BuildGlyphgridAtLevels, WordsSpreadOverTheLevelsDirections) {
 }
 
 // A list no layout holds is refused within the counted work: the search's steps and the
-// packing's share of them, whatever the level.
+// packing's share of them, and at levels 2 and 3 the same again for the level-1 build.
 TEST(BuildGlyphgridAtLevels, AListThatCannotBePlacedIsRefusedWithinTheBound) {
     const std::vector<std::string> words = randomLongWords();
     constexpr std::uint32_t steps = 400000;
@@ -436,19 +436,103 @@ TEST(BuildGlyphgridAtLevels, AListThatCannotBePlacedIsRefusedWithinTheBound) {
         EXPECT_LT(built.placed, words.size());
         EXPECT_GE(wordsReading(built, words), 0);
         EXPECT_EQ(capitals(built), static_cast<int>(SIDE * SIDE));
+        EXPECT_EQ(stats.verdict, PlacementVerdict::NOT_FOUND);
+        const std::uint64_t builds = level == 1 ? 1 : 2;
         // One step over its bound at most for each word placed when the bound is reached.
-        EXPECT_LE(stats.searchSteps, steps + 100000u);
+        EXPECT_LE(stats.searchSteps, builds * (steps + 100000u));
         EXPECT_GT(stats.packingSteps, 0u);
-        EXPECT_LE(stats.packingSteps, steps * PACKING_SHARE / PACKING_SHARE_OF + 100000u);
+        EXPECT_LE(stats.packingSteps,
+                  builds * (steps * PACKING_SHARE / PACKING_SHARE_OF + 100000u));
     }
-    // A search that tries every layout within its steps has settled it: no packing follows.
-    for (const std::uint32_t level : {1u, 3u}) {
-        SCOPED_TRACE(level);
+    // A search that tries every layout within its steps has settled it: nothing follows (on
+    // a diagonal or backwards the three fit).
+    PlacementStats stats;
+    const Built built = placedAt(FIRST_NUMBER, {"AB", "CA", "BC"}, 2, 1, &stats);
+    EXPECT_LT(built.placed, 3u);
+    EXPECT_EQ(stats.verdict, PlacementVerdict::NO_LAYOUT);
+    EXPECT_LT(stats.searchSteps, SEARCH_STEP_LIMIT / 4);
+    EXPECT_EQ(stats.packingSteps, 0u);
+    EXPECT_EQ(placedAt(FIRST_NUMBER, {"AB", "CA", "BC"}, 2, 2).placed, 3u);
+}
+
+// Lists whose letters cannot fit are refused at once, by counting, at every level: no search,
+// no packing, one build for the grid shown with the refusal.
+TEST(BuildGlyphgridAtLevels, AListWhoseLettersCannotFitIsRefusedWithoutASearch) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+        std::uint32_t n;
+        std::uint64_t squaresNeeded;
+    };
+    const Case cases[] = {
+        // 72 letters, no two words with a letter in common, for 64 squares.
+        {"nine 8-letter words sharing no letter",
+         {"ABCDEFGH", "IJKLMNOP", "QRSTUVWX", "YZabcdef", "ghijklmn", "opqrstuv", "wxyz0123",
+          "456789!#", "$%&()*+,"},
+         8, 72},
+        // Every word holds an A, so any two may cross, but the other letters need 3 squares each.
+        {"letters repeated within their words",
+         {"ABBB", "ACCC", "ADDD", "AEEE", "AFFF", "AGGG"}, 4, 19},
+    };
+    for (const Case& c : cases) {
+        for (const std::uint32_t level : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::string(c.name) + ", level " + std::to_string(level));
+            PlacementStats stats;
+            const Built built = placedAt(FIRST_NUMBER, c.words, c.n, level, &stats);
+            EXPECT_LT(built.placed, c.words.size());
+            ASSERT_EQ(built.rows.size(), c.n);
+            EXPECT_EQ(stats.verdict, PlacementVerdict::TOO_MANY_LETTERS);
+            EXPECT_EQ(stats.squaresNeeded, c.squaresNeeded);
+            EXPECT_EQ(stats.searchSteps, 0u);
+            EXPECT_EQ(stats.packingSteps, 0u);
+            EXPECT_EQ(stats.builds, 1u);
+        }
+    }
+    // At the edge: the 20 rows and columns of a 20 x 20 grid need every square, and are placed.
+    const std::vector<std::string> lines = placementLists::gridLines(20, 2020);
+    PlacementStats stats;
+    EXPECT_EQ(placedAt(FIRST_NUMBER, lines, SIDE, 1, &stats).placed, lines.size());
+    EXPECT_EQ(stats.verdict, PlacementVerdict::PLACED);
+    const Words list = wordListOf(lines);
+    EXPECT_LE(fewestSquaresNeeded(list.rows, list.count, 1), SIDE * SIDE);
+    // A word longer than the side is named as such.
+    placedAt(FIRST_NUMBER, {"CAT", "ELEPHANT"}, 5, 2, &stats);
+    EXPECT_EQ(stats.verdict, PlacementVerdict::WORD_TOO_LONG);
+}
+
+// Lists that level 1 places at a number where the level's own searches give up: the level
+// places them at that number too, in its own directions.
+TEST(BuildGlyphgridAtLevels, WhatLevelOnePlacesEveryLevelPlacesAtTheSameNumber) {
+    struct Case {
+        std::uint32_t wordCount;
+        std::uint32_t shortest;
+        std::uint32_t longest;
+        std::uint32_t n;
+        std::uint32_t list;    // the list of its family (the benchmark's seeds)
+        std::uint32_t number;
+        std::uint32_t level;
+    };
+    const Case cases[] = {
+        {18, 3, 8, 10, 30, FIRST_NUMBER + 2, 2},   {60, 6, 8, 20, 2, FIRST_NUMBER, 2},
+        {60, 6, 8, 20, 4, FIRST_NUMBER, 3},        {60, 6, 8, 20, 6, FIRST_NUMBER + 1, 3},
+        {100, 6, 12, 30, 7, FIRST_NUMBER, 2},      {100, 6, 12, 30, 7, FIRST_NUMBER, 3},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> words = placementLists::randomWordsOfLengths(
+            c.wordCount, c.shortest, c.longest, c.n * 1000000 + c.wordCount * 1000 + c.list);
+        SCOPED_TRACE(std::to_string(c.wordCount) + " words, list " + std::to_string(c.list) +
+                     ", number " + std::to_string(c.number) + ", level " +
+                     std::to_string(c.level));
+        EXPECT_EQ(placedAt(c.number, words, c.n, 1).placed, words.size());
         PlacementStats stats;
-        const Built built = placedAt(FIRST_NUMBER, {"AB", "CD", "EF"}, 2, level, &stats);
-        EXPECT_LT(built.placed, 3u);
-        EXPECT_LT(stats.searchSteps, SEARCH_STEP_LIMIT / 4);
-        EXPECT_EQ(stats.packingSteps, 0u);
+        const Built built = placedAt(c.number, words, c.n, c.level, &stats);
+        expectLaidOut(built, words, c.n, c.level);
+        // The level's own searches gave up on it: one of the searches after them placed it.
+        EXPECT_TRUE(stats.path == PlacementPath::LEVEL_ONE ||
+                    stats.path == PlacementPath::COVER_SEARCH)
+            << static_cast<int>(stats.path);
+        EXPECT_EQ(stats.verdict, PlacementVerdict::PLACED);
+        EXPECT_EQ(placedAt(c.number, words, c.n, c.level).rows, built.rows);
     }
 }
 

@@ -3,12 +3,15 @@
 #include "grid/placement.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game.h"
 #include "grid/packing.h"
+#include "grid/slots.h"
 
 namespace {
 
@@ -41,27 +44,17 @@ std::uint32_t drawBelow(std::uint32_t count) {
 
 // ---- The search -----------------------------------------------------------------------------
 
-// A word's place is a slot: slot d * n*n + row * n + column starts the word at (row, column) in
-// DIRECTIONS[d] (at level 1, 0 to n*n - 1 left to right and n*n to 2*n*n - 1 top to bottom).
-// Every slot of every
-// word is "open" while the word would fit there: inside the square, and agreeing with every
-// letter already in the grid. Writing a letter closes exactly the open slots that put another
-// letter into its cell, so open slots never need to be checked again, and the word with the
-// fewest open slots is the most constrained.
+// The search over places word by word, on the slots of slots.h: the word with the fewest open
+// slots is the most constrained.
 struct Search {
     char (*grid)[GRID_CAPACITY];
     std::uint32_t n;
     const char (*words)[MAX_WORD_LENGTH];
     std::uint32_t wordCount;
     std::uint32_t directionCount;             // the level's, the first of DIRECTIONS
-    std::uint32_t slotCount;                  // slots of one word: directionCount * n * n
-    std::vector<std::uint32_t> lengths;
-    std::vector<std::uint8_t> isOpen;         // word * slotCount + slot
-    std::vector<std::uint32_t> openCount;     // per word
-    std::vector<std::uint8_t> isPlaced;       // per word
+    SlotBook book;                            // the open slots of every word
     std::vector<std::uint32_t> preferred;     // per word: the direction its places start with
     int isPreferring = 0;                     // each word's places in `preferred` first
-    std::vector<std::uint32_t> closed;        // word * slotCount + slot, in the order closed
     std::vector<std::uint32_t> written;       // row * n + column of each letter written, in order
     std::vector<std::vector<std::uint32_t>> tried;  // per depth: the slots of its word, in order
     int isCrossingFirst = 0;                  // a word's places writing fewest letters first
@@ -73,112 +66,22 @@ struct Search {
     SquareCopy bestSquare;                    // the grid when it had, before the fill
 };
 
-// The open flags of `word`'s slots.
-std::uint8_t* openSlotsOf(Search& search, std::uint32_t word) {
-    return search.isOpen.data() + static_cast<std::size_t>(word) * search.slotCount;
-}
-
-// The cell that letter i of a word at `slot` takes, as row * n + column.
-struct SlotCell {
-    std::uint32_t row;
-    std::uint32_t column;
-};
-
-SlotCell cellOf(const Search& search, std::uint32_t slot, std::uint32_t i) {
-    const std::uint32_t n = search.n;
-    const Direction direction = DIRECTIONS[slot / (n * n)];
-    const std::uint32_t start = slot % (n * n);
-    const auto step = static_cast<int>(i);
-    return {static_cast<std::uint32_t>(static_cast<int>(start / n) + step * direction.rowStep),
-            static_cast<std::uint32_t>(static_cast<int>(start % n) + step * direction.columnStep)};
-}
-
-// 1 when a word of `length` letters (1 to n) starting at `start` (row or column) and taking
-// `step` squares a letter along it stays inside the square.
-int staysInside(std::uint32_t n, std::uint32_t length, std::uint32_t start, int step) {
-    return step > 0 ? start + length <= n : step < 0 ? start + 1 >= length : 1;
-}
-
-void openAllSlots(Search& search) {
-    const std::uint32_t n = search.n;
-    search.isOpen.assign(static_cast<std::size_t>(search.wordCount) * search.slotCount, 0);
-    search.openCount.assign(search.wordCount, 0);
-    for (std::uint32_t word = 0; word < search.wordCount; ++word) {
-        const std::uint32_t length = search.lengths[word];
-        std::uint8_t* open = openSlotsOf(search, word);
-        std::uint32_t count = 0;
-        for (std::uint32_t d = 0; d < search.directionCount; ++d) {
-            const Direction direction = DIRECTIONS[d];
-            for (std::uint32_t row = 0; row < n; ++row) {
-                for (std::uint32_t column = 0; column < n; ++column) {
-                    const int isInside = staysInside(n, length, row, direction.rowStep) &&
-                                         staysInside(n, length, column, direction.columnStep);
-                    open[d * n * n + row * n + column] = isInside ? 1 : 0;
-                    count += isInside ? 1 : 0;
-                }
-            }
-        }
-        search.openCount[word] = count;
-    }
-}
-
-void closeSlot(Search& search, std::uint32_t word, std::uint32_t slot) {
-    const std::size_t index = static_cast<std::size_t>(word) * search.slotCount + slot;
-    if (search.isOpen[index] != 0) {
-        search.isOpen[index] = 0;
-        --search.openCount[word];
-        search.closed.push_back(static_cast<std::uint32_t>(index));
-    }
-}
-
-// Writes `letter` into the empty cell (row, column) and closes every open slot of an unplaced
-// word that puts another letter there. Returns 0 when some unplaced word has no open slot left.
-int writeLetter(Search& search, std::uint32_t row, std::uint32_t column, char letter) {
-    const std::uint32_t n = search.n;
-    search.grid[row][column] = letter;
-    search.written.push_back(row * n + column);
-    int isViable = 1;
-    for (std::uint32_t other = 0; other < search.wordCount; ++other) {
-        if (search.isPlaced[other] != 0) {
-            continue;
-        }
-        const char* word = search.words[other];
-        const std::uint32_t length = search.lengths[other];
-        // One step a letter for the two directions of level 1, more for more directions.
-        search.steps += static_cast<std::uint64_t>(length) * search.directionCount / 2;
-        // Letter i of `other` lies on this cell when it starts i steps back along a direction.
-        // A start whose word leaves the square is never open, so only the start is tested.
-        for (std::uint32_t i = 0; i < length; ++i) {
-            if (word[i] == letter) {
-                continue;
-            }
-            const auto back = static_cast<int>(i);
-            for (std::uint32_t d = 0; d < search.directionCount; ++d) {
-                const int startRow = static_cast<int>(row) - back * DIRECTIONS[d].rowStep;
-                const int startColumn = static_cast<int>(column) - back * DIRECTIONS[d].columnStep;
-                if (startRow >= 0 && startRow < static_cast<int>(n) && startColumn >= 0 &&
-                    startColumn < static_cast<int>(n)) {
-                    closeSlot(search, other,
-                              d * n * n + static_cast<std::uint32_t>(startRow) * n +
-                                  static_cast<std::uint32_t>(startColumn));
-                }
-            }
-        }
-        if (search.openCount[other] == 0) {
-            isViable = 0;
-        }
-    }
-    return isViable;
+// Writes `letter` into the empty square and closes every open slot of an unplaced word that
+// puts another letter there. Returns 0 when some unplaced word has no open slot left.
+int writeLetter(Search& search, std::uint32_t square, char letter) {
+    search.grid[square / search.n][square % search.n] = letter;
+    search.written.push_back(square);
+    return search.book.closeOver(square, letter, search.steps) ? 0 : 1;
 }
 
 // Puts `word` at `slot` (an open one). Returns 0 when that leaves another word no place.
 int placeAt(Search& search, std::uint32_t word, std::uint32_t slot) {
-    search.isPlaced[word] = 1;
-    for (std::uint32_t i = 0; i < search.lengths[word]; ++i) {
-        const SlotCell cell = cellOf(search, slot, i);
-        // An open slot agrees with every letter in the grid, so a full cell already holds it.
-        if (search.grid[cell.row][cell.column] == '\0' &&
-            !writeLetter(search, cell.row, cell.column, search.words[word][i])) {
+    search.book.setPlaced(word, 1);
+    for (std::uint32_t i = 0; i < search.book.lengths[word]; ++i) {
+        const std::uint32_t square = search.book.squareOf(slot, i);
+        // An open slot agrees with every letter in the grid, so a full square already holds it.
+        if (search.grid[square / search.n][square % search.n] == '\0' &&
+            !writeLetter(search, square, search.words[word][i])) {
             return 0;
         }
     }
@@ -188,18 +91,13 @@ int placeAt(Search& search, std::uint32_t word, std::uint32_t slot) {
 // Takes back everything written and closed since the marks, and the word itself.
 void takeBack(Search& search, std::uint32_t word, std::size_t closedMark, std::size_t writtenMark) {
     const std::uint32_t n = search.n;
-    while (search.closed.size() > closedMark) {
-        const std::uint32_t index = search.closed.back();
-        search.closed.pop_back();
-        search.isOpen[index] = 1;
-        ++search.openCount[index / search.slotCount];
-    }
+    search.book.reopenTo(closedMark);
     while (search.written.size() > writtenMark) {
         const std::uint32_t cell = search.written.back();
         search.written.pop_back();
         search.grid[cell / n][cell % n] = '\0';
     }
-    search.isPlaced[word] = 0;
+    search.book.setPlaced(word, 0);
 }
 
 // The unplaced word with the fewest open slots; among equals, one drawn at random.
@@ -207,18 +105,18 @@ std::uint32_t mostConstrainedWord(Search& search) {
     std::uint32_t fewest = 0;
     std::uint32_t equalCount = 0;
     for (std::uint32_t word = 0; word < search.wordCount; ++word) {
-        if (search.isPlaced[word] != 0) {
+        if (search.book.isPlaced[word] != 0) {
             continue;
         }
-        if (equalCount == 0 || search.openCount[word] < fewest) {
-            fewest = search.openCount[word];
+        if (equalCount == 0 || search.book.openCount[word] < fewest) {
+            fewest = search.book.openCount[word];
             equalCount = 0;
         }
-        equalCount += search.openCount[word] == fewest ? 1 : 0;
+        equalCount += search.book.openCount[word] == fewest ? 1 : 0;
     }
     std::uint32_t pick = drawBelow(equalCount);
     for (std::uint32_t word = 0; word < search.wordCount; ++word) {
-        if (search.isPlaced[word] == 0 && search.openCount[word] == fewest) {
+        if (search.book.isPlaced[word] == 0 && search.book.openCount[word] == fewest) {
             if (pick == 0) {
                 return word;
             }
@@ -231,7 +129,7 @@ std::uint32_t mostConstrainedWord(Search& search) {
 // Puts the slots that would write the fewest new letters for `word` first (those crossing the
 // most letters already in the grid), keeping the order of slots that write equally many.
 void orderByNewLetters(Search& search, std::uint32_t word, std::vector<std::uint32_t>& slots) {
-    const std::uint32_t length = search.lengths[word];
+    const std::uint32_t length = search.book.lengths[word];
     // Counting sort over 0 to length new letters, stable.
     std::vector<std::uint32_t>& newLetters = search.newLetters;
     std::uint32_t starts[MAX_WORD_LENGTH + 1] = {};  // length + 2 of them used
@@ -239,8 +137,8 @@ void orderByNewLetters(Search& search, std::uint32_t word, std::vector<std::uint
     for (std::size_t k = 0; k < slots.size(); ++k) {
         std::uint32_t count = 0;
         for (std::uint32_t i = 0; i < length; ++i) {
-            const SlotCell cell = cellOf(search, slots[k], i);
-            count += search.grid[cell.row][cell.column] == '\0' ? 1 : 0;
+            const std::uint32_t square = search.book.squareOf(slots[k], i);
+            count += search.grid[square / search.n][square % search.n] == '\0' ? 1 : 0;
         }
         newLetters[k] = count;
         ++starts[count + 1];
@@ -283,13 +181,13 @@ int searchFrom(Search& search, std::uint32_t depth) {
     const std::uint32_t word = mostConstrainedWord(search);
     std::vector<std::uint32_t>& slots = search.tried[depth];
     slots.clear();
-    const std::uint8_t* open = openSlotsOf(search, word);
-    for (std::uint32_t slot = 0; slot < search.slotCount; ++slot) {
+    const std::uint8_t* open = search.book.openOf(word);
+    for (std::uint32_t slot = 0; slot < search.book.slotCount; ++slot) {
         if (open[slot] != 0) {
             slots.push_back(slot);
         }
     }
-    search.steps += search.slotCount;
+    search.steps += search.book.slotCount;
     // Shuffled, so that the layout found is as random as the generator's.
     for (std::uint32_t i = static_cast<std::uint32_t>(slots.size()); i > 1; --i) {
         const std::uint32_t j = drawBelow(i);
@@ -307,7 +205,7 @@ int searchFrom(Search& search, std::uint32_t depth) {
         if (search.steps > search.stepLimit) {
             return 0;
         }
-        const std::size_t closedMark = search.closed.size();
+        const std::size_t closedMark = search.book.closed.size();
         const std::size_t writtenMark = search.written.size();
         if (placeAt(search, word, slot)) {
             if (depth + 1 > search.bestDepth) {
@@ -363,9 +261,7 @@ int searchLayout(Search& search) {
     for (std::uint32_t row = 0; row < search.n; ++row) {
         std::memset(search.grid[row], 0, search.n);
     }
-    search.slotCount = search.directionCount * search.n * search.n;
-    openAllSlots(search);
-    search.isPlaced.assign(search.wordCount, 0);
+    search.book.reset(search.n, search.directionCount, search.words, search.wordCount);
     search.tried.resize(search.wordCount);
     if (search.bestSquare.empty()) {
         copySquare(search.grid, search.n, search.bestSquare);
@@ -502,7 +398,98 @@ void turnLoneWords(char grid[][GRID_CAPACITY], std::uint32_t n,
     }
 }
 
+// Where the level's own searches gave up: the level-1 build of the same puzzle number, which
+// every level's directions include. Keeps the grid that places more words, `placed` of them
+// being in the grid now; the work of both goes into `work`.
+std::uint32_t buildAtLevelOne(char grid[][GRID_CAPACITY], std::uint32_t n,
+                              const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                              std::uint32_t searchSteps, PlacementStats& work,
+                              std::uint32_t placed) {
+    SquareCopy own;
+    copySquare(grid, n, own);
+    PlacementStats lower;
+    seedGlyphgrid(glyphgridSeed());
+    const std::uint32_t lowerPlaced =
+        buildGlyphgridWithin(grid, n, words, wordCount, searchSteps, &lower, DEFAULT_LEVEL);
+    work.builds += lower.builds;
+    work.searchSteps += lower.searchSteps;
+    work.packingSteps += lower.packingSteps;
+    work.coverSteps += lower.coverSteps;
+    if (lowerPlaced == wordCount) {
+        work.path = PlacementPath::LEVEL_ONE;
+        work.verdict = PlacementVerdict::PLACED;
+        return lowerPlaced;
+    }
+    if (lowerPlaced > placed) {
+        return lowerPlaced;
+    }
+    restoreSquare(own, n, grid);
+    return placed;
+}
+
+// The longest stretch two words can share when they lie along one line in one direction: one
+// inside the other, or an end of `a` the start of `b` or the other way round.
+std::uint32_t collinearShare(const std::string& a, const std::string& b) {
+    if (a.find(b) != std::string::npos) {
+        return static_cast<std::uint32_t>(b.size());
+    }
+    if (b.find(a) != std::string::npos) {
+        return static_cast<std::uint32_t>(a.size());
+    }
+    const std::size_t shorter = std::min(a.size(), b.size());
+    for (std::size_t k = shorter; k > 0; --k) {
+        if (a.compare(a.size() - k, k, b, 0, k) == 0 || b.compare(b.size() - k, k, a, 0, k) == 0) {
+            return static_cast<std::uint32_t>(k);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
+
+std::uint64_t fewestSquaresNeeded(const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                                  std::uint32_t level) {
+    // Each letter: as many squares as the word holding it most often has.
+    std::uint32_t most[256] = {};
+    std::uint64_t letters = 0;
+    std::vector<std::string> texts(wordCount);
+    std::vector<std::array<std::uint8_t, 256>> holds(wordCount);
+    for (std::uint32_t word = 0; word < wordCount; ++word) {
+        texts[word] = words[word];
+        letters += texts[word].size();
+        std::uint32_t counts[256] = {};
+        holds[word].fill(0);
+        for (const char letter : texts[word]) {
+            const auto code = static_cast<unsigned char>(letter);
+            most[code] = std::max(most[code], ++counts[code]);
+            holds[word][code] = 1;
+        }
+    }
+    std::uint64_t byLetter = 0;
+    for (const std::uint32_t count : most) {
+        byLetter += count;
+    }
+    // Each square taken by k words saves k - 1 letters, no more than the k(k - 1)/2 pairs of
+    // words over it, and two words on different lines meet in one square at most.
+    std::uint64_t shared = 0;
+    for (std::uint32_t a = 0; a < wordCount && shared < letters; ++a) {
+        for (std::uint32_t b = a + 1; b < wordCount; ++b) {
+            std::uint32_t share = collinearShare(texts[a], texts[b]);
+            if (level >= MAX_LEVEL) {
+                const std::string backwards(texts[b].rbegin(), texts[b].rend());
+                share = std::max(share, collinearShare(texts[a], backwards));
+            }
+            if (share == 0) {
+                for (std::uint32_t code = 0; code < 256 && share == 0; ++code) {
+                    share = holds[a][code] != 0 && holds[b][code] != 0 ? 1 : 0;
+                }
+            }
+            shared += share;
+        }
+    }
+    const std::uint64_t bySharing = letters > shared ? letters - shared : 0;
+    return std::max(byLetter, bySharing);
+}
 
 std::uint32_t buildGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
                              const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
@@ -530,11 +517,27 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
         bestPlaced = createGlyphgridAtLevel(grid, n, words, wordCount, level);
         work.builds = 1;
         if (bestPlaced == wordCount || !isEveryWordFitting || n > GRID_CAPACITY) {
-            return bestPlaced;  // placed, or no layout can hold some word
+            // Placed, or no layout can hold some word.
+            work.verdict = bestPlaced == wordCount ? PlacementVerdict::PLACED
+                           : isEveryWordFitting    ? PlacementVerdict::NOT_FOUND
+                                                   : PlacementVerdict::WORD_TOO_LONG;
+            return bestPlaced;
         }
         work.path = PlacementPath::REBUILD;
     } else {
         seedGlyphgridOnce();
+    }
+    // A list whose letters cannot fit is refused at once, with the first build's grid.
+    work.squaresNeeded = fewestSquaresNeeded(words, wordCount, level);
+    if (work.squaresNeeded > std::uint64_t{n} * n) {
+        work.verdict = PlacementVerdict::TOO_MANY_LETTERS;
+        if (!isFirstLevel) {
+            bestPlaced = createGlyphgridAtLevel(grid, n, words, wordCount, level);
+            work.builds = 1;
+        }
+        return bestPlaced;
+    }
+    if (!isFirstLevel) {
         for (std::uint32_t row = 0; row < n; ++row) {
             std::memset(grid[row], 0, n);
         }
@@ -561,7 +564,6 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
     search.n = n;
     search.words = words;
     search.wordCount = wordCount;
-    search.lengths = lengths;
     search.directionCount = directionCountOf(level);
     if (!isFirstLevel) {
         dealDirections(search, level);
@@ -579,7 +581,8 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
     }
     work.searchSteps = search.steps;
     // A search that ends within its steps has tried every layout: none holds the list.
-    if (!isPlaced && search.steps > search.stepLimit) {
+    const int isExhausted = !isPlaced && search.steps <= search.stepLimit ? 1 : 0;
+    if (!isPlaced && !isExhausted) {
         std::uint64_t packingSteps = 0;
         std::vector<std::uint32_t> slots;
         isPlaced = packWithRestarts(grid, n, words, wordCount, search.directionCount,
@@ -593,17 +596,26 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
             }
         }
     }
-    if (!isPlaced) {
-        if (search.bestDepth <= bestPlaced) {
-            restoreSquare(bestSquare, n, grid);
-            if (!isFirstLevel) {
-                fillGlyphgridGaps(grid, n);
-            }
-            return bestPlaced;  // a filled grid of the builds
-        }
+    work.verdict = isPlaced      ? PlacementVerdict::PLACED
+                   : isExhausted ? PlacementVerdict::NO_LAYOUT
+                                 : PlacementVerdict::NOT_FOUND;
+    std::uint32_t placed = wordCount;
+    // The generator's own fill, so that a searched grid looks like a built one; a level-1
+    // build's grid is filled already.
+    int isToFill = 1;
+    if (!isPlaced && search.bestDepth <= bestPlaced) {
+        restoreSquare(bestSquare, n, grid);
+        isToFill = !isFirstLevel;
+        placed = bestPlaced;  // a grid of the builds
+    } else if (!isPlaced) {
         restoreSquare(search.bestSquare, n, grid);
+        placed = search.bestDepth;
     }
-    // The generator's own fill, so that a searched grid looks like a built one.
-    fillGlyphgridGaps(grid, n);
-    return isPlaced ? wordCount : search.bestDepth;
+    if (isToFill) {
+        fillGlyphgridGaps(grid, n);
+    }
+    if (work.verdict == PlacementVerdict::NOT_FOUND && !isFirstLevel) {
+        placed = buildAtLevelOne(grid, n, words, wordCount, searchSteps, work, placed);
+    }
+    return placed;
 }

@@ -28,24 +28,44 @@ constexpr std::uint64_t PACKING_SHARE_OF = 4;
 // word; else it builds again (REBUILD_COUNT times at most) and then searches every place of every
 // word, most constrained word first, until all are placed or SEARCH_STEP_LIMIT steps are spent.
 // At levels 2 and 3 the search comes first, each word's places starting with a direction dealt
-// to it so that the words spread over the level's directions. A list it cannot place gives the
-// largest number placed by any of its builds, with that build's grid. Randomness only from
-// rand(), so that a seed, a list, a side and a level give one grid.
+// to it so that the words spread over the level's directions. When all of these give up without
+// having tried every layout, the cover search follows (at every level), and then, at levels 2
+// and 3, the whole level-1 build of the same puzzle number (the generator seeded again with
+// glyphgridSeed()), so that every list level 1 places at a number is placed at that number at
+// every level. A list whose letters need more squares than the grid has (fewestSquaresNeeded)
+// is refused after the first build, without a search. A list it cannot place gives the largest
+// number placed by any of its builds, with that build's grid. Randomness only from rand() and
+// from generators seeded by it, so that a seed, a list, a side and a level give one grid.
 std::uint32_t buildGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
                              const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
                              std::uint32_t level = DEFAULT_LEVEL);
 
 // How a build came to its grid: by the first random build, by one of the further builds, by
-// the search with places in random order, or by the search that tries the places crossing the
-// most letters first. A list left incomplete names the last of these that was tried.
-enum class PlacementPath : std::uint8_t { FIRST_BUILD, REBUILD, SEARCH, PACKED_SEARCH, PACKING };
+// the search with places in random order, by the search that tries the places crossing the
+// most letters first, by the packing, by the cover search (coverSearch.h) once those gave up,
+// or, at levels 2 and 3, by the level-1 build of the same number once the level's own gave up.
+// A list left incomplete names the last of these that was tried.
+enum class PlacementPath : std::uint8_t {
+    FIRST_BUILD, REBUILD, SEARCH, PACKED_SEARCH, PACKING, COVER_SEARCH, LEVEL_ONE
+};
 
-// The work one build did, for tests that bound it without a clock.
+// What a build knows of its list: placed; or no grid of the side holds it, because a word is
+// empty or longer than the side, or because its letters need more squares than the grid has
+// however the words cross (squaresNeeded), or because a search tried every layout; or no
+// layout was found within the bound, which proves nothing.
+enum class PlacementVerdict : std::uint8_t {
+    PLACED, WORD_TOO_LONG, TOO_MANY_LETTERS, NO_LAYOUT, NOT_FOUND
+};
+
+// The work one build did, for tests that bound it without a clock, and its verdict.
 struct PlacementStats {
     PlacementPath path = PlacementPath::FIRST_BUILD;
+    PlacementVerdict verdict = PlacementVerdict::PLACED;
     std::uint32_t builds = 0;       // random builds made, the first one included
     std::uint64_t searchSteps = 0;  // steps of the searches together (0 when none ran)
     std::uint64_t packingSteps = 0; // steps of the packing runs together (0 when none ran)
+    std::uint64_t coverSteps = 0;   // steps of the cover search (0 when it did not run)
+    std::uint64_t squaresNeeded = 0;  // the fewest squares the words can take, as proven cheaply
 };
 
 // The same with the search bounded by `searchSteps` instead of SEARCH_STEP_LIMIT. A non-null
@@ -54,3 +74,12 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
                                    const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
                                    std::uint32_t searchSteps, PlacementStats* stats = nullptr,
                                    std::uint32_t level = DEFAULT_LEVEL);
+
+// The fewest squares of an n x n grid that words 0 to wordCount - 1 can take in the directions
+// of `level`, however they cross, by two cheap counts (the larger is given): each letter takes
+// at least as many squares as the word that holds it most often has; and the letters of all the
+// words less what they can share, where two words share at most one square unless they can lie
+// along one line (an end of one the start of the other, or one inside the other, read backwards
+// too at level 3). Above n * n, no layout exists.
+std::uint64_t fewestSquaresNeeded(const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                                  std::uint32_t level);

@@ -23,6 +23,8 @@ inline const char* placementPathName(PlacementPath path) {
         case PlacementPath::SEARCH: return "search";
         case PlacementPath::PACKED_SEARCH: return "packed-search";
         case PlacementPath::PACKING: return "packing";
+        case PlacementPath::COVER_SEARCH: return "cover-search";
+        case PlacementPath::LEVEL_ONE: return "level-one";
     }
     return "?";
 }
