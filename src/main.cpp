@@ -212,9 +212,7 @@ int main(int argc, char* argv[]) {
     static Puzzle puzzles[2];
     Puzzle* played = &puzzles[0];
     if (buildPuzzle(source, number, played) == 0) {
-        std::fputs(placementMessage(PLACEMENT_WORDING, played->placed, played->words,
-                                    played->wordCount, choice.puzzle.size, played->letters)
-                       .c_str(),
+        std::fputs(placementMessage(PLACEMENT_WORDING, *played, choice.puzzle.size).c_str(),
                    stderr);
         return 1;
     }

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "glyphgrid.h"
+#include "grid/placement.h"
 #include "puzzle/options.h"
 #include "words/letters.h"
 #include "words/wordPick.h"
@@ -25,12 +26,14 @@ enum PlacementWording { PLACEMENT_GERMAN, PLACEMENT_ENGLISH };
 // "Could not open file PATH for reading ...\n", with `path` as given.
 std::string openFailureMessage(const char* path);
 
-// The placement message with `placed` and `count` ("konnte nicht alle Wörter platzieren 18 von
-// 20 \n" or its English wording), `count` being the words read, followed by the reader's
-// explanation of why `words` found no place in a grid of side `n` (placementExplanation).
-std::string placementMessage(PlacementWording wording, std::uint32_t placed,
-                             const char words[][MAX_WORD_LENGTH], std::uint32_t count,
-                             std::uint32_t n, const LetterTable& letters);
+// The placement message of a puzzle that could not be placed in a grid of side `n` ("konnte
+// nicht alle Wörter platzieren 18 von 20 \n" or its English wording: the words placed, then
+// the words read), followed by one line in English that says why, as the placement's verdict
+// knows it: the words longer than the side; the squares the words need however they cross,
+// beyond the grid's; every layout tried; or none found within the search's bound, which proves
+// nothing (then another number, or a larger grid, may place them).
+struct Puzzle;
+std::string placementMessage(PlacementWording wording, const Puzzle& puzzle, std::uint32_t n);
 
 // ---- The word bank -----------------------------------------------------------------------
 
@@ -72,6 +75,8 @@ struct Puzzle {
     LetterTable letters;         // the text of the words' letter codes above 127
     std::uint32_t wordCount = 0;
     std::uint32_t placed = 0;    // words the build placed; wordCount when it is whole
+    PlacementVerdict verdict = PlacementVerdict::PLACED;  // why the build stopped
+    std::uint64_t squaresNeeded = 0;  // the fewest squares the words take, when it counted them
 };
 
 // Builds puzzle `number` of `source` into *puzzle: its words (picked by the number with
