@@ -87,8 +87,8 @@ std::map<std::string, int> fillShares(const char* fileText) {
 // Every list of ASCII, digits and marks included, keeps the A-Z fill it had before letters
 // beyond ASCII were read; one letter beyond ASCII (last in the list here) gives the new fill.
 TEST(FillLetters, AnAsciiListKeepsTheGeneratorsOwnFill) {
-    for (const char* text : {"cat dog\nemu", "", "R2D2 T-REX x-ray 3.14", "o'clock AT&T C# 9:30",
-                             "12 144 0.5"}) {
+    for (const char* text : {"cat dog\nemu", "", "R2D2 T-REX x-ray 3.14",
+                             "o'clock AT&T C# 9:30 {~}", "12 144 0.5"}) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(fillShares(text).empty());
     }

@@ -6,6 +6,7 @@ Environment: GLYPHGRID_SOURCE_DIR.
 """
 import asyncio
 import gzip
+import hashlib
 import os
 import re
 import resource
@@ -13,11 +14,14 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
+import zlib
 
 SERVER = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "tools", "webServer.py")
 STEP_TIMEOUT = 30
+LARGE_BYTES = 60 << 20  # a large WebAssembly file
 IDLE_SECONDS = 10  # the server's timeout of a connection that sends nothing
 SCRIPT = b"const words = ['OTTER', 'LYNX'];\n" * 200
 
@@ -56,6 +60,22 @@ def request(port, path, headers=(), method="GET"):
         name, _, value = line.partition(":")
         fields[name.strip().lower()] = value.strip()
     return int(statusLine.split()[1]), fields, body
+
+
+def serverPeakBytes(pid):
+    """The most memory the process `pid` has held at once (VmHWM)."""
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+    raise AssertionError("no VmHWM for %d" % pid)
+
+
+def serverCpuSeconds(pid):
+    """The processor time the process `pid` has used, user and system."""
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rpartition(")")[2].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 class WebServer(unittest.TestCase):
@@ -166,6 +186,107 @@ class WebServer(unittest.TestCase):
                 self.assertEqual(request(self.port, path)[0], status)
         self.assertEqual(request(self.port, "/glyphgrid.html", method="POST")[0], 501)
         self.assertEqual(request(self.port, "/glyphgrid.html", method="HEAD")[0], 200)
+
+    def test_only_regular_files_whose_real_path_is_in_the_site_are_served(self):
+        site = self.folder.name
+        outside = tempfile.TemporaryDirectory()
+        self.addCleanup(outside.cleanup)
+        with open(os.path.join(outside.name, "secret.txt"), "wb") as file:
+            file.write(b"outside\n")
+        made = []
+
+        def link(target, name):
+            os.symlink(target, os.path.join(site, name))
+            made.append(name)
+
+        link(os.path.join(outside.name, "secret.txt"), "outside.txt")
+        link(outside.name, "outsideFolder")
+        link("../" + os.path.basename(outside.name) + "/secret.txt", "relative.txt")
+        link("/dev/zero", "zero.wasm")
+        link(".hidden", "hidden.txt")
+        link("lists/animals.txt", "animals.txt")
+        link("lists", "alsoLists")
+        os.mkfifo(os.path.join(site, "pipe.txt"))
+        made.append("pipe.txt")
+        listening = socket.socket(socket.AF_UNIX)
+        listening.bind(os.path.join(site, "socket.txt"))
+        made.append("socket.txt")
+        self.addCleanup(listening.close)
+        for name in made:
+            self.addCleanup(os.remove, os.path.join(site, name))
+        # A link to a folder outside the site, put where the site had a folder of its own.
+        os.rename(os.path.join(site, "icons"), os.path.join(site, "icons.kept"))
+        self.addCleanup(os.rename, os.path.join(site, "icons.kept"), os.path.join(site, "icons"))
+        os.symlink(outside.name, os.path.join(site, "icons"))
+        self.addCleanup(os.remove, os.path.join(site, "icons"))
+        os.symlink("secret.txt", os.path.join(outside.name, "glyphgrid-192.png"))
+
+        for path, status in (("/outside.txt", 404), ("/outsideFolder/secret.txt", 404),
+                             ("/relative.txt", 404), ("/zero.wasm", 404), ("/hidden.txt", 404),
+                             ("/icons/glyphgrid-192.png", 404), ("/pipe.txt", 404),
+                             ("/socket.txt", 404), ("/animals.txt", 200),
+                             ("/alsoLists/animals.txt", 200)):
+            with self.subTest(path=path):
+                # Each asked twice, and the pipe with no writer once more: no handler waits.
+                for _ in range(2):
+                    started = time.monotonic()
+                    answered, _, body = request(self.port, path)
+                    self.assertEqual(answered, status)
+                    self.assertLess(time.monotonic() - started, IDLE_SECONDS / 2)
+                    self.assertNotIn(b"outside", body)
+        self.assertEqual(request(self.port, "/animals.txt")[2], b"otter lynx\n")
+
+    def test_a_large_file_asked_for_thirty_times_at_once_is_streamed_and_gzipped_once(self):
+        path = os.path.join(self.folder.name, "large.wasm")
+        # Compressible, as WebAssembly is, and different in every piece.
+        with open(path, "wb") as file:
+            for piece in range(LARGE_BYTES >> 16):
+                file.write((b"(func $f%08d (param i32) (result i32) local.get 0)\n" % piece)
+                           .ljust(1 << 16, b";"))
+        self.addCleanup(os.remove, path)
+        with open(path, "rb") as file:
+            expected = hashlib.sha256(file.read()).hexdigest()
+        started = os.times()
+        packer = zlib.compressobj(9, zlib.DEFLATED, 31)
+        with open(path, "rb") as file:
+            while piece := file.read(1 << 20):
+                packer.compress(piece)
+        packer.flush()
+        packingSeconds = os.times().user - started.user
+        cpuBefore = serverCpuSeconds(self.server.pid)
+
+        def fetch(isPacked, results):
+            with socket.create_connection(("127.0.0.1", self.port),
+                                          timeout=STEP_TIMEOUT) as connection:
+                connection.sendall(b"GET /large.wasm HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                   + (b"Accept-Encoding: gzip\r\n" if isPacked else b"")
+                                   + b"Connection: close\r\n\r\n")
+                head = b""
+                while b"\r\n\r\n" not in head:
+                    head += connection.recv(65536)
+                head, _, body = head.partition(b"\r\n\r\n")
+                digest = hashlib.sha256()
+                unpacker = zlib.decompressobj(31) if isPacked else None
+                while True:
+                    digest.update(unpacker.decompress(body) if unpacker else body)
+                    body = connection.recv(1 << 20)
+                    if not body:
+                        break
+                results.append((head.split(b" ")[1], digest.hexdigest(),
+                                b"content-encoding: gzip" in head.lower()))
+
+        results = []
+        threads = [threading.Thread(target=fetch, args=(i % 2 == 0, results)) for i in range(30)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join(STEP_TIMEOUT * 2)
+        self.assertEqual(sorted(results), sorted([(b"200", expected, True)] * 15 +
+                                                 [(b"200", expected, False)] * 15))
+        # Never the file whole in memory, let alone once a request; and the gzipping's time
+        # once (with the hashing and the sending), not fifteen times.
+        self.assertLess(serverPeakBytes(self.server.pid), 200 << 20)
+        self.assertLess(serverCpuSeconds(self.server.pid) - cpuBefore, 3 * packingSeconds + 2)
 
     def test_a_thousand_requests_at_once_are_all_answered(self):
         async def fetchOne():

@@ -35,8 +35,8 @@ enum OccurrenceLines {
 };
 
 // One place where a line spells a word: the squares it touches, as square indices
-// (row * side + column) in increasing order. The line runs from the centre of square `first`
-// to the centre of square `last`.
+// (row * side + column), in increasing order (locatePlacedWords: in the order the word reads
+// them). The line runs from the centre of square `first` to the centre of square `last`.
 struct Occurrence {
     std::vector<std::uint32_t> squares;
     std::uint32_t first;

@@ -142,11 +142,11 @@ constexpr std::uint32_t MAX_FILL_LETTERS = 2048;  // letter codes of one fill, a
 // - A list whose words hold only ASCII (A-Z, digits, hyphens, dots, apostrophes ...) gives 0
 //   and an empty fill: the generator's own A-Z draw, one rand() a square, which every list had
 //   before letters beyond ASCII were read, so such a list's grids stay exactly as they were.
-// - A list holding a letter beyond ASCII gives its script's alphabet (A-Z, the 24 Greek capitals or the 33 Russian
-//   capitals, whichever script most of its letters belong to), each of these equally often,
-//   plus every other character its words hold (Ä, É, a hyphen, a digit), each in the share it
-//   has among the list's letters, so that no square stands out. Letters of the alphabet that
-//   the table lacks get new codes (none once the table is full).
+// - A list holding a letter beyond ASCII gives its script's alphabet (A-Z, the 24 Greek
+//   capitals or the 33 Russian capitals, whichever script most of its letters belong to), each
+//   of these equally often, plus every other character its words hold (Ä, É, a hyphen, a
+//   digit), each in the share it has among the list's letters, so that no square stands out.
+//   Letters of the alphabet that the table lacks get new codes (none once the table is full).
 // Returns the number of codes written.
 std::uint32_t makeFillLetters(LetterTable* table, const char words[][MAX_WORD_LENGTH],
                               std::uint32_t wordCount, char* fill);
