@@ -156,6 +156,30 @@ TEST(FindingWords, TwiceListedWordTakesTwoLinesAndCanBeWon) {
                        {16, 2}}));
 }
 
+// A place counts once: the squares of the first CAT dragged again, from either end, leave the
+// second copy unfound and the game unwon until the second CAT is dragged; at level 3 the
+// palindrome ABA listed twice and placed once is found once, from either end.
+TEST(FindingWords, ThePlaceOfAFoundWordFindsNothingMore) {
+    Rows grid = gridOf({});
+    place(grid, 3, 0, "CAT");
+    place(grid, 12, 0, "CAT");
+    const Script script = drag(centre(3, 0), centre(3, 2)) + drag(centre(3, 0), centre(3, 2)) +
+                          drag(centre(3, 2), centre(3, 0)) + drag(centre(12, 0), centre(12, 2));
+    runGame({grid, {"CAT", "CAT"}}, script);
+    EXPECT_EQ(struckOf(8), (std::vector<bool>{true, false}));
+    EXPECT_FALSE(showsWin(8));
+    EXPECT_EQ(struckOf(11), (std::vector<bool>{true, true}));
+    EXPECT_TRUE(showsWin(11));
+
+    Rows palindrome = gridOf({});
+    place(palindrome, 5, 5, "ABA", true);
+    Game game{palindrome, {"ABA", "ABA"}};
+    game.level = 3;
+    runGame(game, drag(centre(5, 5), centre(7, 5)) + drag(centre(7, 5), centre(5, 5)));
+    EXPECT_EQ(struckOf(5), (std::vector<bool>{true, false}));
+    EXPECT_FALSE(showsWin(5));
+}
+
 TEST(FindingWords, LineReadsAtMost99Squares) {
     // Side 100 in 800 pixels: squares of 8. The line along the border of rows 0 and 1
     // touches all 200 squares of both rows; the first 99 in index order are read.

@@ -3,6 +3,7 @@
 #include "grid/occurrences.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -13,6 +14,9 @@ namespace {
 
 // A line touching more squares than this spells no word: a word has at most 99 letters.
 constexpr std::uint32_t MAX_LINE_SQUARES = MAX_WORD_LENGTH - 1;
+
+// A segment with less than this square length, in pixels, is taken as its start point.
+constexpr double MIN_SEGMENT_LENGTH_SQUARED = 1e-12;
 
 // What the words of a list are like, to skip lines that cannot spell any of them.
 struct WordShapes {
@@ -38,43 +42,13 @@ void describeWords(const char words[][MAX_WORD_LENGTH], std::uint32_t wordCount,
 }
 
 // squaresUnderLine into `squares`, which has room for `capacity`: gives the number of squares
-// the line touches, of which only the first `capacity` are written.
+// the line touches, of which only the first `capacity` are written. The game's window: squares
+// WINDOW_SIZE / side pixels wide from its corner.
 std::uint32_t collectUnderLine(std::uint32_t side, std::uint32_t from, std::uint32_t to,
                                std::uint32_t* squares, std::uint32_t capacity) {
-    // In square units with the origin at the centre of `from`: the segment runs to (dx, dy) and
-    // every square centre is a lattice point (x, y). The game's squares are `pixels` wide with
-    // circles of `radius` pixels around the same point of each, so a centre touches when its
-    // projection lies on the segment and its distance |dx*y - dy*x| / length, in pixels, is at
-    // most the radius: cross^2 * pixels^2 <= radius^2 * length^2. All of it in integers, so no
-    // rounding decides a touch. A centre outside the segment's bounding box, or whose
-    // projection falls outside the segment, is at least one square away from it, out of reach.
-    const std::int64_t pixels = WINDOW_SIZE / side;
-    const std::int64_t radius = pixels / 2;
-    const std::int64_t fromRow = from / side;
-    const std::int64_t fromColumn = from % side;
-    const std::int64_t toRow = to / side;
-    const std::int64_t toColumn = to % side;
-    const std::int64_t dx = toColumn - fromColumn;
-    const std::int64_t dy = toRow - fromRow;
-    const std::int64_t lengthSquared = dx * dx + dy * dy;
-    std::uint32_t count = 0;
-    for (std::int64_t row = std::min(fromRow, toRow); row <= std::max(fromRow, toRow); ++row) {
-        for (std::int64_t column = std::min(fromColumn, toColumn);
-             column <= std::max(fromColumn, toColumn); ++column) {
-            const std::int64_t x = column - fromColumn;
-            const std::int64_t y = row - fromRow;
-            const std::int64_t along = x * dx + y * dy;
-            const std::int64_t cross = dx * y - dy * x;
-            if (along >= 0 && along <= lengthSquared &&
-                cross * cross * pixels * pixels <= radius * radius * lengthSquared) {
-                if (count < capacity) {
-                    squares[count] = static_cast<std::uint32_t>(row * side + column);
-                }
-                ++count;
-            }
-        }
-    }
-    return count;
+    const SquareLayout layout{0.0f, 0.0f, WINDOW_SIZE / side, side};
+    return squaresTouched(layout, squareCentreOf(layout, from), squareCentreOf(layout, to),
+                          squares, capacity);
 }
 
 // The index of the first of words 0 to wordCount - 1 equal to the `length` letters of `text`,
@@ -238,6 +212,73 @@ int spells(const char grid[][GRID_CAPACITY], std::uint32_t side, const Occurrenc
 }
 
 }  // namespace
+
+PixelPoint squareCentreOf(const SquareLayout& layout, std::uint32_t square) {
+    const auto radius = static_cast<float>(layout.squareSize / 2);
+    const float cornerX =
+        layout.left + static_cast<float>(square % layout.side * layout.squareSize);
+    const float cornerY =
+        layout.top + static_cast<float>(square / layout.side * layout.squareSize);
+    return {cornerX + radius, cornerY + radius};
+}
+
+std::uint32_t squaresTouched(const SquareLayout& layout, PixelPoint from, PixelPoint to,
+                             std::uint32_t* squares, std::uint32_t capacity) {
+    const auto radius = static_cast<double>(layout.squareSize / 2);
+    const double dx = static_cast<double>(to.x) - from.x;
+    const double dy = static_cast<double>(to.y) - from.y;
+    const double lengthSquared = dx * dx + dy * dy;
+    // Only squares whose centres lie within the radius (and a pixel more) of the segment's
+    // bounding box can be touched: the rows and columns of those are tested, in index order.
+    const auto span = [&](float a, float b, float origin, std::uint32_t* first,
+                          std::uint32_t* end) {
+        const double size = layout.squareSize;
+        const double side = layout.side;
+        if (size <= 0.0) {
+            *first = 0;
+            *end = layout.side;
+            return;
+        }
+        const double low = std::floor((std::min(a, b) - origin - 2.0 * radius - 1.0) / size);
+        const double high = std::floor((std::max(a, b) - origin + 1.0) / size) + 1.0;
+        *first = static_cast<std::uint32_t>(std::clamp(low, 0.0, side));
+        *end = static_cast<std::uint32_t>(std::clamp(high, 0.0, side));
+    };
+    std::uint32_t firstColumn = 0;
+    std::uint32_t endColumn = 0;
+    std::uint32_t firstRow = 0;
+    std::uint32_t endRow = 0;
+    span(from.x, to.x, layout.left, &firstColumn, &endColumn);
+    span(from.y, to.y, layout.top, &firstRow, &endRow);
+    std::uint32_t count = 0;
+    for (std::uint32_t row = firstRow; row < endRow; ++row) {
+        for (std::uint32_t column = firstColumn; column < endColumn; ++column) {
+            const std::uint32_t square = row * layout.side + column;
+            const PixelPoint centre = squareCentreOf(layout, square);
+            // The point of the segment nearest the centre, in double so that the squares of
+            // pixel distances are exact and a touch at exactly the radius counts.
+            double closestX = from.x;
+            double closestY = from.y;
+            if (lengthSquared >= MIN_SEGMENT_LENGTH_SQUARED) {
+                const double along = ((centre.x - static_cast<double>(from.x)) * dx +
+                                      (centre.y - static_cast<double>(from.y)) * dy) /
+                                     lengthSquared;
+                const double t = std::clamp(along, 0.0, 1.0);
+                closestX = from.x + t * dx;
+                closestY = from.y + t * dy;
+            }
+            const double offsetX = centre.x - closestX;
+            const double offsetY = centre.y - closestY;
+            if (offsetX * offsetX + offsetY * offsetY <= radius * radius) {
+                if (count < capacity) {
+                    squares[count] = square;
+                }
+                ++count;
+            }
+        }
+    }
+    return count;
+}
 
 std::vector<std::uint32_t> squaresUnderLine(std::uint32_t side, std::uint32_t from,
                                             std::uint32_t to) {

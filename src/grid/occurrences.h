@@ -7,6 +7,34 @@
 
 #include "glyphgrid.h"
 
+// Where the squares of a `side` x `side` grid lie, in pixels, as the game draws them: square
+// (r, c) has its top-left corner at (left + c * squareSize, top + r * squareSize), and its
+// circle, of squareSize / 2 whole pixels, lies around the point that far from the corner on
+// both axes (at an odd squareSize half a pixel smaller than the square's own).
+struct SquareLayout {
+    float left;
+    float top;
+    std::uint32_t squareSize;
+    std::uint32_t side;
+};
+
+// A point in the layout's pixels.
+struct PixelPoint {
+    float x;
+    float y;
+};
+
+// The centre of the circle of `square` (row * side + column, below side * side).
+PixelPoint squareCentreOf(const SquareLayout& layout, std::uint32_t square);
+
+// Which squares a line touches, for the game and the answer key alike: every square whose
+// circle lies at most its radius from the segment `from` to `to` (the boundary counts; a
+// segment shorter than a millionth of a pixel is its start point), in index order. Writes the
+// first `capacity` of them into `squares` (which may be null when capacity is 0) and gives how
+// many the line touches.
+std::uint32_t squaresTouched(const SquareLayout& layout, PixelPoint from, PixelPoint to,
+                             std::uint32_t* squares, std::uint32_t capacity);
+
 // The squares whose circles a line from the centre of square `from` to the centre of square
 // `to` touches, in index order: what the game collects for a line drawn between those two
 // centres in its window, whose squares are WINDOW_SIZE / side pixels wide with circles of half

@@ -6,13 +6,15 @@
 
 #include <cstdint>
 
+struct PlayChange;
+
 // Squares are given by their row-major index in the grid (row r, column c is r * side + c).
 // Every call reports a change from the one before; a new game starts with nothing reported.
 class PlayReport {
 public:
     // The grid of side x side squares, each squareSize pixels, lies in the window's
-    // width x height pixels with its top-left corner at (left, top). Called once a game, when
-    // its first frame is shown.
+    // width x height pixels with its top-left corner at (left, top). Called once a game, as
+    // its first frame is drawn, before any other call of that game.
     virtual void gridShown(float left, float top, std::uint32_t squareSize, std::uint32_t side,
                            float width, float height) = 0;
     // The keyboard's cursor is on square `square` (the first arrow shows it).
@@ -31,6 +33,12 @@ public:
 protected:
     ~PlayReport() = default;
 };
+
+// Tells `report` what one applied move changed (playModel.h), in this order: the cursor, the
+// line, the word found and, when it was the last, the win, whose message box lies at
+// (winLeft, winTop), winWidth x winHeight pixels.
+void reportChange(PlayReport& report, const PlayChange& change, float winLeft, float winTop,
+                  float winWidth, float winHeight);
 
 // The report of the front end beside the window: null on the desktop, which has none; the
 // browser build links the page's own definition.
