@@ -170,7 +170,7 @@ TEST_P(EntryTest, HelpAndVersionAnswerOnStandardOutput) {
     };
     const Case cases[] = {
         {"--help", help, helpEnd},
-        {"--version", "glyphgrid 1.0.0\n", "glyphgrid 1.0.0\n"},
+        {"--version", "glyphgrid 1.1.0\n", "glyphgrid 1.1.0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);

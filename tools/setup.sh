@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that one use of Glyphgrid needs, skipping those already there.
 # Safe to run again.
-# Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|deb|package|pagecheck]... (default: play)
+# Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|deb|package|pagecheck|i386]... (default: play)
 #   play        build and play the game
 #   sheet       build glyphgrid-sheet, the printable puzzle sheets (includes play)
 #   screenshot  take a screenshot of a game under a private X server (includes play)
@@ -10,6 +10,9 @@
 #   bench       build and run the benchmarks, minisat for the placement's exact verdicts (includes play)
 #   deb         build the Debian package (tools/deb.sh): its build dependencies alone
 #   package     build the Debian package and check it (includes deb)
+#   i386        build the Debian package for i386 on amd64 (tools/deb.sh WORK -a i386): the
+#               i386 architecture added to dpkg, the cross compiler and the i386 build
+#               dependencies (test includes it)
 #   pagecheck   check the page in Chromium: also axe-core and Lighthouse, pinned in
 #               package-lock.json, from npm into node_modules/ (test includes it)
 set -euo pipefail
@@ -53,15 +56,17 @@ packagePackages=(
   debootstrap diffoscope-minimal
 )
 # The source package's build dependencies as packaging/debian/control names them, without
-# versions and build profiles (the first of alternatives); debhelper-compat is debhelper's.
+# versions, build profiles and :native (the first of alternatives); debhelper-compat is
+# debhelper's.
 debPackages=(build-essential dpkg-dev)
 mapfile -t -O "${#debPackages[@]}" debPackages < <(
   sed -n '/^Build-Depends:/,/^[^ ]/{s/^Build-Depends://;/^[^ ]/d;p}' "$root/packaging/debian/control" |
-    tr ',' '\n' | sed 's/|.*//; s/([^)]*)//g; s/<[^>]*>//g; s/[[:space:]]//g; /^$/d; s/^debhelper-compat$/debhelper/')
+    tr ',' '\n' | sed 's/|.*//; s/([^)]*)//g; s/<[^>]*>//g; s/[[:space:]]//g; s/:native$//; /^$/d; s/^debhelper-compat$/debhelper/')
 
 [ $# -gt 0 ] || set -- play
 packages=()
 isCheckingPage=false
+isBuildingI386=false
 for use in "$@"; do
   # Every use but deb plays too; deb is the source package's build dependencies alone.
   [ "$use" = deb ] || packages+=("${playPackages[@]}")
@@ -71,12 +76,13 @@ for use in "$@"; do
   sheet) packages+=("${sheetPackages[@]}") ;;
   screenshot) packages+=("${screenshotPackages[@]}") ;;
   web) packages+=("${webPackages[@]}") ;;
-  test) isCheckingPage=true; packages+=("${pagecheckPackages[@]}" "${sheetPackages[@]}" "${screenshotPackages[@]}" "${webPackages[@]}" "${testPackages[@]}" "${debPackages[@]}" "${packagePackages[@]}") ;;
+  test) isCheckingPage=true; isBuildingI386=true; packages+=("${pagecheckPackages[@]}" "${sheetPackages[@]}" "${screenshotPackages[@]}" "${webPackages[@]}" "${testPackages[@]}" "${debPackages[@]}" "${packagePackages[@]}") ;;
   bench) packages+=("${benchPackages[@]}") ;;
   deb) packages+=("${debPackages[@]}") ;;
   package) packages+=("${debPackages[@]}" "${packagePackages[@]}") ;;
+  i386) isBuildingI386=true; packages+=("${debPackages[@]}") ;;
   *)
-    echo "Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|deb|package|pagecheck]..." >&2
+    echo "Usage: tools/setup.sh [play|sheet|screenshot|web|test|bench|deb|package|pagecheck|i386]..." >&2
     exit 2
     ;;
   esac
@@ -88,9 +94,11 @@ if $isCheckingPage && ! command -v npm >/dev/null; then
 fi
 
 missing=()
+# Installed for this machine's architecture (or for all): an i386 copy alone does not count.
+nativeArch=$(dpkg --print-architecture)
 for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [ "$status" = "install ok installed" ] || missing+=("$package")
+  dpkg-query -W -f='${Architecture} ${Status}\n' "$package" 2>/dev/null |
+    grep -Eqx "($nativeArch|all) install ok installed" || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   # A package named by two uses is installed once.
@@ -100,6 +108,25 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# An i386 package build on amd64 (multiarch): the control file's build dependencies for the
+# host i386, as apt resolves them (libraries :i386, tools native), and the cross compiler.
+if $isBuildingI386 && [ "$(dpkg --print-architecture)" = amd64 ] &&
+    ! dpkg-checkbuilddeps -a i386 "$root/packaging/debian/control" 2>/dev/null; then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing the i386 build dependencies"
+  dpkg --print-foreign-architectures | grep -qx i386 || "${sudo[@]}" dpkg --add-architecture i386
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  controlDir=$(mktemp -d)
+  mkdir "$controlDir/debian"
+  cp "$root/packaging/debian/control" "$root/packaging/debian/changelog" "$controlDir/debian/"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+    --no-install-recommends crossbuild-essential-i386
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 build-dep -y -qq \
+    --no-install-recommends -a i386 "$controlDir"
+  rm -rf "$controlDir"
 fi
 
 # The page's checkers, exactly as package-lock.json pins them (checked against its hashes),

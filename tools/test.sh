@@ -37,6 +37,15 @@ for type in Release Debug MinSizeRel; do
   cmake --build "build/$type" -j "$jobs"
 done
 
+# i386 on this amd64 machine (multiarch, run natively): the package built for i386, whose build
+# runs the unit and sheet tests there, the golden grids and the recorded frames among them:
+# x87's doubles round otherwise than amd64's.
+if [ "$(dpkg --print-architecture)" = amd64 ]; then
+  echo "==== The i386 package and its tests"
+  DEB_BUILD_OPTIONS="parallel=$jobs" tools/deb.sh build/deb-i386 -a i386
+  grep -E '^[0-9]+% tests passed' build/deb-i386/build.log
+fi
+
 # The fresh roots of this run share one debootstrap, made by the first.
 export GLYPHGRID_DEBIAN_ROOT_CACHE=$root/build/test/debianRoot.tar
 rm -f "$GLYPHGRID_DEBIAN_ROOT_CACHE"

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,9 @@
 extern char** environ;
 
 namespace {
+
+// How long a FIFO writer waits for its reader: 20 s in steps of 10 ms.
+constexpr int FIFO_READER_WAIT_TRIES = 2000;
 
 std::vector<char*> pointersTo(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
@@ -95,10 +99,20 @@ int startFifoWriter(const std::string& path, const std::string& chunk, std::size
     }
     if (pid == 0) {
         signal(SIGPIPE, SIG_IGN);  // a closed reader shows as a failed write
-        const int fd = open(path.c_str(), O_WRONLY);
-        if (fd < 0) {
-            _exit(2);
+        // Opened without blocking, again and again until a reader has it open: a program that
+        // never starts, or never opens the FIFO, ends the writer within the time allowed
+        // instead of leaving the test waiting for ctest's timeout.
+        int fd = -1;
+        for (int tries = 0; fd < 0; ++tries) {
+            fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0 && (errno != ENXIO || tries >= FIFO_READER_WAIT_TRIES)) {
+                _exit(errno == ENXIO ? 3 : 2);
+            }
+            if (fd < 0) {
+                usleep(10000);
+            }
         }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         for (std::size_t written = 0; written < maxBytes; written += chunk.size()) {
             if (write(fd, chunk.data(), chunk.size()) < 0) {
                 _exit(0);

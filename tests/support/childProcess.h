@@ -19,7 +19,8 @@ ChildResult runChild(const std::vector<std::string>& argv,
 
 // Starts a process that opens the FIFO `path` for writing and writes `chunk` over and over,
 // until a write fails because the reader closed the FIFO (exit status 0) or until `maxBytes`
-// are written (exit status 1).
+// are written (exit status 1). When no reader opens the FIFO within 20 s (the program under
+// test never started, or never read it) it ends with exit status 3.
 int startFifoWriter(const std::string& path, const std::string& chunk, std::size_t maxBytes);
 
 // Waits for the child `pid` and gives its exit status (128 + signal number when killed).
