@@ -6,7 +6,7 @@
 // With --hard, the lists that are hard to place instead: tight lists, families of random lists,
 // and lists at levels 2 and 3 on sides 10, 15 and 30, each beside minisat's exact verdict (at
 // most CPU seconds a list; tools/setup.sh bench installs minisat).
-//   glyphgrid-bench-placement --hard [--exact=CPU] [--part=tight|families|levels|cut|monotone] [--cut=LISTS]
+//   glyphgrid-bench-placement --hard [--exact=CPU] [--part=tight|families|levels|cut|dense|monotone] [--cut=LISTS]
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -242,25 +242,35 @@ void benchLevels(std::uint32_t cpuSeconds) {
 
 // Lists cut from a random grid along the level's directions (placeable by construction), one
 // puzzle number a list, per side and level: how many are placed, and how long it takes.
-void benchCutLists(std::uint32_t listCount) {
-    std::printf("\n| lists cut from a grid | level | lists | words | placed | median | worst "
-                "|\n| --- | --- | --- | --- | --- | --- | --- |\n");
+void benchCutLists(std::uint32_t listCount, bool isDense) {
+    std::printf("\n| lists cut from a grid%s | level | lists | words | letters | placed | median "
+                "| worst |\n| --- | --- | --- | --- | --- | --- | --- | --- |\n",
+                isDense ? ", crossing wherever they fall" : "");
     for (const placementLists::CutFamily& family : placementLists::CUT_FAMILIES) {
+        if (family.isShortening == isDense) {
+            continue;
+        }
         for (const std::uint32_t level : {1u, 2u, 3u}) {
             std::uint32_t placed = 0;
             std::uint32_t words = 0;
+            std::uint32_t letters = 0;
             std::vector<double> times;
             for (std::uint32_t index = 0; index < listCount; ++index) {
                 const std::vector<std::string> list =
                     placementLists::cutList(family, directionCountOf(level), index);
                 words += static_cast<std::uint32_t>(list.size());
+                for (const std::string& word : list) {
+                    letters += static_cast<std::uint32_t>(word.size());
+                }
                 const HardRun run = measureHard(list, family.n, level, 1);
                 placed += run.placed;
                 times.push_back(run.milliseconds[0]);
             }
-            std::printf("| %u x %u, words of %u to %u letters | %u | %u | %.0f | %u | %s | %s |\n",
+            std::printf("| %u x %u, words of %u to %u letters | %u | %u | %.0f | %.0f | %u | %s | "
+                        "%s |\n",
                         family.n, family.n, family.shortest, family.longest, level, listCount,
-                        static_cast<double>(words) / listCount, placed, median(times).c_str(),
+                        static_cast<double>(words) / listCount,
+                        static_cast<double>(letters) / listCount, placed, median(times).c_str(),
                         worst(times).c_str());
             std::fflush(stdout);
         }
@@ -348,7 +358,7 @@ int runHard(int argc, char** argv) {
         } else if (argument.rfind("--part=", 0) == 0) {
             part = argument.substr(7);
         } else {
-            std::fprintf(stderr, "Usage: %s --hard [--exact=CPU] [--part=tight|families|levels|cut|monotone] [--cut=LISTS]\n",
+            std::fprintf(stderr, "Usage: %s --hard [--exact=CPU] [--part=tight|families|levels|cut|dense|monotone] [--cut=LISTS]\n",
                          argv[0]);
             return 1;
         }
@@ -363,7 +373,10 @@ int runHard(int argc, char** argv) {
         benchFamilies(cpuSeconds);
     }
     if (part.empty() || part == "cut") {
-        benchCutLists(cutCount);
+        benchCutLists(cutCount, false);
+    }
+    if (part.empty() || part == "dense") {
+        benchCutLists(cutCount, true);
     }
     if (part.empty() || part == "monotone") {
         benchMonotone(cutCount);

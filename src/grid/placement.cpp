@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game.h"
+#include "grid/coverSearch.h"
 #include "grid/packing.h"
 #include "grid/slots.h"
 
@@ -270,24 +271,6 @@ int searchLayout(Search& search) {
 }
 
 // ---- Packing --------------------------------------------------------------------------------
-
-// The i-th term (from 0) of the Luby sequence 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...: the restarts'
-// step budgets in units of PACKING_FIRST_STEPS, so that short runs try many orders and long
-// runs still come.
-std::uint64_t lubyTerm(std::uint64_t i) {
-    std::uint64_t size = 1;
-    std::uint64_t exponent = 0;
-    while (size < i + 1) {
-        size = 2 * size + 1;
-        ++exponent;
-    }
-    while (size - 1 != i) {
-        size = (size - 1) / 2;
-        --exponent;
-        i = i % size;
-    }
-    return std::uint64_t{1} << exponent;
-}
 
 // The squares row by row from a random corner (or column by column), starting at a random
 // square and going round: the packing fills the grid from there.
@@ -594,6 +577,22 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
             if (search.directionCount == DIRECTION_COUNT) {
                 turnLoneWords(grid, n, words, wordCount, slots);
             }
+        }
+    }
+    // Where all of those gave up, the cover search, in the level's own directions.
+    if (!isPlaced && !isExhausted) {
+        CoverTask task;
+        task.n = n;
+        task.words = words;
+        task.wordCount = wordCount;
+        task.directionCount = search.directionCount;
+        task.preferred = search.preferred;
+        task.stepLimit = std::uint64_t{searchSteps} * COVER_SHARE / COVER_SHARE_OF;
+        task.seed = static_cast<std::uint32_t>(std::rand());
+        std::vector<std::uint32_t> slots;
+        isPlaced = coverWords(grid, task, work.coverSteps, slots);
+        if (isPlaced) {
+            work.path = PlacementPath::COVER_SEARCH;
         }
     }
     work.verdict = isPlaced      ? PlacementVerdict::PLACED

@@ -19,6 +19,11 @@ constexpr std::uint32_t SEARCH_STEP_LIMIT = 40000000;
 constexpr std::uint64_t PACKING_SHARE = 3;
 constexpr std::uint64_t PACKING_SHARE_OF = 4;
 
+// The cover search, where the packing gave up too, may take this many steps for every
+// COVER_SHARE_OF steps the search was allowed: 20 million after SEARCH_STEP_LIMIT.
+constexpr std::uint64_t COVER_SHARE = 1;
+constexpr std::uint64_t COVER_SHARE_OF = 2;
+
 // The contract of createGlyphgridAtLevel (game.h): clears the top-left n x n square of `grid`,
 // hides words 0 to wordCount - 1 (wordCount <= MAX_WORDS) in the directions of `level`
 // (directions.h), crossing only where letters agree, fills every other cell with a random

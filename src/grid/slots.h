@@ -9,6 +9,24 @@
 #include "grid/directions.h"
 #include "glyphgrid.h"
 
+// The i-th term (from 0) of the Luby sequence 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...: the step
+// budgets of searches that start again, so that short runs try many orders and long runs still
+// come.
+constexpr std::uint64_t lubyTerm(std::uint64_t i) {
+    std::uint64_t size = 1;
+    std::uint64_t exponent = 0;
+    while (size < i + 1) {
+        size = 2 * size + 1;
+        ++exponent;
+    }
+    while (size - 1 != i) {
+        size = (size - 1) / 2;
+        --exponent;
+        i = i % size;
+    }
+    return std::uint64_t{1} << exponent;
+}
+
 // A place of a word is a slot: d * n*n + row * n + column starts the word at (row, column) in
 // DIRECTIONS[d] (d below the level's direction count). A slot is open while the word fits
 // there: inside the square and agreeing with every letter written (and, for the packing, over

@@ -107,13 +107,17 @@ inline std::vector<std::string> familyList(const Family& family, std::uint32_t i
 
 
 // A list cut from a random n x n grid along `directionCount` of DIRECTIONS' steps (2, 4 or 8,
-// the directions of a level): at each square not yet covered, in a random order of squares, a
-// word of `shortest` to `longest` letters (at most n) is read through it in a random direction,
-// until every square is covered. The grid it was cut from holds it, so it is placeable by
+// the directions of a level): at each square not yet covered, in a random order of squares (row
+// by row with `isShortening`), a word is read through it in a random direction, until every square is covered. Its length is
+// drawn from `shortest` to `longest` (at most n); of its starts over the square, one of those
+// covering the most squares not yet covered is taken. With `isShortening`, a word that would
+// cover a square twice is cut shorter (down to `shortest`) where that avoids it, so that words
+// cross only where no word fits the squares left; without, the words cross wherever the drawn
+// length takes them. The grid it was cut from holds the list, so it is placeable by
 // construction, and it leaves no square to the fill.
 inline std::vector<std::string> cutFromGrid(std::uint32_t n, std::uint32_t directionCount,
                                             std::uint32_t shortest, std::uint32_t longest,
-                                            std::uint32_t seed) {
+                                            std::uint32_t seed, bool isShortening = false) {
     static constexpr int rowSteps[] = {0, 1, 1, -1, 0, -1, -1, 1};
     static constexpr int columnSteps[] = {1, 0, 1, 1, -1, 0, -1, -1};
     std::mt19937 random(seed);
@@ -125,55 +129,69 @@ inline std::vector<std::string> cutFromGrid(std::uint32_t n, std::uint32_t direc
     for (std::uint32_t k = 0; k < order.size(); ++k) {
         order[k] = k;
     }
-    for (auto k = static_cast<std::uint32_t>(order.size()); k > 1; --k) {
+    // Shortening goes row by row, which leaves few squares alone; else in a random order.
+    for (auto k = static_cast<std::uint32_t>(order.size()); k > 1 && !isShortening; --k) {
         std::swap(order[k - 1], order[random() % k]);
     }
     std::vector<std::uint8_t> isCovered(letters.size(), 0);
     std::vector<std::string> words;
     const std::uint32_t longestHere = std::min(longest, n);
+    const auto side = static_cast<int>(n);
     for (const std::uint32_t square : order) {
         if (isCovered[square] != 0) {
             continue;
         }
         const auto row = static_cast<int>(square / n);
         const auto column = static_cast<int>(square % n);
-        const std::uint32_t length = shortest + random() % (longestHere - shortest + 1);
-        // Every start of a word of that length over the square, in every direction, one drawn.
-        std::vector<std::pair<int, int>> starts;  // (direction, letters before the square)
-        for (std::uint32_t d = 0; d < directionCount; ++d) {
-            for (std::uint32_t before = 0; before < length; ++before) {
-                const int firstRow = row - static_cast<int>(before) * rowSteps[d];
-                const int firstColumn = column - static_cast<int>(before) * columnSteps[d];
-                const int lastRow = firstRow + static_cast<int>(length - 1) * rowSteps[d];
-                const int lastColumn = firstColumn + static_cast<int>(length - 1) * columnSteps[d];
-                const auto side = static_cast<int>(n);
-                if (std::min({firstRow, firstColumn, lastRow, lastColumn}) >= 0 &&
-                    std::max({firstRow, firstColumn, lastRow, lastColumn}) < side) {
-                    starts.emplace_back(static_cast<int>(d), static_cast<int>(before));
-                }
-            }
-        }
+        // A start: (direction, letters before the square).
         const auto cellOf = [&](const std::pair<int, int>& start, std::uint32_t i) {
             const int step = static_cast<int>(i) - start.second;
-            return static_cast<std::uint32_t>((row + step * rowSteps[start.first]) *
-                                                  static_cast<int>(n) +
+            return static_cast<std::uint32_t>((row + step * rowSteps[start.first]) * side +
                                               column + step * columnSteps[start.first]);
         };
-        // Of the starts, one of those that cover the most new squares, so that words cross as
-        // a teacher's do, where the squares left leave no other way.
-        std::vector<std::pair<int, int>> best;
+        // The starts of a word of `length` letters over the square that cover the most squares
+        // not yet covered, and how many they cover.
+        const auto bestStarts = [&](std::uint32_t length, std::uint32_t& bestNew) {
+            std::vector<std::pair<int, int>> best;
+            bestNew = 0;
+            for (std::uint32_t d = 0; d < directionCount; ++d) {
+                for (std::uint32_t before = 0; before < length; ++before) {
+                    const int firstRow = row - static_cast<int>(before) * rowSteps[d];
+                    const int firstColumn = column - static_cast<int>(before) * columnSteps[d];
+                    const int lastRow = firstRow + static_cast<int>(length - 1) * rowSteps[d];
+                    const int lastColumn =
+                        firstColumn + static_cast<int>(length - 1) * columnSteps[d];
+                    if (std::min({firstRow, firstColumn, lastRow, lastColumn}) < 0 ||
+                        std::max({firstRow, firstColumn, lastRow, lastColumn}) >= side) {
+                        continue;
+                    }
+                    const std::pair<int, int> start(static_cast<int>(d), static_cast<int>(before));
+                    std::uint32_t fresh = 0;
+                    for (std::uint32_t i = 0; i < length; ++i) {
+                        fresh += isCovered[cellOf(start, i)] == 0 ? 1 : 0;
+                    }
+                    if (fresh > bestNew) {
+                        bestNew = fresh;
+                        best.clear();
+                    }
+                    if (fresh == bestNew) {
+                        best.push_back(start);
+                    }
+                }
+            }
+            return best;
+        };
+        std::uint32_t length = shortest + random() % (longestHere - shortest + 1);
         std::uint32_t bestNew = 0;
-        for (const std::pair<int, int>& candidate : starts) {
-            std::uint32_t fresh = 0;
-            for (std::uint32_t i = 0; i < length; ++i) {
-                fresh += isCovered[cellOf(candidate, i)] == 0 ? 1 : 0;
-            }
-            if (fresh > bestNew) {
-                bestNew = fresh;
-                best.clear();
-            }
-            if (fresh == bestNew) {
-                best.push_back(candidate);
+        std::vector<std::pair<int, int>> best = bestStarts(length, bestNew);
+        for (std::uint32_t shorter = length; isShortening && bestNew < length && shorter > shortest;) {
+            --shorter;
+            std::uint32_t shorterNew = 0;
+            std::vector<std::pair<int, int>> shorterBest = bestStarts(shorter, shorterNew);
+            if (shorterNew == shorter) {
+                length = shorter;
+                bestNew = shorterNew;
+                best = shorterBest;
             }
         }
         const std::pair<int, int> start = best[random() % best.size()];
@@ -187,21 +205,26 @@ inline std::vector<std::string> cutFromGrid(std::uint32_t n, std::uint32_t direc
     return words;
 }
 
-// The benchmark's family of lists cut from a grid at one side: the word lengths it cuts
-// (longer words on larger sides, so that a list stays within the game's 100 words).
+// The benchmark's families of lists cut from a grid at one side: the word lengths it cuts
+// (longer words on larger sides, so that a list stays within the game's 100 words), and
+// whether words are cut shorter to cross only where they must.
 struct CutFamily {
     std::uint32_t n;
     std::uint32_t shortest;
     std::uint32_t longest;
+    bool isShortening;
 };
 
-inline constexpr CutFamily CUT_FAMILIES[] = {{10, 3, 7}, {15, 4, 9}, {20, 5, 12}};
+// The main families (words cross where no word fits the squares left), then the dense ones.
+inline constexpr CutFamily CUT_FAMILIES[] = {{10, 3, 7, true},   {15, 4, 9, true},
+                                             {20, 5, 12, true},  {10, 3, 7, false},
+                                             {15, 4, 9, false},  {20, 5, 12, false}};
 
 // List `index` of a family at a level's `directionCount`.
 inline std::vector<std::string> cutList(const CutFamily& family, std::uint32_t directionCount,
                                         std::uint32_t index) {
     return cutFromGrid(family.n, directionCount, family.shortest, family.longest,
-                       family.n * 100000 + directionCount * 1000 + index);
+                       family.n * 100000 + directionCount * 1000 + index, family.isShortening);
 }
 
 }  // namespace placementLists
