@@ -287,6 +287,17 @@ class WebServer(unittest.TestCase):
         # once (with the hashing and the sending), not fifteen times.
         self.assertLess(serverPeakBytes(self.server.pid), 200 << 20)
         self.assertLess(serverCpuSeconds(self.server.pid) - cpuBefore, 3 * packingSeconds + 2)
+        # Clients that leave half way through cost the server nothing lasting.
+        for isPacked in (False, True):
+            with socket.create_connection(("127.0.0.1", self.port),
+                                          timeout=STEP_TIMEOUT) as connection:
+                connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER,
+                                      b"\x01\x00\x00\x00\x00\x00\x00\x00")
+                connection.sendall(b"GET /large.wasm HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                   + (b"Accept-Encoding: gzip\r\n" if isPacked else b"")
+                                   + b"\r\n")
+                connection.recv(65536)
+        self.assertEqual(request(self.port, "/glyphgrid.html")[0], 200)
 
     def test_a_thousand_requests_at_once_are_all_answered(self):
         async def fetchOne():

@@ -216,6 +216,14 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
     def version_string(self):
         return self.server_version
 
+    def handle(self):
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):
+            # The browser went away (a reload, a closed tab), in the middle of a file or
+            # between two requests: its connection is done with.
+            pass
+
     def do_GET(self):
         self.answer(withBody=True)
 
