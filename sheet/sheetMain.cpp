@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "glyphgrid.h"
+#include "input.h"
 #include "puzzle/options.h"
 #include "puzzle/puzzlePipeline.h"
 #include "sheetFile.h"
@@ -116,11 +117,12 @@ std::string keyPathFor(const std::string& output) {
 // Says on standard output what was written. Gives 0, after a message on standard error, when
 // that cannot be said.
 int reportWritten(const std::string& path) {
-    std::printf("Wrote %s\n", path.c_str());
+    std::printf("Wrote %s\n", escapeControls(path).c_str());
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) {
         return 1;
     }
-    std::fprintf(stderr, "Wrote %s, but could not say so on standard output: %s\n", path.c_str(),
+    std::fprintf(stderr, "Wrote %s, but could not say so on standard output: %s\n",
+                 escapeControls(path).c_str(),
                  std::strerror(errno));
     return 0;
 }
@@ -168,10 +170,11 @@ int writeSheets(const std::vector<SheetContent>& sheets, const std::string& outp
     for (std::size_t i = 0; i < paths.size(); ++i) {
         std::string refusal = checkOutput(paths[i], source.status, &targets[i]);
         if (refusal.empty() && i > 0 && isSameOutput(targets[0], targets[i])) {
-            refusal = "it is the same file as " + paths[0];
+            refusal = "it is the same file as " + escapeControls(paths[0]);
         }
         if (!refusal.empty()) {
-            std::fprintf(stderr, "Could not write %s: %s\n", paths[i].c_str(), refusal.c_str());
+            std::fprintf(stderr, "Could not write %s: %s\n", escapeControls(paths[i]).c_str(),
+                         refusal.c_str());
             return 1;
         }
     }
@@ -179,7 +182,8 @@ int writeSheets(const std::vector<SheetContent>& sheets, const std::string& outp
     const SheetPages pages[] = {options.isKeyApart != 0 ? PAGES_PUZZLES : PAGES_ALL, PAGES_KEYS};
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (renderSheetPdf(sheets, pages[i], &pdfs[i]) == 0) {
-            std::fprintf(stderr, "Could not draw the sheet of %s\n", source.path);
+            std::fprintf(stderr, "Could not draw the sheet of %s\n",
+                         escapeControls(source.path).c_str());
             return 1;
         }
     }
@@ -190,12 +194,12 @@ int writeSheets(const std::vector<SheetContent>& sheets, const std::string& outp
         isReported = reportWritten(paths[i]);
     }
     if (written < paths.size()) {
-        std::fprintf(stderr, "Could not write %s: %s\n", paths[written].c_str(),
+        std::fprintf(stderr, "Could not write %s: %s\n", escapeControls(paths[written]).c_str(),
                      failure.c_str());
         // A key left from an earlier run beside a new sheet would mark it by other answers.
         if (written > 0) {
-            std::fprintf(stderr, "%s is not the key of the new %s\n", paths[written].c_str(),
-                         paths[0].c_str());
+            std::fprintf(stderr, "%s is not the key of the new %s\n",
+                         escapeControls(paths[written]).c_str(), escapeControls(paths[0]).c_str());
         }
         return 1;
     }

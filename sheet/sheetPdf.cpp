@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "grid/occurrences.h"
+#include "utf8.h"
 
 // The font's bytes, built into the program (platform/core/font.cpp).
 extern "C" const unsigned char glyphgridFontStart[];
@@ -53,47 +54,10 @@ constexpr double OUTLINE_BLUE = 0.67;
 
 // ---- Text --------------------------------------------------------------------------------
 
-// NOTE: the same rules as the game's text: a sequence counts only in its shortest form, up to
-// U+10FFFF and without surrogates; any other byte stands alone. Gives the byte count, and the
-// code point or -1.
-std::size_t decodeUtf8(std::string_view text, long* codePoint) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    long value = 0;
-    long smallest = 0;
-    if (lead < 0x80) {
-        *codePoint = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, value = lead & 0x1F, smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, value = lead & 0x0F, smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, value = lead & 0x07, smallest = 0x10000;
-    }
-    if (length == 0 || text.size() < length) {
-        *codePoint = -1;
-        return 1;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            *codePoint = -1;
-            return 1;
-        }
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        *codePoint = -1;
-        return 1;
-    }
-    *codePoint = value;
-    return length;
-}
-
-// Whether a page shows `codePoint`: no control character, and a glyph in `face`.
-bool isShown(FT_Face face, long codePoint) {
-    return codePoint >= 0x20 && codePoint != 0x7F && !(codePoint >= 0x80 && codePoint < 0xA0) &&
+// Whether a page shows `codePoint`: a character (not NOT_UTF8), no control character, and a
+// glyph in `face`.
+bool isShown(FT_Face face, char32_t codePoint) {
+    return codePoint != NOT_UTF8 && codePoint >= 0x20 && codePoint != 0x7F && !(codePoint >= 0x80 && codePoint < 0xA0) &&
            FT_Get_Char_Index(face, static_cast<FT_ULong>(codePoint)) != 0;
 }
 
@@ -101,7 +65,7 @@ bool isShown(FT_Face face, long codePoint) {
 std::string drawableText(FT_Face face, std::string_view bytes) {
     std::string text;
     while (!bytes.empty()) {
-        long codePoint = 0;
+        char32_t codePoint = 0;
         const std::size_t length = decodeUtf8(bytes, &codePoint);
         text.append(isShown(face, codePoint) ? bytes.substr(0, length) : std::string_view("?"));
         bytes.remove_prefix(length);
@@ -533,9 +497,9 @@ const cairo_user_data_key_t FACE_KEY{};
 std::string displayText(std::string_view bytes) {
     std::string text;
     while (!bytes.empty()) {
-        long codePoint = 0;
+        char32_t codePoint = 0;
         const std::size_t length = decodeUtf8(bytes, &codePoint);
-        text.append(codePoint < 0 ? std::string_view("?") : bytes.substr(0, length));
+        text.append(codePoint == NOT_UTF8 ? std::string_view("?") : bytes.substr(0, length));
         bytes.remove_prefix(length);
     }
     return text;
@@ -608,13 +572,13 @@ std::string firstUnshownCharacter(std::string_view text) {
                            static_cast<FT_Long>(glyphgridFontEnd - glyphgridFontStart), 0,
                            &face) == 0) {
         while (!text.empty() && unshown.empty()) {
-            long codePoint = 0;
+            char32_t codePoint = 0;
             const std::size_t length = decodeUtf8(text, &codePoint);
-            if (codePoint < 0) {
+            if (codePoint == NOT_UTF8) {
                 unshown = "a byte that is not UTF-8";
             } else if (!isShown(face, codePoint)) {
                 char name[24];
-                std::snprintf(name, sizeof name, "U+%04lX", codePoint);
+                std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
                 unshown = name;
             }
             text.remove_prefix(length);

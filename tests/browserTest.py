@@ -896,11 +896,11 @@ class BrowserPage(PageTest):
 
     def test_only_what_the_reader_uses_is_read_of_a_file_or_of_pasted_words(self):
         # Slices of the file and of the text end inside the run of blanks and (for the text)
-        # between the halves of the emoji; a 0 byte hides the rest of its line from the
-        # reader; word 100 is the last read. Short words, so that a grid holds 100 of them.
+        # between the halves of the emoji; word 100 is the last read. Short words, so that a
+        # grid holds 100 of them.
         words = " ".join(a + b for a in "abcdef" for b in "ghijklmnopqrstuvwxyz")
         opening = "one " + " " * (16383 - 4) + "\u017etwo" + " " * 70000
-        path = self.wordFile("cat\0dog bird\n" + opening + words)
+        path = self.wordFile("cat dog bird\n" + opening + words)
         self.driver.get(self.address)
         self.driver.find_element(By.ID, "file").send_keys(path)
         self.waitForGame()
@@ -1044,19 +1044,20 @@ class BrowserPage(PageTest):
                 self.assertTrue(self.driver.find_element(By.ID, "start").is_displayed())
                 self.assertFalse(self.driver.find_element(By.ID, "game").is_displayed())
 
-    def test_a_sparse_file_of_200_mb_is_read_to_4_mb_only_and_plays_its_word(self):
+    def test_a_sparse_file_of_200_mb_is_read_to_4_mb_only_and_its_0_bytes_are_named(self):
         path = self.wordFile("otter\n")
         os.truncate(path, 200 * 1024 * 1024)  # the rest is 0 bytes, none of them on the disk
         self.driver.get(self.address)
         self.driver.find_element(By.ID, "file").send_keys(path)
-        self.waitForGame()
+        self.waitForEnd(1)
+        self.assertIn("holds a 0 byte at line 2, column 1, which a list of words cannot hold",
+                      self.driver.find_element(By.ID, "messages").text)
         self.driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
         usage = self.driver.execute_cdp_cmd("Runtime.getHeapUsage", {})
         # Array buffers are the backing storage; the file read whole took 210 MB of it.
         self.assertLess(usage["usedSize"] + usage["backingStorageSize"], 32 * 1024 * 1024)
-        self.assertEqual(self.driver.find_element(By.ID, "messages").text,
-                         "Only the first 4 MB of the file were read: the game reads at most "
-                         "100 words.")
+        self.assertIn("Only the first 4 MB of the file were read",
+                      self.driver.find_element(By.ID, "messages").text)
 
     def test_a_file_that_places_no_word_shows_the_placement_message(self):
         path = self.wordFile("cat\nabcdefghijklmnopqrstuvwxyz\n")

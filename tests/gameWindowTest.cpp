@@ -228,6 +228,12 @@ public:
     std::pair<int, int> sizeOf(Window window) { return xwindow::sizeOf(display_, window); }
     std::optional<Shot> capture(Window window) { return xwindow::capture(display_, window); }
 
+    // Destroys `window` as another X client may.
+    void destroy(Window window) {
+        XDestroyWindow(display_, window);
+        XSync(display_, False);
+    }
+
 private:
     Display* display_;
 };
@@ -955,6 +961,19 @@ TEST_F(GameWindow, ShowsTheGameAndEndsOnEscape) {
     EXPECT_LT(cpuUsed, 0.5 * wallUsed) << "the idle game used " << cpuUsed << " s of CPU in "
                                        << wallUsed << " s; are its frames paced?";
     ASSERT_TRUE(pressEscapeAndExpectExit());
+}
+
+// A window that another X client destroys ends the game with its own window message and
+// status 1, not with Xlib's text of the failed request.
+TEST_F(GameWindow, AWindowDestroyedFromOutsideEndsWithTheWindowMessage) {
+    ASSERT_NO_FATAL_FAILURE(startGame(GAME_PROGRAM, bundledList()));
+    ASSERT_TRUE(waitForState("first frame"));
+    screen_.destroy(window_);
+    const ExitStatus status = waitForExit(gamePid_, STEP_DEADLINE);
+    ASSERT_TRUE(status) << "the game did not end after its window was destroyed";
+    gamePid_ = -1;
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(readFile(errPath_), "Could not open the game window ...\n");
 }
 
 // Keys held down since before the window opened (an Escape or an arrow still down from the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,7 +49,6 @@ const ReadCase readCases[] = {
     {"NinetyNineBytesWhole", repeated(99, 'q') + "\n", {repeated(99, 'Q')}},
     {"HundredBytesCut", repeated(100, 'q') + " r\n", {repeated(99, 'Q'), "R"}},
     {"RestOfLongWordLost", repeated(150, 'q') + "\n", {repeated(99, 'Q')}},
-    {"ZeroByteEndsItsPiece", "ab\0cd ef\ngh\n"s, {"AB", "GH"}},
     // Lines longer than 1023 bytes are read in pieces; words run on across them.
     {"WordAcrossPieceEnd", repeated(1020, ' ') + "abcdef\n", {"ABCDEF"}},
     {"LongRunIsOneCutWord", repeated(1500, 'a') + "\n", {repeated(99, 'A')}},
@@ -57,9 +57,6 @@ const ReadCase readCases[] = {
     {"FileEndsAtFullPiece", repeated(1020, ' ') + "abc", {"ABC"}},
     {"NextPieceStartsWithDelimiter", repeated(1020, ' ') + "abc def\n", {"ABC", "DEF"}},
     {"FullLineWithLineFeed", repeated(1022, 'c') + "\nd\n", {repeated(99, 'C'), "D"}},
-    {"FullPieceWithZeroByteNeverRunsOn", "ab\0"s + repeated(1017, ' ') + "xyz" + "def\n",
-     {"AB", "DEF"}},
-    {"ZeroByteAfterPieceEndEndsWord", repeated(1020, ' ') + "abc" + "\0def\n"s, {"ABC"}},
 };
 
 // Shows a case by its name in test names and messages.
@@ -227,19 +224,14 @@ TEST(ReadWordsHostile, BinaryDataIsRefusedAtItsFirstControlCharacter) {
     expectWellFormed(read.codes);
 }
 
-TEST(ReadWordsHostile, DelimitersAndZeroBytesOnlyGiveNoWords) {
+TEST(ReadWordsHostile, DelimitersOnlyGiveNoWords) {
     std::string delimiters;
     while (delimiters.size() < (1 << 20)) {
         delimiters += " ,;\t\r\n\r\n";
     }
-    const std::string zeros(100000, '\0');
-    for (const std::string& bytes : {delimiters, zeros}) {
-        const ReadResult result = readFromText(bytes);
-        EXPECT_TRUE(result.words.empty());
-        EXPECT_EQ(result.bytesConsumed, static_cast<long>(bytes.size()));
-    }
-    EXPECT_EQ(readFromText("cat\0\0dog\n\0emu\nfox\0"s).words,
-              (std::vector<std::string>{"CAT", "FOX"}));
+    const ReadResult result = readFromText(delimiters);
+    EXPECT_TRUE(result.words.empty());
+    EXPECT_EQ(result.bytesConsumed, static_cast<long>(delimiters.size()));
 }
 
 TEST(ReadWordsHostile, FiftyMegabyteLineIsReadOnlyUpToTheHundredthWord) {
@@ -295,10 +287,10 @@ TEST(ReadWordsHostile, EndlessFifoIsReadUpToTheHundredthWord) {
 
 // ---- Letters and encodings ------------------------------------------------------------------
 
-// `text` in UTF-16 after its byte-order mark, little or big end first.
-std::string utf16(const std::u16string& text, bool isLittleEndian) {
+// `text` in UTF-16 after its byte-order mark (or without it), little or big end first.
+std::string utf16(const std::u16string& text, bool isLittleEndian, bool hasMark = true) {
     std::string bytes;
-    for (const char16_t unit : u"\uFEFF" + text) {
+    for (const char16_t unit : (hasMark ? u"\uFEFF" : u"") + text) {
         const char low = static_cast<char>(unit & 0xFF);
         const char high = static_cast<char>(unit >> 8);
         bytes += isLittleEndian ? std::string{low, high} : std::string{high, low};
@@ -320,6 +312,18 @@ const LetterCase letterCases[] = {
      ENCODING_UTF16_LE},
     {"Utf16BigEndianWithMark", utf16(u"löwe, żółw\r\nλύκος", false), {"LÖWE", "ŻÓŁW", "ΛΎΚΟΣ"},
      ENCODING_UTF16_BE},
+    // Without a mark, UTF-16 is told by its 0 bytes.
+    {"Utf16LittleEndianWithoutMark", utf16(u"CAT DOG BIRD FISH", true, false),
+     {"CAT", "DOG", "BIRD", "FISH"}, ENCODING_UTF16_LE_NO_MARK},
+    {"Utf16BigEndianWithoutMark", utf16(u"CAT DOG BIRD FISH", false, false),
+     {"CAT", "DOG", "BIRD", "FISH"}, ENCODING_UTF16_BE_NO_MARK},
+    {"Utf16WithoutMarkOtherScripts", utf16(u"löwe, żółw\r\nλύκος волк", true, false),
+     {"LÖWE", "ŻÓŁW", "ΛΎΚΟΣ", "ВОЛК"}, ENCODING_UTF16_LE_NO_MARK},
+    {"Utf16WithoutMarkDecomposed", utf16(u"e\u0301le\u0300ve", false, false), {"ÉLÈVE"},
+     ENCODING_UTF16_BE_NO_MARK},
+    // Ā is 00 01 little end first: the first 0 byte at an even offset, as in big-endian text.
+    {"Utf16WithoutMarkFirstZeroMisleads", utf16(u"\u0100bc def", true, false), {"ĀBC", "DEF"},
+     ENCODING_UTF16_LE_NO_MARK},
     {"Windows1252", "L\xF6we \x80uro \x9Cuvre na\xEFve", {"LÖWE", "€URO", "ŒUVRE", "NAÏVE"},
      ENCODING_WINDOWS_1252},
     // One byte that is not UTF-8 makes the whole file Windows-1252, its first words too.
@@ -416,31 +420,46 @@ std::string manyLetters() {
     return text;
 }
 
+// What the refusal of a character says the game draws.
+const std::string DRAWN =
+    ", which the game cannot show: it draws printable ASCII, the Latin letters up to Latin "
+    "Extended-B (U+00A1 to U+024F), Greek (U+0370 to U+03FF) and Cyrillic (U+0400 to U+04FF), "
+    "each as far as its font has them, and the punctuation of Windows-1252";
+
 const RefusalCase refusalCases[] = {
     {"Emoji", "cat k\xC3\xA4se\xF0\x9F\xA7\x80 dog", READ_NOT_SHOWN, 1, "käse🧀", 0x1F9C0,
-     "The word \"käse🧀\" in words.txt holds \"🧀\" (U+1F9C0), which the game cannot show: words "
-     "may hold letters of the Latin, Greek and Cyrillic alphabets, digits and punctuation\n"},
+     "The word \"käse🧀\" in words.txt holds \"🧀\" (U+1F9C0)" + DRAWN + "\n"},
     {"Cjk", "猫", READ_NOT_SHOWN, 0, "猫", 0x732B,
-     "The word \"猫\" in words.txt holds \"猫\" (U+732B), which the game cannot show: words may "
-     "hold letters of the Latin, Greek and Cyrillic alphabets, digits and punctuation\n"},
+     "The word \"猫\" in words.txt holds \"猫\" (U+732B)" + DRAWN + "\n"},
+    // Latin, but not of the blocks drawn: the message says so.
+    {"Vietnamese", "m\u1EAFt", READ_NOT_SHOWN, 0, "m\u1EAFt", 0x1EAF,
+     "The word \"m\u1EAFt\" in words.txt holds \"\u1EAF\" (U+1EAF)" + DRAWN +
+         " (U+1EAF is in Latin Extended Additional, U+1E00 to U+1EFF, which it does not draw)\n"},
     {"Windows1252UndefinedByte", "ab\x81" "cd", READ_NOT_SHOWN, 0, "ab\u0081cd", 0x81,
-     "The word \"ab<U+0081>cd\" in words.txt holds U+0081, which the game cannot show: words may "
-     "hold letters of the Latin, Greek and Cyrillic alphabets, digits and punctuation (the file "
-     "is not text in its encoding: save it as UTF-8)\n"},
+     "The word \"ab<U+0081>cd\" in words.txt holds U+0081" + DRAWN +
+         " (the file is not text in its encoding: save it as UTF-8)\n"},
     // A control character takes no square; the message names it without sending it to a
     // terminal.
     {"Escape", "cat ab\x1B[31mred dog", READ_NOT_SHOWN, 1, "ab\x1B[31mred", 0x1B,
-     "The word \"ab<U+001B>[31mred\" in words.txt holds U+001B, which the game cannot show: "
-     "words may hold letters of the Latin, Greek and Cyrillic alphabets, digits and "
-     "punctuation\n"},
+     "The word \"ab<U+001B>[31mred\" in words.txt holds U+001B" + DRAWN + "\n"},
     {"Bell", "ding\x07", READ_NOT_SHOWN, 0, "ding\x07", 0x07, ""},
     {"Delete", "del\x7F" "ete", READ_NOT_SHOWN, 0, "del\x7F" "ete", 0x7F, ""},
-    {"Utf16LoneSurrogate", utf16(u"ok a\xD800" "b", true), READ_NOT_SHOWN, 1, "a\uFFFDb", 0xFFFD,
-     ""},
+    {"Utf16LoneHighSurrogate", utf16(u"ok a\xD800" "b", true), READ_NOT_SHOWN, 1, "a\uFFFDb",
+     0xFFFD, ""},
+    {"Utf16LoneLowSurrogate", utf16(u"ok a\xDC00" "b", false), READ_NOT_SHOWN, 1, "a\uFFFDb",
+     0xFFFD, ""},
+    {"Utf16OddLastByte", utf16(u"ok ab", true) + "c", READ_NOT_SHOWN, 1, "ab\uFFFD", 0xFFFD, ""},
     {"Utf8MarkThenBytesThatAreNot", "\xEF\xBB\xBF" "ab\xFF" "cd", READ_NOT_SHOWN, 0, "ab\uFFFDcd",
      0xFFFD, ""},
-    {"MarkThatComposesWithNothing", "q\u0301", READ_NOT_SHOWN, 0, "q\u0301", 0x0301, ""},
-    {"LetterTheFontLacks", "\u01C4", READ_NOT_SHOWN, 0, "\u01C4", 0x01C4, ""},
+    {"Utf8MarkThenOverlong", "\xEF\xBB\xBF" "ok a\xC1\x81", READ_NOT_SHOWN, 1,
+     "a\uFFFD\uFFFD", 0xFFFD, ""},
+    {"MarkThatComposesWithNothing", "q\u0301", READ_NOT_SHOWN, 0, "q\u0301", 0x0301,
+     "The word \"q\u0301\" in words.txt holds \"\u0301\" (U+0301)" + DRAWN +
+         " (a combining mark only where it composes with the letter before it into one of "
+         "those)\n"},
+    {"LetterTheFontLacks", "\u01C4", READ_NOT_SHOWN, 0, "\u01C4", 0x01C4,
+     "The word \"\u01C4\" in words.txt holds \"\u01C4\" (U+01C4)" + DRAWN +
+         " (U+01C4 is in Latin Extended-B, of which the font lacks it)\n"},
     {"MoreThan128Letters", manyLetters(), READ_TOO_MANY_LETTERS, 12, "", 0,
      ""},
 };
@@ -472,7 +491,139 @@ INSTANTIATE_TEST_SUITE_P(ReadWords, RefusedLettersTable, testing::ValuesIn(refus
                              return std::string(caseInfo.param.name);
                          });
 
+// ---- Opening ----------------------------------------------------------------------------------
+
+// A named pipe that no program writes to is refused after a moment, not waited for in open;
+// one with a writer gives all its words, however slowly they come; a directory does not open.
+TEST(OpenWordFile, NeverWaitsForAWriterAndRefusesADirectory) {
+    const TempDir dir;
+    const std::string fifo = (dir.path() / "words.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(10);  // a program that blocked in open ends here, and the test sees it
+        _exit(openWordFile(fifo.c_str()) == nullptr && errno == ENXIO ? 0 : 1);
+    }
+    EXPECT_EQ(waitForChild(child), 0);
+
+    // The writer comes after the pipe is opened and writes in two parts, the second a moment
+    // after the first.
+    const int writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        usleep(100000);
+        const int descriptor = open(fifo.c_str(), O_WRONLY);
+        const bool isFirstWritten = descriptor >= 0 && write(descriptor, "cat ", 4) == 4;
+        usleep(200000);
+        _exit(isFirstWritten && write(descriptor, "dog\n", 4) == 4 ? 0 : 1);
+    }
+    std::FILE* file = openWordFile(fifo.c_str());
+    ASSERT_NE(file, nullptr);
+    WordList words;
+    LetterTable table;
+    const WordFileReport report = readWordFile(file, words, MAX_WORDS, &table);
+    EXPECT_EQ(report.status, READ_DONE);
+    EXPECT_EQ(wordsOf(words, report.count), (std::vector<std::string>{"CAT", "DOG"}));
+    std::fclose(file);
+    EXPECT_EQ(waitForChild(writer), 0);
+
+    errno = 0;
+    EXPECT_EQ(openWordFile(dir.path().c_str()), nullptr);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(openWordFile((dir.path() / "missing.txt").c_str()), nullptr);
+    EXPECT_EQ(errno, ENOENT);
+}
+
+// ---- 0 bytes --------------------------------------------------------------------------------
+
+// A 0 byte that does not make the file UTF-16 ends the read where it stands: the words before
+// it are kept and the report says where it is, so that no word is lost unsaid.
+TEST(ReadZeroBytes, EndTheReadSayingWhere) {
+    struct ZeroCase {
+        const char* name;
+        std::string fileText;
+        std::vector<std::string> words;  // stored before the 0 byte
+        std::uint32_t line;
+        std::uint32_t column;
+    };
+    const ZeroCase cases[] = {
+        {"inside a word", "CAT\0DOG BIRD"s, {"CAT"}, 1, 4},
+        {"on a later line, after letters beyond ASCII", "cat\r\nb\xC3\xA4r\0dog\nemu"s,
+         {"CAT", "BÄR"}, 2, 4},
+        {"first", "\0cat"s, {}, 1, 1},
+        {"only 0 bytes", std::string(100000, '\0'), {}, 1, 1},
+        {"in Windows-1252", "l\xF6we\n\0emu"s, {"LÖWE"}, 2, 1},
+        {"after a UTF-8 mark", "\xEF\xBB\xBF" "ab\0cd"s, {"AB"}, 1, 3},
+        {"a unit 0 after a UTF-16 mark", utf16(u"cat dog\n"s + u'\0' + u"emu", true), {"CAT", "DOG"},
+         2, 1},
+        // Pairs of blanks would read as daggers (U+2020) and "ab" as U+6261: not UTF-16.
+        {"not UTF-16 after a long run of blanks", repeated(1020, ' ') + "abc" + "\0def\n"s,
+         {"ABC"}, 1, 1024},
+        {"UTF-32", "C\0\0\0A\0\0\0T\0\0\0"s, {"C"}, 1, 2},
+    };
+    for (const ZeroCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LettersRead read = readLettersFromText(c.fileText);
+        EXPECT_EQ(read.report.status, READ_ZERO_BYTE);
+        EXPECT_EQ(read.words, c.words);
+        EXPECT_EQ(read.report.line, c.line);
+        EXPECT_EQ(read.report.column, c.column);
+        EXPECT_EQ(readFromText(c.fileText).words.size(), c.words.size());
+    }
+    const LettersRead read = readLettersFromText("CAT\0DOG BIRD"s);
+    EXPECT_EQ(readFailureMessage(read.report, "words.txt"),
+              "words.txt holds a 0 byte at line 1, column 4, which a list of words cannot hold: "
+              "save it as UTF-8 text (or UTF-16 with its byte-order mark)\n");
+}
+
+// After the last word read, a 0 byte is only a sign that more follows.
+TEST(ReadZeroBytes, AfterTheLastWordReadTellOfMoreWords) {
+    const LettersRead read = readLettersFromText("cat dog\0emu"s, 2);
+    EXPECT_EQ(read.report.status, READ_DONE);
+    EXPECT_EQ(read.report.hasMoreWords, 1);
+}
+
+// UTF-16 without its mark that holds a character no word may hold is not taken for UTF-16:
+// its 0 bytes are reported (and the message says to give it its mark).
+TEST(ReadZeroBytes, Utf16WithoutMarkIsReadOnlyAsWordsItCanHold) {
+    const LettersRead read = readLettersFromText(utf16(u"cat \u05D0", true, false));
+    EXPECT_EQ(read.report.status, READ_ZERO_BYTE);
+    EXPECT_EQ(read.report.column, 2u);
+    const LettersRead marked = readLettersFromText(utf16(u"cat \u05D0", true));
+    EXPECT_EQ(marked.report.status, READ_NOT_SHOWN);
+    EXPECT_EQ(marked.report.character, 0x05D0u);
+}
+
 // ---- Messages -------------------------------------------------------------------------------
+
+// Names and words reach a terminal with their control characters and stray bytes written out.
+TEST(WordFileMessages, EscapeControlsOfNamesAndWords) {
+    struct EscapeCase {
+        std::string text;
+        std::string shown;
+    };
+    const EscapeCase cases[] = {
+        {"words.txt", "words.txt"},
+        {"Wörter der Woche – 3b.txt", "Wörter der Woche – 3b.txt"},
+        {"a\x1B]0;owned\x07.txt", "a<U+001B>]0;owned<U+0007>.txt"},
+        {"tab\tnew\nline\x7F", "tab<U+0009>new<U+000A>line<U+007F>"},
+        {"c1 \xC2\x9B" "2J", "c1 <U+009B>2J"},
+        {"raw \x9B" "2J \xFF", "raw <0x9B>2J <0xFF>"},
+        {"cut \xC3", "cut <0xC3>"},
+    };
+    for (const EscapeCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(escapeControls(c.text), c.shown);
+    }
+    EXPECT_EQ(moreWordsMessage("\x1B[2J.txt", 100),
+              "<U+001B>[2J.txt holds more than 100 words: only the first 100 are used\n");
+    WordFileReport failed;
+    failed.status = READ_FAILED;
+    failed.error = EIO;
+    EXPECT_EQ(readFailureMessage(failed, "\x1B[2J.txt"),
+              "Could not read file <U+001B>[2J.txt: Input/output error\n");
+}
 
 // The English line after the placement message: what did not fit, and why.
 TEST(WordFileMessages, PlacementExplanation) {

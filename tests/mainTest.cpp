@@ -287,8 +287,10 @@ const ListMessageCase listMessageCases[] = {
      "remove it\n",
      0},
     {"CharacterThatCannotBeShown", "cat k\xC3\xA4se\xF0\x9F\xA7\x80\n", 1, false,
-     "The word \"käse🧀\" in WORDS holds \"🧀\" (U+1F9C0), which the game cannot show: words may "
-     "hold letters of the Latin, Greek and Cyrillic alphabets, digits and punctuation\n",
+     "The word \"käse🧀\" in WORDS holds \"🧀\" (U+1F9C0), which the game cannot show: it draws "
+     "printable ASCII, the Latin letters up to Latin Extended-B (U+00A1 to U+024F), Greek (U+0370 "
+     "to U+03FF) and Cyrillic (U+0400 to U+04FF), each as far as its font has them, and the "
+     "punctuation of Windows-1252\n",
      0},
 };
 
@@ -890,7 +892,6 @@ TEST_P(EntryTest, FilesWithoutWordsStartTheGameEmpty) {
     const EntryRun entry(GetParam());
     const std::pair<const char*, std::string> cases[] = {
         {"only delimiters", std::string(5000, ';') + " ,\t\r\n"},
-        {"only zero bytes", std::string(5000, '\0')},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -903,12 +904,36 @@ TEST_P(EntryTest, FilesWithoutWordsStartTheGameEmpty) {
     }
 }
 
-TEST_P(EntryTest, ZeroBytesEndTheTextOfTheirLine) {
+// No word is lost unsaid: UTF-16 without its mark is played as UTF-16, and any other 0 byte
+// ends the run with a message that says where it stands.
+TEST_P(EntryTest, ZeroBytesAreUtf16OrEndTheRunSayingWhere) {
     const EntryRun entry(GetParam());
-    const std::string text("cat\0\0dog\n\0emu\nfox\0", 19);
-    const std::string words = entry.dir().write("words.txt", text);
-    EXPECT_EQ(entry.run({words}).status, 0);
-    EXPECT_EQ(entry.startGameCall().words, (std::vector<std::string>{"CAT", "FOX"}));
+    std::string utf16;
+    for (const char character : std::string("CAT DOG BIRD FISH")) {
+        utf16 += std::string{character, '\0'};
+    }
+    const ChildResult played = entry.run({entry.dir().write("utf16.txt", utf16)});
+    EXPECT_EQ(played.status, 0);
+    EXPECT_EQ(played.errors, "");
+    EXPECT_EQ(entry.startGameCall().words,
+              (std::vector<std::string>{"CAT", "DOG", "BIRD", "FISH"}));
+
+    const std::pair<std::string, std::string> refusals[] = {
+        {std::string("CAT\0DOG BIRD", 12), "line 1, column 4"},
+        {std::string("cat\0\0dog\n\0emu\nfox\0", 19), "line 1, column 4"},
+        {std::string(5000, '\0'), "line 1, column 1"},
+    };
+    for (const auto& [bytes, place] : refusals) {
+        SCOPED_TRACE(place);
+        const EntryRun refused(GetParam());
+        const std::string words = refused.dir().write("words.txt", bytes);
+        const ChildResult result = refused.run({words});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors, words + " holds a 0 byte at " + place +
+                                     ", which a list of words cannot hold: save it as UTF-8 "
+                                     "text (or UTF-16 with its byte-order mark)\n");
+        EXPECT_FALSE(refused.startGameCall().isCalled);
+    }
 }
 
 TEST_P(EntryTest, BinaryDataEndsWithTheMessageOfACharacterNotShown) {

@@ -206,29 +206,6 @@ TEST(PlatformText, WhatCannotBeDrawnDrawsAsQuestionMarks) {
     EXPECT_NE(drawnText("\xc5\x81", 10, 10, 18), drawnText("?", 10, 10, 18));
 }
 
-TEST(PlatformText, DecodesUtf8) {
-    struct DecodeCase {
-        std::string bytes;
-        int codePoint;
-        std::size_t length;
-    };
-    const DecodeCase cases[] = {
-        {"A", 'A', 1},
-        {"\xc3\x89", 0xc9, 2},
-        {"\xe2\x82\xac", 0x20ac, 3},
-        {"\xf0\x9f\x98\x80", 0x1f600, 4},
-        {"\xf4\x8f\xbf\xbf", 0x10ffff, 4},
-        {"\xe0\x80\x80", platform::INVALID_CODE_POINT, 1},
-        {"\xf8\x88\x80\x80\x80", platform::INVALID_CODE_POINT, 1},
-    };
-    for (const DecodeCase& c : cases) {
-        SCOPED_TRACE(c.bytes);
-        int codePoint = 0;
-        EXPECT_EQ(platform::decodeUtf8(c.bytes, &codePoint), c.length);
-        EXPECT_EQ(codePoint, c.codePoint);
-    }
-}
-
 TEST(PlatformText, TextFarOutsideTheFrameDrawsNothingAndDoesNotCrash) {
     const Ink blank = drawnText("", 0, 0, 18);
     EXPECT_EQ(drawnText("ABC", -2147483647, -2147483647, 18), blank);

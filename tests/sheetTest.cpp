@@ -686,8 +686,10 @@ const FailureCase failureCases[] = {
      "WORDS holds no words: write the words to find into it, separated by blanks, commas, "
      "semicolons or line ends\n"},
     {"a character that cannot be shown", {"WORDS"}, "cat 猫\n",
-     "The word \"猫\" in WORDS holds \"猫\" (U+732B), which the game cannot show: words may hold "
-     "letters of the Latin, Greek and Cyrillic alphabets, digits and punctuation\n"},
+     "The word \"猫\" in WORDS holds \"猫\" (U+732B), which the game cannot show: it draws "
+     "printable ASCII, the Latin letters up to Latin Extended-B (U+00A1 to U+024F), Greek (U+0370 "
+     "to U+03FF) and Cyrillic (U+0400 to U+04FF), each as far as its font has them, and the "
+     "punctuation of Windows-1252\n"},
     {"a read that fails", {"/proc/self/mem"}, TEN_WORDS,
      "Could not read file /proc/self/mem: Input/output error\n"},
     {"a number too large", {"--puzzle", "4294967296", "WORDS"}, TEN_WORDS,

@@ -10,11 +10,11 @@ const wordSource = (() => {
   const TEXT_SLICE_CHARACTERS = 16 * 1024;
   // The reader's separators: blank, comma, semicolon, tab, carriage return, line feed.
   const SEPARATORS = new Set([32, 44, 59, 9, 13, 10]);
-  const LINE_FEED = 10;
 
-  // Counts the words the reader stores, never more than it does. The reader ignores the rest
-  // of its piece of a line after a 0 byte; a piece never goes past a line feed, so words after
-  // a 0 byte on the same line are not counted.
+  // Counts the words the reader stores, never more than it does. A 0 byte makes the reader
+  // take the file for UTF-16 (read from its first byte to its last word) or end there with a
+  // message; either way the bytes after it may be needed, so from the first one on nothing is
+  // counted and the bytes are kept up to MAX_KEPT_BYTES.
   class WordCounter {
     constructor(maxWords) {
       this.maxWords = maxWords;
@@ -26,12 +26,11 @@ const wordSource = (() => {
     // How many bytes of `bytes` the reader needs to have stored its last word and to have seen
     // the start of one more, or -1 when it may need more.
     bytesNeeded(bytes) {
-      for (let i = 0; i < bytes.length; ++i) {
+      for (let i = 0; i < bytes.length && !this.isAfterZero; ++i) {
         const byte = bytes[i];
-        if (this.isAfterZero) {
-          this.isAfterZero = byte !== LINE_FEED;
-        } else if (byte === 0 || SEPARATORS.has(byte)) {
-          this.isAfterZero = byte === 0;
+        if (byte === 0) {
+          this.isAfterZero = true;
+        } else if (SEPARATORS.has(byte)) {
           if (this.isInWord) {
             this.isInWord = false;
             this.words += 1;

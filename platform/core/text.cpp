@@ -1,4 +1,4 @@
-// Text: UTF-8 decoding, glyph masks cached per code point and size, and the text layout.
+// Text: glyph masks cached per code point and size, and the text layout.
 #include "core/text.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/scale.h"
+#include "utf8.h"
 
 namespace platform {
 namespace {
@@ -322,8 +323,10 @@ int layOutText(std::string_view text, int size, Visit visit) {
     bool isLineStart = true;
     std::size_t position = 0;
     while (position < text.size()) {
-        int codePoint = 0;
-        position += decodeUtf8(text.substr(position), &codePoint);
+        char32_t character = 0;
+        position += decodeUtf8(text.substr(position), &character);
+        const int codePoint =
+            character == NOT_UTF8 ? INVALID_CODE_POINT : static_cast<int>(character);
         if (codePoint == '\n') {
             penX = 0;
             ++line;
@@ -348,53 +351,7 @@ int layOutText(std::string_view text, int size, Visit visit) {
     return static_cast<int>(std::min<std::int64_t>(widest, INT_MAX));
 }
 
-bool isContinuation(unsigned char byte) {
-    return (byte & 0xc0) == 0x80;
-}
-
 }  // namespace
-
-std::size_t decodeUtf8(std::string_view text, int* codePoint) {
-    *codePoint = INVALID_CODE_POINT;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80) {
-        *codePoint = lead;
-        return 1;
-    }
-    std::size_t length = 0;
-    int value = 0;
-    int smallest = 0;
-    if ((lead & 0xe0) == 0xc0) {
-        length = 2;
-        value = lead & 0x1f;
-        smallest = 0x80;
-    } else if ((lead & 0xf0) == 0xe0) {
-        length = 3;
-        value = lead & 0x0f;
-        smallest = 0x800;
-    } else if ((lead & 0xf8) == 0xf0) {
-        length = 4;
-        value = lead & 0x07;
-        smallest = 0x10000;
-    } else {
-        return 1;
-    }
-    if (text.size() < length) {
-        return 1;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (!isContinuation(byte)) {
-            return 1;
-        }
-        value = (value << 6) | (byte & 0x3f);
-    }
-    if (value < smallest || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) {
-        return 1;
-    }
-    *codePoint = value;
-    return length;
-}
 
 int effectiveFontSize(int fontSize) {
     return std::clamp(fontSize, MIN_FONT_SIZE, MAX_FONT_SIZE);

@@ -1,4 +1,4 @@
-// Text: UTF-8 decoding, glyph masks cached per code point and size, and the text layout.
+// Text: glyph masks cached per code point and size, and the text layout.
 #pragma once
 
 #include <cstddef>
@@ -12,11 +12,6 @@ constexpr int MIN_FONT_SIZE = 10;     // smaller sizes are drawn at this size
 constexpr int MAX_FONT_SIZE = 1000;   // larger sizes are drawn at this size
 constexpr int LINE_GAP = 2;           // pixels between the lines of one text
 constexpr int INVALID_CODE_POINT = -1;
-
-// Decodes the UTF-8 sequence at the start of `text` (not empty) into *codePoint and gives the
-// number of bytes it takes. A byte that does not start a complete, shortest-form sequence of a
-// code point up to U+10FFFF (surrogates excluded) gives INVALID_CODE_POINT and takes 1 byte.
-std::size_t decodeUtf8(std::string_view text, int* codePoint);
 
 // The size text is drawn at: `fontSize` held to MIN_FONT_SIZE..MAX_FONT_SIZE.
 int effectiveFontSize(int fontSize);

@@ -48,11 +48,11 @@ std::string formatted(const char* format, Values... values) {
     return text;
 }
 
-// NOTE: fopen opens a directory for reading without complaint; its first read then fails, and
-// the game would start with no words. Such a stream counts as one that could not be opened.
+// The word file as input.h opens it (a directory refused, a named pipe never waited for in
+// open), with its status.
 std::FILE* openWordFile(const char* path, struct stat* status) {
-    std::FILE* file = std::fopen(path, "r");
-    if (file != nullptr && (fstat(fileno(file), status) != 0 || S_ISDIR(status->st_mode))) {
+    std::FILE* file = ::openWordFile(path);
+    if (file != nullptr && fstat(fileno(file), status) != 0) {
         std::fclose(file);
         file = nullptr;
     }
@@ -64,7 +64,7 @@ std::FILE* openWordFile(const char* path, struct stat* status) {
 // ---- Messages ----------------------------------------------------------------------------
 
 std::string openFailureMessage(const char* path) {
-    return formatted(OPEN_FAILURE_MESSAGE, path);
+    return formatted(OPEN_FAILURE_MESSAGE, escapeControls(path).c_str());
 }
 
 std::string placementMessage(PlacementWording wording, const Puzzle& puzzle, std::uint32_t n) {

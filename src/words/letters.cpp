@@ -6,11 +6,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "utf8.h"
+
 namespace {
 
 #include "letterTables.inc"
 
-constexpr char32_t REPLACEMENT = 0xFFFD;
 constexpr char32_t CAPITAL_SIGMA = 0x03A3;
 constexpr char32_t SMALL_SIGMA = 0x03C3;
 constexpr char32_t FINAL_SIGMA = 0x03C2;
@@ -85,27 +86,8 @@ void decompose(char32_t character, char32_t* out, std::uint32_t* length, std::ui
 // ---- Text ---------------------------------------------------------------------------------------
 
 // Writes `character` as UTF-8 into `out` (LETTER_TEXT_SIZE bytes), 0-terminated.
-void encodeUtf8(char32_t character, char (&out)[LETTER_TEXT_SIZE]) {
-    auto* bytes = reinterpret_cast<unsigned char*>(out);
-    if (character < 0x80) {
-        bytes[0] = static_cast<unsigned char>(character);
-        bytes[1] = 0;
-    } else if (character < 0x800) {
-        bytes[0] = static_cast<unsigned char>(0xC0 | (character >> 6));
-        bytes[1] = static_cast<unsigned char>(0x80 | (character & 0x3F));
-        bytes[2] = 0;
-    } else if (character < 0x10000) {
-        bytes[0] = static_cast<unsigned char>(0xE0 | (character >> 12));
-        bytes[1] = static_cast<unsigned char>(0x80 | ((character >> 6) & 0x3F));
-        bytes[2] = static_cast<unsigned char>(0x80 | (character & 0x3F));
-        bytes[3] = 0;
-    } else {
-        bytes[0] = static_cast<unsigned char>(0xF0 | (character >> 18));
-        bytes[1] = static_cast<unsigned char>(0x80 | ((character >> 12) & 0x3F));
-        bytes[2] = static_cast<unsigned char>(0x80 | ((character >> 6) & 0x3F));
-        bytes[3] = static_cast<unsigned char>(0x80 | (character & 0x3F));
-        bytes[4] = 0;
-    }
+void writeLetterText(char32_t character, char (&out)[LETTER_TEXT_SIZE]) {
+    out[encodeUtf8(character, out)] = '\0';
 }
 
 // The simple lower-case mapping of a stored capital, when it maps back to it.
@@ -248,8 +230,8 @@ unsigned char letterCode(LetterTable* table, char32_t character) {
     }
     Letter& letter = table->letters[table->count];
     letter.character = character;
-    encodeUtf8(character, letter.capital);
-    encodeUtf8(smallLetter(character), letter.small);
+    writeLetterText(character, letter.capital);
+    writeLetterText(smallLetter(character), letter.small);
     return static_cast<unsigned char>(FIRST_LETTER_CODE + table->count++);
 }
 
@@ -259,7 +241,7 @@ char32_t letterCharacter(const LetterTable* table, unsigned char code) {
     }
     const std::uint32_t index = code - FIRST_LETTER_CODE;
     return table != nullptr && index < table->count ? table->letters[index].character
-                                                    : REPLACEMENT;
+                                                    : UNICODE_REPLACEMENT;
 }
 
 const char* letterText(const LetterTable* table, unsigned char code, int isLowercase) {
@@ -297,7 +279,7 @@ std::string wordText(const LetterTable* table, const char* word, std::uint32_t l
                                 scriptOf(letterCharacter(table, static_cast<unsigned char>(
                                              word[i + 1]))) == SCRIPT_COUNT;
             char sigma[LETTER_TEXT_SIZE];
-            encodeUtf8(isLast ? FINAL_SIGMA : SMALL_SIGMA, sigma);
+            writeLetterText(isLast ? FINAL_SIGMA : SMALL_SIGMA, sigma);
             text += sigma;
         } else {
             text += letterText(table, code, isLowercase);

@@ -23,6 +23,7 @@
 #include "core/pacing.h"
 #include "core/scale.h"
 #include "core/text.h"
+#include "utf8.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
@@ -115,6 +116,22 @@ void openClosedStandardDescriptors() {
     std::_Exit(1);
 }
 
+// NOTE: Xlib's default error handler writes the failed request as it stands ("X Error of
+// failed request: BadWindow ...") and ends the program. Another X client that destroys the
+// game's window makes each later request on it fail so; such an error ends the game as a lost
+// display does, with the window message. Any other error goes on to the handler that was
+// there before (SDL's, which ends in Xlib's).
+XErrorHandler previousXErrorHandler = nullptr;
+Window gameXWindow = 0;
+
+int handleXError(Display* display, XErrorEvent* error) {
+    if (gameXWindow != 0 && error->resourceid == gameXWindow &&
+        (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+        endForLostDisplay();
+    }
+    return previousXErrorHandler != nullptr ? previousXErrorHandler(display, error) : 0;
+}
+
 // NOTE: SDL's video start-up connects to the D-Bus session bus, which this layer never uses.
 // Without DBUS_SESSION_BUS_ADDRESS libdbus would "autolaunch" one: it forks and runs
 // dbus-launch, which may leave a bus daemon behind, and costs milliseconds of start-up. An
@@ -144,10 +161,10 @@ int raylibButton(Uint8 sdlButton) {
 void feedTypedText(const char* text) {
     std::string_view rest(text);
     while (!rest.empty()) {
-        int codePoint = 0;
-        rest.remove_prefix(decodeUtf8(rest, &codePoint));
-        if (codePoint != INVALID_CODE_POINT) {
-            feedCharacter(codePoint);
+        char32_t character = 0;
+        rest.remove_prefix(decodeUtf8(rest, &character));
+        if (character != NOT_UTF8) {
+            feedCharacter(static_cast<int>(character));
         }
     }
 }
@@ -428,6 +445,12 @@ bool SdlDevice::openWindow(int width, int height, const char* title) {
             if (SDL_GetWindowWMInfo(state.window, &info) == SDL_TRUE) {
                 if (info.subsystem == SDL_SYSWM_X11) {
                     state.x11Display = info.info.x11.display;
+                    gameXWindow = info.info.x11.window;
+                    // SDL puts its own handler back when its video part ends.
+                    const XErrorHandler previous = XSetErrorHandler(handleXError);
+                    if (previous != handleXError) {
+                        previousXErrorHandler = previous;
+                    }
                     state.heldKeys = HeldKeys{};
                     takeHeldKeys(state.x11Display, state.heldKeys);
                 } else if (info.subsystem == SDL_SYSWM_WAYLAND) {
@@ -457,6 +480,7 @@ void SdlDevice::closeWindow() {
     }
     state.window = nullptr;
     state.x11Display = nullptr;
+    gameXWindow = 0;
     state.waylandDisplay = nullptr;
     state.surface = nullptr;
     state.frame = Framebuffer{};
