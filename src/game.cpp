@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "words/letters.h"
 
@@ -62,11 +64,39 @@ std::uint32_t drawStart(std::uint32_t n, std::uint32_t length, int step) {
     return step > 0 ? offset : offset + length - 1;
 }
 
+// 1 when every cell of the word's place holds a letter already: the word would add nothing.
+int isAllCovered(char grid[][GRID_CAPACITY], std::uint32_t length, std::uint32_t row,
+                 std::uint32_t column, Direction direction) {
+    for (std::uint32_t i = 0; i < length; ++i) {
+        if (letterCell(grid, row, column, direction, i) == '\0') {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// 1 when word k of the list has a copy placed before it: the same word, or at level 3 the same
+// word read backwards (a palindrome listed twice, or a word and its reverse).
+int hasPlacedCopy(const char words[][MAX_WORD_LENGTH], std::uint32_t k, std::uint32_t level,
+                  const std::vector<std::uint8_t>& isPlaced) {
+    const std::string word = words[k];
+    const std::string backwards(word.rbegin(), word.rend());
+    for (std::uint32_t other = 0; other < k; ++other) {
+        if (isPlaced[other] != 0 &&
+            (word == words[other] || (level >= MAX_LEVEL && backwards == words[other]))) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 // Tries up to MAX_PLACEMENT_ATTEMPTS random places, three draws each (direction among the
-// level's, row, column), and writes the word at the first that fits. Returns 1 when placed; the
-// grid is unchanged otherwise. An empty word or one longer than n takes no draw.
+// level's, row, column), and writes the word at the first that fits. With `isCopied` (a copy of
+// the word is in the grid), a place where the word would add no letter does not fit, so that a
+// copy never lies on the squares of another. Returns 1 when placed; the grid is unchanged
+// otherwise. An empty word or one longer than n takes no draw.
 int tryPlaceWord(char grid[][GRID_CAPACITY], std::uint32_t n, const char* word,
-                 std::uint32_t level) {
+                 std::uint32_t level, int isCopied) {
     const auto length = static_cast<std::uint32_t>(std::strlen(word));
     if (length == 0 || length > n) {
         return 0;
@@ -78,7 +108,8 @@ int tryPlaceWord(char grid[][GRID_CAPACITY], std::uint32_t n, const char* word,
         // The row is always drawn before the column.
         const std::uint32_t row = drawStart(n, length, direction.rowStep);
         const std::uint32_t column = drawStart(n, length, direction.columnStep);
-        if (canPlaceWord(grid, word, length, row, column, direction)) {
+        if (canPlaceWord(grid, word, length, row, column, direction) &&
+            !(isCopied && isAllCovered(grid, length, row, column, direction))) {
             placeWord(grid, word, length, row, column, direction);
             return 1;
         }
@@ -139,8 +170,11 @@ std::uint32_t createGlyphgridAtLevel(char grid[][GRID_CAPACITY], std::uint32_t n
         std::memset(grid[row], 0, n);
     }
     std::uint32_t placed = 0;
+    std::vector<std::uint8_t> isPlaced(wordCount, 0);
     for (std::uint32_t k = 0; k < wordCount; ++k) {
-        placed += static_cast<std::uint32_t>(tryPlaceWord(grid, n, words[k], level));
+        isPlaced[k] = static_cast<std::uint8_t>(
+            tryPlaceWord(grid, n, words[k], level, hasPlacedCopy(words, k, level, isPlaced)));
+        placed += isPlaced[k];
     }
     fillGlyphgridGaps(grid, n);
     return placed;

@@ -22,7 +22,9 @@ void seedGlyphgridOnce();
 
 // Clears the top-left n x n square of `grid`, hides words 0 to wordCount - 1 of `words` in it
 // at random places (at most MAX_PLACEMENT_ATTEMPTS tries each) and fills every cell left
-// empty with a random capital A-Z. Returns the number of words placed. n > GRID_CAPACITY
+// empty with a random capital A-Z. A word with a copy placed before it (the same word, or at
+// level 3 the same word backwards) does not take a place where it would add no letter, so
+// that every copy has squares of its own. Returns the number of words placed. n > GRID_CAPACITY
 // gives 0 and leaves the grid untouched. The standard generator is seeded with the time in
 // seconds at the first call of the process only, unless seedGlyphgrid seeded it before.
 std::uint32_t createGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,

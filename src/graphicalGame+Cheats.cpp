@@ -38,8 +38,18 @@ constexpr std::int32_t HELP_FONT_SIZE = 16;  // apart from the list's 18
 constexpr float HELP_MARGIN = 20.0f;   // from the window's sides and the grid's top to the box
 constexpr float HELP_PADDING = 16.0f;  // from the box's edge to its text
 constexpr float HELP_LINE_STEP = 23.0f;
+// NOTE: A window shown at another scale draws its text at a whole font size with whole-pixel
+// advances, which makes a line up to 12.7 % wider than MeasureText gives (at scales 0.69 and
+// 1.88 of this font and size): the box's lines keep that much room.
+constexpr float HELP_SCALE_ALLOWANCE = 1.13f;
+
+constexpr std::uint32_t NOTICE_TEXT_SIZE = 1024;  // bytes of the search's notice
+constexpr std::int32_t NOTICE_FRAMES = 300;  // frames a notice stays once its search is over
+constexpr int INDICATOR_WIDTH = 60;  // of the bar that moves while the search goes on, pixels
+constexpr int INDICATOR_STEP = 8;    // pixels it moves a frame
 
 constexpr const char* WINDOW_TITLE = "Glyphgrid";
+constexpr const char* SEARCH_TEXT = "Looking for a new puzzle ...";
 constexpr const char* HELPER_TEXT =
     "Please search below for the words located at the bottom \n"
     "and draw a line exactly on the desired characters ...";
@@ -112,6 +122,13 @@ struct GameScreen {
     const GameOptions* options;
     PlayState play;
     char typedCode[5];  // the low bytes of the last four characters typed, oldest first
+    std::uint32_t frameCount;  // frames drawn
+    // The search for the next puzzle (options->search): its notice over the grid, with the
+    // search's lines so far, shown while it looks and for NOTICE_FRAMES frames after.
+    HelpBox notice;
+    char noticeText[NOTICE_TEXT_SIZE];
+    std::int32_t isSearching;
+    std::int32_t noticeFrames;  // frames the notice still stays once the search is over
 };
 
 // raylib takes integer pixels; every sum is formed in float first and cut toward zero here.
@@ -460,12 +477,27 @@ void drawHelpBox(const HelpBox& help) {
     }
 }
 
+// While the search goes on, a yellow bar moves along the notice's foot, a step each frame.
+void drawSearchIndicator(const GameScreen& game) {
+    const Rectangle& box = game.notice.bounds;
+    const int room = toPixel(box.width - 2.0f * HELP_PADDING) - INDICATOR_WIDTH;
+    const auto step = static_cast<int>(game.frameCount % 1000u) * INDICATOR_STEP;
+    DrawRectangle(toPixel(box.x + HELP_PADDING) + (room > 0 ? step % room : 0),
+                  toPixel(box.y + box.height - 12.0f), INDICATOR_WIDTH, 4, YELLOW);
+}
+
 void drawAll(const GameScreen& game, int isAllFound) {
     BeginDrawing();
     ClearBackground(BLACK);
     drawGameContent(game);
     if (isAllFound != 0) {
         drawSuccessContent(game.message);
+    }
+    if (game.notice.isShown != 0) {
+        drawHelpBox(game.notice);
+        if (game.isSearching != 0) {
+            drawSearchIndicator(game);
+        }
     }
     if (game.help.isShown != 0) {
         drawHelpBox(game.help);  // over everything else
@@ -475,8 +507,32 @@ void drawAll(const GameScreen& game, int isAllFound) {
 
 // ---- The F1 box ------------------------------------------------------------------------------
 
-// The bytes of the longest start of `line` no wider than `width` pixels, ending before its
-// last blank there when it has one; else cut between two characters, one at the least.
+// The last end of an argument of `line` at or before byte `limit`, reading `line` as a shell
+// reads a command: a blank outside quotes after some non-blank, so that a quoted path keeps its
+// blanks; 0 when there is none.
+std::size_t lastArgumentEnd(const std::string& line, std::size_t limit) {
+    std::size_t last = 0;
+    bool isQuoted = false;
+    bool isWordSeen = false;
+    for (std::size_t at = 0; at < line.size() && at <= limit; ++at) {
+        const char c = line[at];
+        if (isQuoted) {
+            isQuoted = c != '\'';
+        } else if (c == '\'') {
+            isQuoted = true;
+        } else if (c == '\\') {
+            ++at;  // the character after a backslash is a character of the word
+        } else if (c == ' ' && isWordSeen) {
+            last = at;
+        }
+        isWordSeen = isWordSeen || c != ' ';
+    }
+    return last;
+}
+
+// The bytes of the longest start of `line` no wider than `width` pixels, ending at the last
+// argument's end there when it has one; else, for an argument wider than a whole line, after
+// its last '/' there, else between two characters, one at the least.
 std::size_t fittingLength(const std::string& line, int width) {
     if (MeasureText(line.c_str(), HELP_FONT_SIZE) <= width) {
         return line.size();
@@ -493,11 +549,12 @@ std::size_t fittingLength(const std::string& line, int width) {
         }
         fits = end;
     }
-    const std::size_t blank = fits == 0 ? std::string::npos : line.rfind(' ', fits);
-    if (blank != std::string::npos && blank > 0) {
-        return blank;
+    std::size_t cut = lastArgumentEnd(line, fits);
+    if (cut == 0 && fits > 0) {
+        const std::size_t slash = line.rfind('/', fits - 1);
+        cut = slash != std::string::npos && slash > 0 ? slash + 1 : 0;
     }
-    return std::max<std::size_t>(fits, 1);
+    return cut > 0 ? cut : std::max<std::size_t>(fits, 1);
 }
 
 // Appends the lines of `text` to the box, each broken into lines no wider than `width`
@@ -524,7 +581,7 @@ void showHelpBox(HelpBox* help, const char* text, const CharSquarePanel& squareP
     help->bounds.x = HELP_MARGIN;
     help->bounds.y = squarePanel.bounds.y + HELP_MARGIN;
     help->bounds.width = windowWidth - 2.0f * HELP_MARGIN;
-    wrapHelpText(help, text, help->bounds.width - 2.0f * HELP_PADDING);
+    wrapHelpText(help, text, (help->bounds.width - 2.0f * HELP_PADDING) / HELP_SCALE_ALLOWANCE);
     help->bounds.height =
         2.0f * HELP_PADDING + static_cast<float>(help->lineCount) * HELP_LINE_STEP - 8.0f;
     help->isShown = 1;
@@ -561,6 +618,49 @@ int handleHelpInput(GameScreen* game) {
         showHelpBox(help, game->options->helpText, game->squarePanel, game->width);
         makeMove(game, moveOf(MOVE_DROP_LINES));
         return 1;
+    }
+    return 0;
+}
+
+// ---- The search for the next puzzle ----------------------------------------------------------
+
+// Shows the notice with its text as it now stands.
+void showNotice(GameScreen* game) {
+    showHelpBox(&game->notice, game->noticeText, game->squarePanel, game->width);
+}
+
+// Ctrl+N with a search: starts it, unless one goes on already, and shows that it looks.
+void startSearch(GameScreen* game) {
+    if (game->isSearching != 0) {
+        return;
+    }
+    game->options->search->start();
+    game->isSearching = 1;
+    std::snprintf(game->noticeText, NOTICE_TEXT_SIZE, "%s", SEARCH_TEXT);
+    showNotice(game);
+}
+
+// Takes what the search has come to since the last frame: each number skipped and a puzzle
+// that stays is a line of the notice; gives 1 once the next puzzle is built.
+int followSearch(GameScreen* game, std::string* message) {
+    if (game->isSearching == 0) {
+        game->noticeFrames = std::max(game->noticeFrames - 1, 0);
+        game->notice.isShown = game->noticeFrames > 0 ? game->notice.isShown : 0;
+        return 0;
+    }
+    for (SearchEvent event = game->options->search->poll(message); event != SEARCH_GOING;
+         event = game->options->search->poll(message)) {
+        if (event == SEARCH_BUILT) {
+            return 1;
+        }
+        const std::size_t used = std::strlen(game->noticeText);
+        std::snprintf(game->noticeText + used, NOTICE_TEXT_SIZE - used, "\n%s", message->c_str());
+        showNotice(game);
+        if (event == SEARCH_KEPT) {
+            game->isSearching = 0;
+            game->noticeFrames = NOTICE_FRAMES;
+            break;
+        }
     }
     return 0;
 }
@@ -638,6 +738,7 @@ int gameLoop(GameScreen* game) {
         SetTargetFPS(TARGET_FPS);
     }
     int isFirstFrame = 1;
+    std::string searchMessage;
     while (!WindowShouldClose()) {
         if (isFirstFrame != 0) {
             tellGridShown(*game);
@@ -651,9 +752,16 @@ int gameLoop(GameScreen* game) {
         // NOTE: Asked after drawing, from the input that EndDrawing has just read: the next
         // game's first frame then reads input anew before it asks again, so one press of N
         // starts one game.
+        ++game->frameCount;
+        if (game->options->search != nullptr && followSearch(game, &searchMessage) != 0) {
+            return GAME_NEW_PUZZLE;
+        }
         if (isNewPuzzleAsked() != 0) {
             makeMove(game, moveOf(MOVE_NEW_PUZZLE));
-            return GAME_NEW_PUZZLE;
+            if (game->options->search == nullptr) {
+                return GAME_NEW_PUZZLE;
+            }
+            startSearch(game);
         }
     }
     CloseWindow();

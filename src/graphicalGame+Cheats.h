@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "glyphgrid.h"
 #include "words/letters.h"
@@ -16,6 +17,29 @@ constexpr int GAME_NEW_PUZZLE = 2;  // the player asked for a new puzzle (Ctrl+N
 // A default GameOptions is the plain game.
 class PlayReport;
 
+// What a search for the next puzzle has come to since it was last asked.
+enum SearchEvent : int {
+    SEARCH_GOING = 0,    // still looking
+    SEARCH_SKIPPED = 1,  // a number was skipped (its message); still looking
+    SEARCH_BUILT = 2,    // the next puzzle is built: the game ends with GAME_NEW_PUZZLE
+    SEARCH_KEPT = 3,     // no new puzzle (its message): the puzzle played stays, the search is over
+};
+
+// A search for the next puzzle that runs beside the game (on a thread of its own), so that the
+// window keeps drawing while it looks: Ctrl+N starts it, the game goes on with a notice of the
+// search and of each number skipped, and ends once the next puzzle is built.
+class PuzzleSearch {
+public:
+    // Starts looking for the next puzzle; called again only after SEARCH_KEPT.
+    virtual void start() = 0;
+    // The next event of the search, one a call, oldest first; `message` gets its line (without
+    // a line feed) for SEARCH_SKIPPED and SEARCH_KEPT, else is emptied.
+    virtual SearchEvent poll(std::string* message) = 0;
+
+protected:
+    ~PuzzleSearch() = default;
+};
+
 struct GameOptions {
     const char* puzzleLine = nullptr;  // written to standard output once the window shows
     std::uint32_t level = 1;  // 1: lines read in index order; 2 and 3: along the line, from
@@ -28,6 +52,9 @@ struct GameOptions {
     // without it F1 does nothing.
     const char* helpText = nullptr;
     PlayReport* report = nullptr;  // told of every change of play (playReport.h), when not null
+    // Looks for the next puzzle while the window goes on; without it Ctrl+N ends the game at once
+    // with GAME_NEW_PUZZLE.
+    PuzzleSearch* search = nullptr;
 };
 
 // Shows the top-left n x n square of `grid` and words 0 to wordCount - 1 of `words` in a

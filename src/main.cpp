@@ -13,6 +13,7 @@
 
 #include "glyphgrid.h"
 #include "graphicalGame+Cheats.h"
+#include "play/nextPuzzleSearch.h"
 #include "play/playReport.h"
 #include "puzzle/options.h"
 #include "puzzle/puzzleExport.h"
@@ -126,7 +127,8 @@ std::string helpBoxText(const char* program, const std::string& name, const Puzz
 
 // Plays `puzzle` of `source` in the game window, named on standard output as it shows; gives
 // startGame's result.
-int playPuzzle(const char* program, Puzzle& puzzle, const WordSource& source) {
+int playPuzzle(const char* program, Puzzle& puzzle, const WordSource& source,
+               PuzzleSearch* search) {
     const PuzzleChoice& choice = source.choice;
     exportPuzzle(puzzle.grid, choice.size, puzzle.words, puzzle.wordCount, puzzle.letters,
                  choice.level, choice.isLowercase);
@@ -142,6 +144,7 @@ int playPuzzle(const char* program, Puzzle& puzzle, const WordSource& source) {
     gameOptions.isLowercase = choice.isLowercase;
     gameOptions.helpText = helpText.c_str();
     gameOptions.report = frontEndReport();
+    gameOptions.search = search;
     return startGame(puzzle.grid, choice.size, puzzle.words, puzzle.wordCount, WINDOW_SIZE,
                      gameOptions);
 }
@@ -223,9 +226,14 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     PuzzleRun run = startPuzzleRun(number, startSecond);
     const char* program = programOf(name);
-    // One game a round; the game asks for the next one (Ctrl+N) with its window kept open.
+    // One game a round; the game asks for the next one (Ctrl+N) with its window kept open, and
+    // goes on drawing while the next one is looked for beside it. A new puzzle never ends the
+    // game: a number the search cannot place is skipped for the next, and after
+    // NEW_PUZZLE_TRIES of them the puzzle played stays.
     for (;;) {
-        const int end = playPuzzle(program, *played, source);
+        Puzzle* candidate = played == &puzzles[0] ? &puzzles[1] : &puzzles[0];
+        NextPuzzleSearch search(source, *played, candidate, &run);
+        const int end = playPuzzle(program, *played, source, &search);
         if (end == GAME_NO_WINDOW) {
             std::fprintf(stderr, "Could not open the game window ...\n");
             return 1;
@@ -233,19 +241,6 @@ int main(int argc, char* argv[]) {
         if (end != GAME_NEW_PUZZLE) {
             return 0;
         }
-        // A new puzzle never ends the game: a number the search cannot place is skipped for the
-        // next, and after NEW_PUZZLE_TRIES of them the puzzle played stays.
-        Puzzle* candidate = played == &puzzles[0] ? &puzzles[1] : &puzzles[0];
-        for (std::uint32_t tried = 0;; ++tried) {
-            const PuzzleTry result =
-                tryNextPuzzle(source, played->number, tried, &run, candidate, &message);
-            std::fputs(message.c_str(), stderr);
-            if (result == TRY_BUILT) {
-                played = candidate;
-            }
-            if (result != TRY_SKIPPED) {
-                break;
-            }
-        }
+        played = candidate;
     }
 }

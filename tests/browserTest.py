@@ -9,6 +9,8 @@ Environment: GLYPHGRID_WEB_DIR (the built page), GLYPHGRID_BROWSER_FRAME (browse
 GLYPHGRID_SOURCE_DIR, GLYPHGRID_SHOT_DIR (where a failed case leaves its screenshot).
 """
 import base64
+import collections
+import math
 import os
 import re
 import shutil
@@ -37,6 +39,7 @@ FRAME_TOOL = os.environ["GLYPHGRID_BROWSER_FRAME"]
 EXAMPLES_DIR = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "examples")
 sys.path.insert(0, os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "tools"))
 import webServer  # noqa: E402  (tools/ is found through the source folder)
+import sheetKeyTest  # noqa: E402  (beside this file: how an outline reads its word)
 SHOT_DIR = os.environ.get("GLYPHGRID_SHOT_DIR", tempfile.gettempdir())
 
 PINNED_SECONDS = 1767225600
@@ -583,12 +586,11 @@ class BrowserPage(PageTest):
 
     def test_the_printed_key_marks_every_word_of_a_class_set_at_levels_2_and_3(self):
         # 30 puzzles a level of the bundled animals, at sizes 10, 15 and 20 in turn, as a class
-        # set would print them: the key page's letters as the print shows them (black in a word,
-        # grey else). Read from the grid alone, every word (each copy of a word listed twice)
-        # must have a run of its own along one of the level's directions whose every square is
-        # black, and no black square may lie outside such a run. The game's locator is not asked.
-        directionsOf = {2: [(0, 1), (1, 0), (1, 1), (-1, 1)]}
-        directionsOf[3] = directionsOf[2] + [(-row, -col) for row, col in directionsOf[2]]
+        # set would print them, laid out for print. Each outline's two end centres, where the
+        # browser draws them, must lie on two squares' centres and read a word of the puzzle
+        # from one to the other along one of the level's directions, every word (each copy of
+        # one listed twice) at a place of its own; the black letters are those of the outlined
+        # words and no others. The game's locator is not asked.
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
         for level in (2, 3):
             seen = set()
@@ -600,32 +602,54 @@ class BrowserPage(PageTest):
                     self.waitFor(lambda: self.driver.execute_script(
                         "return document.querySelectorAll('#sheet .sheet-key td').length;")
                         == side * side, "the printed key of puzzle %d" % puzzle)
-                    words, cells = self.driver.execute_script(
+                    # "With the answer key", ticked as a teacher would (hidden in print).
+                    self.driver.execute_script("if (!page.printKey.checked) page.printKey.click();")
+                    words, cells, ends = self.driver.execute_script(
+                        "const centre = (box) => [(box.left + box.right) / 2,"
+                        "                         (box.top + box.bottom) / 2, box.width];"
                         "return [[...document.querySelectorAll('#sheet .sheet-words li')]"
                         "    .map((item) => item.textContent),"
-                        "  [...document.querySelectorAll('#sheet .sheet-key td')]"
-                        "    .map((cell) => [cell.textContent, getComputedStyle(cell).color])];")
+                        "  [...document.querySelectorAll('#sheet .sheet-key td')].map((cell) =>"
+                        "    [cell.textContent, getComputedStyle(cell).color,"
+                        "     centre(cell.getBoundingClientRect())]),"
+                        "  [...document.querySelectorAll('#sheet .sheet-key rect')].map((box) => {"
+                        "    const half = box.height.baseVal.value / 2;"
+                        "    const length = box.width.baseVal.value - 2 * half;"
+                        "    const onScreen = box.getScreenCTM();"
+                        "    return [new DOMPoint(0, 0), new DOMPoint(length, 0)].map((point) => {"
+                        "      const shown = point.matrixTransform(onScreen);"
+                        "      return [shown.x - window.scrollX, shown.y - window.scrollY];"
+                        "    });"
+                        "  })];")
                     grid = [[cells[row * side + col][0] for col in range(side)]
                             for row in range(side)]
-                    black = {(row, col) for row in range(side) for col in range(side)
-                             if cells[row * side + col][1] == "rgb(0, 0, 0)"}
-                    covered = set()
-                    for word in set(words):
-                        places = set()
-                        for row in range(side):
-                            for col in range(side):
-                                for step in directionsOf[level]:
-                                    run = [(row + i * step[0], col + i * step[1])
-                                           for i in range(len(word))]
-                                    if all(0 <= r < side and 0 <= c < side and
-                                           grid[r][c] == letter and (r, c) in black
-                                           for (r, c), letter in zip(run, word)):
-                                        places.add(frozenset(run))
-                                        seen.add(step)
-                        self.assertGreaterEqual(len(places), words.count(word), word)
-                        covered.update(*places)
-                    self.assertEqual(black - covered, set())
-            self.assertEqual(seen, set(directionsOf[level]))
+
+                    def squareAt(point):
+                        square = min(range(side * side), key=lambda i: math.dist(
+                            point, cells[i][2][:2]))
+                        self.assertLess(math.dist(point, cells[square][2][:2]),
+                                        0.05 * cells[square][2][2], point)
+                        return divmod(square, side)
+
+                    places = [tuple(map(squareAt, pair)) for pair in ends]
+                    self.assertEqual(len(set(map(frozenset, places))), len(places), places)
+                    found = collections.Counter()
+                    outlined = set()
+                    for start, end in places:
+                        word, step = sheetKeyTest.spelled(
+                            grid, start, end, sheetKeyTest.LEVEL_DIRECTIONS[level], words)
+                        self.assertIsNotNone(word, "an outline from %s to %s" % (start, end))
+                        found[word] += 1
+                        seen.add(step)
+                        across = max(abs(end[0] - start[0]), abs(end[1] - start[1]), 1)
+                        outlined.update((start[0] + i * (end[0] - start[0]) // across,
+                                         start[1] + i * (end[1] - start[1]) // across)
+                                        for i in range(len(word)))
+                    self.assertEqual(found, collections.Counter(words))
+                    black = {divmod(i, side) for i in range(side * side)
+                             if cells[i][1] == "rgb(0, 0, 0)"}
+                    self.assertEqual(black, outlined)
+            self.assertEqual(seen, sheetKeyTest.LEVEL_DIRECTIONS[level])
 
     def test_a_pasted_lists_link_carries_its_words_and_reopens_its_puzzle(self):
         text = "Otter, badger;lynx\n\n  emu\t"

@@ -401,4 +401,100 @@ TEST(NewPuzzle, NextGameStartsInTheSameWindowWithNothingFound) {
     EXPECT_EQ(struckOf(7), (std::vector<bool>{true, false}));
 }
 
+// A search for the next puzzle that comes to its events by the frames after its start: frame
+// k's are what the k-th frame after the Ctrl+N finds (polled once it is drawn).
+class ScriptedSearch final : public PuzzleSearch {
+public:
+    using Events = std::vector<std::pair<SearchEvent, std::string>>;
+    explicit ScriptedSearch(std::vector<Events> frames) : frames_(std::move(frames)) {}
+    int starts = 0;
+
+    void start() override {
+        ++starts;
+        frame_ = 0;
+        next_ = 0;
+    }
+    SearchEvent poll(std::string* message) override {
+        message->clear();
+        if (frame_ < frames_.size() && next_ < frames_[frame_].size()) {
+            *message = frames_[frame_][next_].second;
+            return frames_[frame_][next_++].first;
+        }
+        ++frame_;
+        next_ = 0;
+        return SEARCH_GOING;
+    }
+
+private:
+    std::vector<Events> frames_;
+    std::size_t frame_ = 0;
+    std::size_t next_ = 0;
+};
+
+// The notice's texts in `frame` (the box's size, 16), and its moving bar's left edge (-1: none).
+std::vector<std::string> noticeOf(int frame) {
+    std::vector<std::string> texts;
+    for (const DrawCall& call : callsOf(frame)) {
+        if (call.kind == DrawKind::Text && call.fontSize == 16) {
+            texts.push_back(call.text);
+        }
+    }
+    return texts;
+}
+
+int barOf(int frame) {
+    for (const DrawCall& call : callsOf(frame)) {
+        if (call.kind == DrawKind::Rectangle && call.height == 4 && hex(call.color) == "fdf900ff") {
+            return call.x;
+        }
+    }
+    return -1;
+}
+
+const Script CONTROL_N = {holding({KEY_LEFT_CONTROL}), holding({KEY_LEFT_CONTROL, KEY_N})};
+const std::string SKIPPED = "Puzzle 8 skipped: the words could not all be placed in it";
+
+// While the next puzzle is looked for, the game keeps drawing a frame after frame with a notice
+// that it looks, each number skipped as a line of it and a bar that moves on every frame; once
+// the puzzle is built the game ends for the new one.
+TEST(NewPuzzle, TheWindowKeepsDrawingWithANoticeWhileTheSearchLooks) {
+    ScriptedSearch search({{}, {{SEARCH_SKIPPED, SKIPPED}}, {}, {{SEARCH_BUILT, ""}}});
+    Game game{keyGrid(), KEY_WORDS};
+    game.search = &search;
+    // Ctrl+N is read after frame 1 is drawn; frames 2 to 5 are drawn while the search looks.
+    Script script = Script{idle()} + CONTROL_N;
+    script.resize(20, idle());
+    EXPECT_EQ(runGame(game, script), GAME_NEW_PUZZLE);
+    EXPECT_EQ(search.starts, 1);
+    EXPECT_EQ(platform::recordedFrameCount(), 6);
+    EXPECT_TRUE(noticeOf(1).empty());
+    EXPECT_EQ(noticeOf(2), (std::vector<std::string>{"Looking for a new puzzle ..."}));
+    EXPECT_EQ(noticeOf(4), (std::vector<std::string>{"Looking for a new puzzle ...", SKIPPED}));
+    std::vector<int> bars;
+    for (int frame = 2; frame <= 5; ++frame) {
+        bars.push_back(barOf(frame));
+    }
+    EXPECT_EQ(bars, (std::vector<int>{36 + 8 * 2, 36 + 8 * 3, 36 + 8 * 4, 36 + 8 * 5}));
+}
+
+// When no new puzzle could be placed the game goes on, with the notice saying so; the player
+// goes on finding words during the search and after it.
+TEST(NewPuzzle, APuzzleThatStaysIsSaidInTheWindowAndTheGameGoesOn) {
+    const std::string kept = "No new puzzle of these words could be placed; puzzle 7 stays";
+    ScriptedSearch search({{{SEARCH_SKIPPED, SKIPPED}},
+                           {{SEARCH_SKIPPED, "Puzzle 9 skipped"}},
+                           {{SEARCH_KEPT, "Puzzle 10 skipped\n" + kept}}});
+    Game game{keyGrid(), KEY_WORDS};
+    game.search = &search;
+    const Script script = Script{idle()} + CONTROL_N + drag(centre(0, 0), centre(0, 2)) +
+                          Script{idle(), idle()};
+    EXPECT_EQ(runGame(game, script), GAME_CLOSED);
+    const int last = lastFrame();
+    EXPECT_EQ(noticeOf(last), (std::vector<std::string>{"Looking for a new puzzle ...", SKIPPED,
+                                                        "Puzzle 9 skipped", "Puzzle 10 skipped",
+                                                        kept}));
+    EXPECT_EQ(barOf(last), -1) << "the search is over";
+    EXPECT_EQ(fillsOf(last)[0], "ggg.................");
+}
+
 }  // namespace

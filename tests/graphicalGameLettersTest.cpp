@@ -153,6 +153,77 @@ TEST(HelpBox, AnyPressClosesItAndDoesNothingElse) {
     }
 }
 
+// The box's lines break at the last end of an argument that fits, as a shell reads the
+// command: a quoted path keeps its blanks, and one longer than a line breaks after a '/'.
+// The lines keep room for the widest scale (see BoxTextStaysInsideItsFrameAtEveryScale):
+// 71 letters at most.
+TEST(HelpBox, LinesBreakBetweenArgumentsNeverInsideAQuotedPath) {
+    struct WrapCase {
+        const char* name;
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const WrapCase cases[] = {
+        {"at the last blank that fits",
+         "Words run in all eight directions, backwards too; a line reads from either end.",
+         {"Words run in all eight directions, backwards too; a line reads from", "either end."}},
+        {"a quoted path with blanks goes whole onto a line of its own",
+         "  glyphgrid --puzzle 7 --level 3 --pick 5 --lowercase '/home/a teacher/Word lists of "
+         "the year/W\u00f6rter der Woche \u2013 3b.txt'",
+         {"  glyphgrid --puzzle 7 --level 3 --pick 5 --lowercase",
+          "'/home/a teacher/Word lists of the year/W\u00f6rter der Woche \u2013 3b.txt'"}},
+        {"a quote written as '\\'' stays inside its word",
+         "  glyphgrid --puzzle 7 'it'\\''s a list of words for the class of three b.txt' --size 15",
+         {"  glyphgrid --puzzle 7",
+          "'it'\\''s a list of words for the class of three b.txt' --size 15"}},
+        {"a quoted path longer than a line breaks after its last '/' that fits",
+         "  glyphgrid '/a folder/whose name/runs on and on/past the width/of the box and on/list.txt'",
+         {"  glyphgrid", "'/a folder/whose name/runs on and on/past the width/of the box and on/",
+          "list.txt'"}},
+        {"a word without blank or '/' breaks between letters",
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+         {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx" "xxxxxxxxxxxxxxxx", "xxxxxxxxx"}},
+    };
+    for (const WrapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game game = helpGame();
+        game.helpText = c.text;
+        runGame(game, key(KEY_F1) + Script{idle()});
+        EXPECT_EQ(textsOf(1, BOX_FONT_SIZE), c.lines);
+    }
+}
+
+// At every scale of the window, down to fitting a small screen and up to a dense one, the
+// box's text keeps clear of its white frame: no pixel between the text's room and the frame's
+// inside edge (logical x 768 to 776) is lit, while the text itself is drawn.
+TEST(HelpBox, BoxTextStaysInsideItsFrameAtEveryScale) {
+    Game game = helpGame();
+    game.helpText =
+        "Words run in all eight directions, backwards too; a line reads from either end.\n"
+        "  glyphgrid --puzzle 1799091480 --level 3 --pick 5 --lowercase '/home/a teacher/Word "
+        "lists/W\u00f6rter der Woche \u2013 3b.txt'\n"
+        "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    for (const double scale : {1.0, 0.69, 0.8, 1.25, 1.5, 1.88, 2.0, 2.5}) {
+        SCOPED_TRACE(scale);
+        runGame(game, key(KEY_F1) + Script{idle()}, true, scale);
+        const std::vector<std::string> lines = textsOf(1, BOX_FONT_SIZE);
+        const double boxBottom = 74.0 + 2 * 16 + static_cast<double>(lines.size()) * 23 - 8;
+        const auto device = [&](double logical) { return static_cast<int>(logical * scale); };
+        int lit = 0;
+        int textLit = 0;
+        for (int y = device(77.0) + 1; y < device(boxBottom - 3.0); ++y) {
+            for (int x = device(768.0) + 1; x < device(777.0); ++x) {
+                lit += hex(platform::pixelAt(x, y)) != BLACK_FILL ? 1 : 0;
+            }
+            for (int x = device(36.0); x < device(700.0); ++x) {
+                textLit += hex(platform::pixelAt(x, y)) != BLACK_FILL ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(lit, 0);
+        EXPECT_GT(textLit, 0);
+    }
+}
+
 // Without a text F1 does nothing: every frame is as without the key.
 TEST(HelpBox, WithoutATextF1DoesNothing) {
     Game game = helpGame();

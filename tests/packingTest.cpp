@@ -109,6 +109,10 @@ TEST(PackWords, PlacesWhatFitsLeavesSquaresEmptyAndRefusesTheRest) {
          1, {"ABC", "DEF", "GHI"}},
         {"the same at level 1", {{"ABC", "DEF", "GHI", "AEI", "GEC"}, 3, 2, {0, 1, 2, 3, 4}}, 0,
          {"...", "...", "..."}},
+        // The first choices decide every square with a word still to place: the run comes back
+        // from there (it has not run out of steps) to AA and CC down the columns.
+        {"every square decided with a word left",
+         {{"AC", "C", "A", "CC", "AA"}, 2, 2, {0, 1, 2, 3, 4}}, 1, {"AC", "AC"}},
         // Eleven letters with none in common for nine squares.
         {"too many letters", {{"ABC", "DEF", "GHI", "JK"}, 3, 2, {0, 1, 2, 3}}, 0,
          {"...", "...", "..."}},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -533,6 +534,73 @@ TEST(BuildGlyphgridAtLevels, WhatLevelOnePlacesEveryLevelPlacesAtTheSameNumber) 
             << static_cast<int>(stats.path);
         EXPECT_EQ(stats.verdict, PlacementVerdict::PLACED);
         EXPECT_EQ(placedAt(c.number, words, c.n, c.level).rows, built.rows);
+    }
+}
+
+// The places of `word` in the grid in the level's directions, each a set of squares once (a
+// palindrome read both ways is one place).
+std::uint32_t distinctPlaces(const Built& built, const std::string& word, std::uint32_t level) {
+    const auto n = static_cast<int>(built.rows.size());
+    const auto length = static_cast<int>(word.size());
+    std::vector<std::vector<int>> places;
+    for (std::uint32_t d = 0; d < directionCountOf(level); ++d) {
+        for (int row = 0; row < n; ++row) {
+            for (int column = 0; column < n; ++column) {
+                std::vector<int> squares;
+                for (int i = 0; i < length; ++i) {
+                    const int r = row + i * DIRECTIONS[d].rowStep;
+                    const int c = column + i * DIRECTIONS[d].columnStep;
+                    if (r < 0 || c < 0 || r >= n || c >= n ||
+                        built.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] !=
+                            word[static_cast<std::size_t>(i)]) {
+                        squares.clear();
+                        break;
+                    }
+                    squares.push_back(r * n + c);
+                }
+                if (!squares.empty()) {
+                    std::sort(squares.begin(), squares.end());
+                    if (std::find(places.begin(), places.end(), squares) == places.end()) {
+                        places.push_back(squares);
+                    }
+                }
+            }
+        }
+    }
+    return static_cast<std::uint32_t>(places.size());
+}
+
+// A word listed twice (or, at level 3, beside its own reverse) never lies on the squares of its
+// copy, whichever way the grid is built: each copy has a place of its own to be found at.
+TEST(BuildGlyphgridAtLevels, CopiesOfAWordEachHaveTheirOwnPlace) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+        std::uint32_t n;
+        std::uint32_t least;  // places the first word must have
+    };
+    const Case cases[] = {
+        {"a word listed twice", {"CAT", "CAT"}, 3, 2},
+        {"a palindrome listed twice", {"ABA", "ABA"}, 3, 2},
+        {"a word three times on a tight grid", {"CAT", "CAT", "CAT"}, 3, 3},
+        {"copies among a tight list", {"TOAST", "TOAST", "STOAT", "OATS", "TOAST", "SOOT"}, 5, 3},
+    };
+    for (const Case& c : cases) {
+        for (const std::uint32_t level : {1u, 2u, 3u}) {
+            for (std::uint32_t number = 1; number <= 60; ++number) {
+                SCOPED_TRACE(std::string(c.name) + ", level " + std::to_string(level) +
+                             ", number " + std::to_string(number));
+                const Built built = placedAt(number, c.words, c.n, level);
+                ASSERT_EQ(built.placed, c.words.size());
+                EXPECT_GE(distinctPlaces(built, c.words[0], level), c.least);
+            }
+        }
+    }
+    // At level 3 a word and its reverse are copies too: CAT and TAC on other squares.
+    for (std::uint32_t number = 1; number <= 60; ++number) {
+        const Built built = placedAt(number, {"CAT", "TAC"}, 3, 3);
+        ASSERT_EQ(built.placed, 2u);
+        EXPECT_GE(distinctPlaces(built, "CAT", 3), 2u) << number;
     }
 }
 

@@ -27,6 +27,9 @@ cd "$root"
 git rev-parse --is-inside-work-tree >/dev/null 2>&1 || fail "$root is no git checkout"
 [ -z "$(git status --porcelain --untracked-files=no)" ] || fail "the tree has changes not committed"
 ! git rev-parse -q --verify "refs/tags/$tag" >/dev/null || fail "tag $tag exists already"
+# A step that fails before the release's commit leaves the tree as it was (it was clean).
+isCommitted=false
+trap '$isCommitted || git -C "$root" checkout -q -- .' EXIT
 
 # ---- NEWS ----------------------------------------------------------------------------------
 heading=$(head -1 NEWS)
@@ -95,6 +98,7 @@ if ! git diff --cached --quiet; then
   git commit -q -m "Glyphgrid $version"
   echo "committed: Glyphgrid $version"
 fi
+isCommitted=true
 
 # ---- 2. NEWS, the changelog and the metainfo agree -----------------------------------------
 [ "$(sed -n -E 's/^project\(glyphgrid VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)" = "$version" ] ||

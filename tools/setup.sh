@@ -53,7 +53,7 @@ pagecheckPackages=(
 packagePackages=(
   file python3
   lintian devscripts desktop-file-utils appstream
-  debootstrap diffoscope-minimal
+  debootstrap diffoscope-minimal autopkgtest
 )
 # The source package's build dependencies as packaging/debian/control names them, without
 # versions, build profiles and :native (the first of alternatives); debhelper-compat is

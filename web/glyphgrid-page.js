@@ -35,6 +35,7 @@ const page = {
   wordsRead: null,  // the running game's words as its reader stored them, one a line (bytes)
   grid: null,  // the running game's grid, its rows as text (one character a byte)
   keySquares: null,  // the squares of one place for each word (row * side + column), for the key
+  keyEnds: null,  // each of those places' first and last square, which the key's outline joins
   shownWords: null,  // the running game's words as it shows them, one a line (UTF-8 bytes)
   shownRows: null,  // the running game's rows as it shows them, one a line (UTF-8 bytes)
   packing: null,  // the running game's words packed for its link (a promise)
@@ -212,9 +213,38 @@ function element(tag, className, text) {
   return made;
 }
 
+// The outlines of an answer key over a grid of `side` squares a row: for each pair of `ends`
+// (first and last square of a place), a rounded box from the one square's centre to the
+// other's, as the sheet program draws them, in an SVG whose units are the grid's squares.
+function keyOutlines(side, ends) {
+  const svg = 'http://www.w3.org/2000/svg';
+  const drawing = document.createElementNS(svg, 'svg');
+  drawing.setAttribute('class', 'sheet-outlines');
+  drawing.setAttribute('viewBox', '0 0 ' + side + ' ' + side);
+  drawing.setAttribute('preserveAspectRatio', 'none');
+  drawing.setAttribute('aria-hidden', 'true');
+  const half = 0.4;  // of a square, as on paper
+  for (let i = 0; i + 1 < ends.length; i += 2) {
+    const [firstRow, firstColumn] = [Math.floor(ends[i] / side), ends[i] % side];
+    const [lastRow, lastColumn] = [Math.floor(ends[i + 1] / side), ends[i + 1] % side];
+    const length = Math.hypot(lastColumn - firstColumn, lastRow - firstRow);
+    const angle = Math.atan2(lastRow - firstRow, lastColumn - firstColumn) * 180 / Math.PI;
+    const outline = document.createElementNS(svg, 'rect');
+    outline.setAttribute('x', String(-half));
+    outline.setAttribute('y', String(-half));
+    outline.setAttribute('width', String(length + 2 * half));
+    outline.setAttribute('height', String(2 * half));
+    outline.setAttribute('rx', String(half));
+    outline.setAttribute('transform', 'translate(' + (firstColumn + 0.5) + ' ' + (firstRow + 0.5) +
+                         ') rotate(' + angle + ')');
+    drawing.append(outline);
+  }
+  return drawing;
+}
+
 // One page of the sheet: the title, `detail` and the grid of `rows` (arrays of letters), its
-// squares in `marked` set apart.
-function sheetPage(className, title, detail, rows, marked) {
+// squares in `marked` set apart and, with `ends`, the key's outlines over it.
+function sheetPage(className, title, detail, rows, marked, ends) {
   const sheetPart = element('section', 'sheet-page ' + className);
   sheetPart.append(element('h2', '', title), element('p', '', detail));
   const table = element('table', 'sheet-grid');
@@ -228,7 +258,13 @@ function sheetPage(className, title, detail, rows, marked) {
       }
     });
   });
-  sheetPart.append(table);
+  if (ends) {
+    const box = element('div', 'sheet-grid-box');
+    box.append(table, keyOutlines(rows.length, ends));
+    sheetPart.append(box);
+  } else {
+    sheetPart.append(table);
+  }
   return sheetPart;
 }
 
@@ -252,7 +288,7 @@ function buildSheet(name) {
   shownWords.forEach((word) => list.append(element('li', '', word)));
   puzzlePage.append(element('h3', '', 'Words to find'), list);
   const keyPage = sheetPage('sheet-key', title, 'Answer key: ' + name, rows,
-                            new Set(page.keySquares));
+                            new Set(page.keySquares), page.keyEnds);
   page.sheet.style.setProperty('--side', String(rows.length));
   page.sheet.style.setProperty('--longest', String(Math.max(1, ...words.map((word) => word.length))));
   page.sheet.replaceChildren(puzzlePage, keyPage);
@@ -283,11 +319,12 @@ function showMessage(text) {
 // What the game handed over before its window opened: the words as its reader stored them and
 // the grid's rows, each one a line (bytes). The page's link carries exactly these words, so it
 // reopens the same words and grid whatever the reader made of the file.
-function takePuzzle(words, rows, keySquares, shownWords, shownRows) {
+function takePuzzle(words, rows, keySquares, shownWords, shownRows, keyEnds) {
   // The mirror and the printed sheet show the letters as the canvas does (small ones with
   // Small letters); the link and the grid checks take the capitals the reader stored.
   mirror.start(shownWords, shownRows);
   page.keySquares = keySquares;
+  page.keyEnds = keyEnds;
   page.shownWords = shownWords;
   page.shownRows = shownRows;
   page.wordsRead = words;

@@ -1,5 +1,7 @@
-// The page's play report: each change handed to the page's playReported(kind, values...) when
-// the page gave the module one (glyphgrid-mirror.js shows it to screen readers and fingers).
+// The page's play report, each change handed to the page's playReported(kind, values...) when
+// the page gave the module one (glyphgrid-mirror.js shows it to screen readers and fingers),
+// and its want of threads.
+#include "play/nextPuzzleSearch.h"
 #include "play/playReport.h"
 
 #include <emscripten.h>
@@ -67,3 +69,6 @@ PlayReport* frontEndReport() {
     static PageReport report;
     return &report;
 }
+
+// NOTE: The page's build has no threads: a search for the next puzzle runs as the window waits.
+int hasSearchThread() { return 0; }

@@ -1,9 +1,10 @@
 // The page's puzzle export: the words as the game's reader stored them, one a line, and the
 // grid's rows, one a line, both as UTF-8 text in capitals (one letter a square); the squares
-// (row * n + column) of one place for each word, which a printed answer key outlines; and the
-// words and rows again as the game shows them (in small letters with --lowercase). They are
-// handed to the page's puzzleExported(words, rows, keySquares, shownWords, shownRows) (Uint8Arrays
-// and a Uint32Array) when the page gave the module one.
+// (row * n + column) of one place for each word, which a printed answer key marks; the words
+// and rows again as the game shows them (in small letters with --lowercase); and each of those
+// places' first and last square (the centres its outline joins). They are handed to the page's
+// puzzleExported(words, rows, keySquares, shownWords, shownRows, keyEnds) (Uint8Arrays and
+// Uint32Arrays) when the page gave the module one.
 #include "puzzle/puzzleExport.h"
 
 #include <emscripten.h>
@@ -16,13 +17,15 @@
 EM_JS(void, handPuzzleToPage, (const char* words, int wordsLength, const char* rows,
                                int rowsLength, const std::uint32_t* keySquares, int keyCount,
                                const char* shownWords, int shownWordsLength,
-                               const char* shownRows, int shownRowsLength), {
+                               const char* shownRows, int shownRowsLength,
+                               const std::uint32_t* keyEnds, int keyEndCount), {
     if (typeof Module['puzzleExported'] === 'function') {
         Module['puzzleExported'](HEAPU8.slice(words, words + wordsLength),
                                  HEAPU8.slice(rows, rows + rowsLength),
                                  HEAPU32.slice(keySquares >> 2, (keySquares >> 2) + keyCount),
                                  HEAPU8.slice(shownWords, shownWords + shownWordsLength),
-                                 HEAPU8.slice(shownRows, shownRows + shownRowsLength));
+                                 HEAPU8.slice(shownRows, shownRows + shownRowsLength),
+                                 HEAPU32.slice(keyEnds >> 2, (keyEnds >> 2) + keyEndCount));
     }
 });
 
@@ -69,14 +72,17 @@ void exportPuzzle(const char grid[][GRID_CAPACITY], std::uint32_t n,
     const std::string shownRows = rowLines(grid, n, letters, isLowercase);
     // The key's places come from the locator the sheet's key uses, so paper and page agree.
     std::vector<std::uint32_t> keySquares;
+    std::vector<std::uint32_t> keyEnds;
     for (const Occurrence& place : locatePlacedWords(grid, n, words, wordCount, level)) {
         keySquares.insert(keySquares.end(), place.squares.begin(), place.squares.end());
+        keyEnds.insert(keyEnds.end(), {place.first, place.last});
     }
     handPuzzleToPage(lines.data(), static_cast<int>(lines.size()), rows.data(),
                      static_cast<int>(rows.size()), keySquares.data(),
                      static_cast<int>(keySquares.size()), shownLines.data(),
                      static_cast<int>(shownLines.size()), shownRows.data(),
-                     static_cast<int>(shownRows.size()));
+                     static_cast<int>(shownRows.size()), keyEnds.data(),
+                     static_cast<int>(keyEnds.size()));
 }
 
 std::string replayLines(const char*, std::uint32_t, const PuzzleChoice&, const char*) {

@@ -110,19 +110,25 @@ void takeBack(Cover& cover, const Marks& marks) {
     cover.isDeadEnd = 0;
 }
 
-// The rank of a place among the choices: the most letters crossed first, then the word's
-// preferred direction, then the longest words, then this run's order.
-std::uint32_t rankOf(Cover& cover, std::uint32_t word, std::uint32_t slot) {
+// Adds `word` at `slot` to the choices, ranked: the most letters crossed first, then the
+// word's preferred direction, then the longest words, then this run's order. A place that
+// writes no letter while a copy of the word is placed is left out.
+void addChoice(Cover& cover, std::uint32_t word, std::uint32_t slot, std::vector<Choice>& choices) {
     const SlotBook& book = cover.book;
     std::uint32_t crossings = 0;
     for (std::uint32_t i = 0; i < book.lengths[word]; ++i) {
         crossings += cellOf(cover, book.squareOf(slot, i)) != '\0' ? 1 : 0;
     }
+    if (book.isCopyPlace(word, book.lengths[word] - crossings)) {
+        return;
+    }
     const std::vector<std::uint32_t>& preferred = cover.task->preferred;
     const std::uint32_t isPreferred =
         !preferred.empty() && slot / cover.squareCount == preferred[word] ? 1 : 0;
-    return ((MAX_WORD_LENGTH - crossings) << 24) | ((1 - isPreferred) << 23) |
-           ((MAX_WORD_LENGTH - book.lengths[word]) << 16) | (cover.random() & 0xFFFF);
+    const auto tie = static_cast<std::uint32_t>(cover.random() & 0xFFFF);
+    choices.push_back({word, slot,
+                       ((MAX_WORD_LENGTH - crossings) << 24) | ((1 - isPreferred) << 23) |
+                           ((MAX_WORD_LENGTH - book.lengths[word]) << 16) | tie});
 }
 
 // The choices at this node into `choices`: the places of the most constrained word, or the
@@ -143,7 +149,8 @@ int collectChoices(Cover& cover, std::vector<Choice>& choices) {
     cover.steps += book.wordCount;
     std::uint32_t square = cover.squareCount;
     if (cover.openSquares <= cover.lettersLeft) {
-        // The first open square of this run's order, unless one has fewer than two ways left.
+        // The first open square of this run's order, unless one has fewer than two ways left;
+        // one with none is a dead end.
         for (std::uint32_t k = 0; k < cover.squareCount; ++k) {
             const std::uint32_t other = cover.squareOrder[k];
             if (!isOpenSquare(cover, other)) {
@@ -152,17 +159,14 @@ int collectChoices(Cover& cover, std::vector<Choice>& choices) {
             if (book.coverCount[other] == 0) {
                 return 0;
             }
-            if (square == cover.squareCount || book.coverCount[other] == 1) {
+            if (square == cover.squareCount || book.coverCount[other] < book.coverCount[square]) {
                 square = other;
-                if (book.coverCount[other] == 1) {
-                    break;
-                }
             }
         }
         cover.steps += cover.squareCount / 4 + 1;
     }
     if (square != cover.squareCount &&
-        (book.openCount[word] > 1 || book.coverCount[square] == 1)) {
+        book.coverCount[square] <= book.openCount[word]) {
         const std::uint32_t n = cover.n;
         const auto row = static_cast<int>(square / n);
         const auto column = static_cast<int>(square % n);
@@ -184,7 +188,7 @@ int collectChoices(Cover& cover, std::vector<Choice>& choices) {
                                                static_cast<std::uint32_t>(startRow) * n +
                                                static_cast<std::uint32_t>(startColumn);
                     if (open[slot] != 0) {
-                        choices.push_back({other, slot, rankOf(cover, other, slot)});
+                        addChoice(cover, other, slot, choices);
                     }
                 }
             }
@@ -193,7 +197,7 @@ int collectChoices(Cover& cover, std::vector<Choice>& choices) {
         const std::uint8_t* open = book.openOf(word);
         for (std::uint32_t slot = 0; slot < book.slotCount; ++slot) {
             if (open[slot] != 0) {
-                choices.push_back({word, slot, rankOf(cover, word, slot)});
+                addChoice(cover, word, slot, choices);
             }
         }
         cover.steps += book.slotCount / 8 + 1;

@@ -128,6 +128,16 @@ int placeForcedWords(Packer& packer) {
             const auto slot = static_cast<std::uint32_t>(
                 std::find(open, open + packer.book.slotCount, 1) - open);
             packer.steps += packer.book.slotCount / 8 + 1;
+            if (!packer.book.copies[word].empty()) {
+                std::uint32_t newLetters = 0;
+                for (std::uint32_t i = 0; i < packer.book.lengths[word]; ++i) {
+                    newLetters += cellOf(packer, packer.book.squareOf(slot, i)) == '\0' ? 1 : 0;
+                }
+                if (packer.book.isCopyPlace(word, newLetters)) {
+                    packer.isDeadEnd = 1;  // its one place may be a copy's
+                    break;
+                }
+            }
             placeAt(packer, word, slot);
             isChanged = 1;
         }
@@ -171,6 +181,9 @@ void collectCandidates(Packer& packer, std::uint32_t square, std::vector<Candida
                     crossings += cellOf(packer, packer.book.squareOf(slot, k)) != '\0' ? 1 : 0;
                 }
                 packer.steps += 1;
+                if (packer.book.isCopyPlace(word, length - crossings)) {
+                    continue;  // the very squares of a copy, perhaps
+                }
                 candidates.push_back({word, slot, crossings, rank});
             }
         }

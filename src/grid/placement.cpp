@@ -75,6 +75,16 @@ int writeLetter(Search& search, std::uint32_t square, char letter) {
     return search.book.closeOver(square, letter, search.steps) ? 0 : 1;
 }
 
+// The letters `word` would write at `slot` into squares still empty.
+std::uint32_t newLettersAt(const Search& search, std::uint32_t word, std::uint32_t slot) {
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < search.book.lengths[word]; ++i) {
+        const std::uint32_t square = search.book.squareOf(slot, i);
+        count += search.grid[square / search.n][square % search.n] == '\0' ? 1 : 0;
+    }
+    return count;
+}
+
 // Puts `word` at `slot` (an open one). Returns 0 when that leaves another word no place.
 int placeAt(Search& search, std::uint32_t word, std::uint32_t slot) {
     search.book.setPlaced(word, 1);
@@ -205,6 +215,10 @@ int searchFrom(Search& search, std::uint32_t depth) {
     for (const std::uint32_t slot : slots) {
         if (search.steps > search.stepLimit) {
             return 0;
+        }
+        if (!search.book.copies[word].empty() &&
+            search.book.isCopyPlace(word, newLettersAt(search, word, slot))) {
+            continue;  // the very squares of a copy, perhaps
         }
         const std::size_t closedMark = search.book.closed.size();
         const std::size_t writtenMark = search.written.size();

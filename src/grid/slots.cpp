@@ -61,6 +61,23 @@ void SlotBook::reset(std::uint32_t side, std::uint32_t directions,
         }
         openCount[word] = countOfLength[length];
     }
+    copies.assign(count, {});
+    for (std::uint32_t word = 0; word < count; ++word) {
+        for (std::uint32_t other = 0; other < count; ++other) {
+            if (other == word || lengths[other] != lengths[word]) {
+                continue;
+            }
+            int isSame = 1;
+            int isBackwards = directions == DIRECTION_COUNT ? 1 : 0;
+            for (std::uint32_t i = 0; i < lengths[word]; ++i) {
+                isSame = isSame && list[word][i] == list[other][i];
+                isBackwards = isBackwards && list[word][i] == list[other][lengths[word] - 1 - i];
+            }
+            if (isSame || isBackwards) {
+                copies[word].push_back(other);
+            }
+        }
+    }
 }
 
 int SlotBook::closeOver(std::uint32_t square, char letter, std::uint64_t& steps) {

@@ -45,6 +45,9 @@ struct SlotBook {
     std::vector<std::uint32_t> openCount;    // per word
     std::vector<std::uint8_t> isPlaced;      // per word: its slots no longer change
     std::vector<std::uint32_t> closed;       // word * slotCount + slot, in the order closed
+    // Per word: the other words that are copies of it (the same word, or with the directions
+    // of level 3 the same word backwards), which must never take its very squares.
+    std::vector<std::vector<std::uint32_t>> copies;
     // Kept only when `isCounting`: per square, the open slots of unplaced words over it.
     int isCounting = 0;
     std::vector<std::uint32_t> coverCount;
@@ -98,6 +101,20 @@ struct SlotBook {
 
     // Opens again every slot closed since the trail was `mark` long.
     void reopenTo(std::size_t mark);
+
+    // 1 when `word` may not take a place that writes `newLetters` letters: none new, while a
+    // copy of it is placed (its squares might be the copy's own).
+    int isCopyPlace(std::uint32_t word, std::uint32_t newLetters) const {
+        if (newLetters != 0) {
+            return 0;
+        }
+        for (const std::uint32_t other : copies[word]) {
+            if (isPlaced[other] != 0) {
+                return 1;
+            }
+        }
+        return 0;
+    }
 
     // Marks `word` placed (its slots are no longer counted over squares) or unplaced again.
     void setPlaced(std::uint32_t word, int placed);

@@ -46,6 +46,7 @@ struct Game {
     int isLowercase = 0;
     const char* helpText = nullptr;        // the F1 box's text
     PlayReport* report = nullptr;  // told of the play, when not null
+    PuzzleSearch* search = nullptr;  // looks for the next puzzle on Ctrl+N, when not null
 };
 
 // A side x side grid of '.' with `rows` written over its first rows, from column 0.
@@ -84,6 +85,7 @@ inline int continueGame(const Game& game) {
     options.isLowercase = game.isLowercase;
     options.helpText = game.helpText;
     options.report = game.report;
+    options.search = game.search;
     return startGame(grid, static_cast<std::uint32_t>(game.rows.size()), words,
                      static_cast<std::uint32_t>(game.words.size()), game.windowSize, options);
 }
