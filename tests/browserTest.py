@@ -750,6 +750,55 @@ class BrowserPage(PageTest):
                 self.waitFor(lambda: not self.driver.find_element(By.ID, "game").is_displayed(),
                              "no game")
 
+    def heapPeakUntil(self, isDone, what):
+        """The most heap (JavaScript objects and array buffers) the page held, asked every few
+        milliseconds, until isDone()."""
+        peak = 0
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while True:
+            usage = self.driver.execute_cdp_cmd("Runtime.getHeapUsage", {})
+            peak = max(peak, usage["usedSize"] + usage.get("backingStorageSize", 0))
+            if isDone():
+                return peak
+            self.assertLess(time.monotonic(), deadline, "waited in vain for " + what)
+            time.sleep(0.01)
+
+    def test_a_link_that_inflates_to_1450_mb_is_refused_holding_a_few_mb(self):
+        # Blocks of 1 MB of one letter each deflated once and repeated: 1.5 MB that inflate to
+        # 1450 MB, a link of 2 million characters (inside Chromium's limit for an address).
+        compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+        block = compressor.compress(b"A" * (1 << 20)) + compressor.flush(zlib.Z_FULL_FLUSH)
+        bomb = block * 1450 + b"\x03\x00"  # an empty last block ends the stream
+        encoded = base64.urlsafe_b64encode(bomb).decode().rstrip("=")
+        self.driver.get(self.address)
+        self.waitFor(lambda: self.driver.execute_script(
+            "return typeof throughStream === 'function';"), "the page's scripts")
+        # The link's bytes, decoded first, so that only what inflating them takes is measured.
+        self.driver.execute_script(
+            "window.bomb = fromBase64Url(arguments[0]); window.inflated = undefined;", encoded)
+        self.driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+        before = self.driver.execute_cdp_cmd("Runtime.getHeapUsage", {})
+        baseline = before["usedSize"] + before.get("backingStorageSize", 0)
+        # The words of the link, inflated in pieces up to the limit of a puzzle's words.
+        self.driver.execute_script(
+            "throughStream(window.bomb, new DecompressionStream('deflate-raw'), MAX_PACKED_BYTES)"
+            "    .then((words) => { window.inflated = words === null ? 'refused' : 'read'; },"
+            "          (error) => { window.inflated = 'failed: ' + error; });")
+        peak = self.heapPeakUntil(lambda: self.driver.execute_script(
+            "return window.inflated !== undefined;"), "the inflated words")
+        self.assertEqual(self.driver.execute_script("return window.inflated;"), "refused")
+        # A piece of 1 KB inflates to 1 MB: no more than a few are held at once.
+        self.assertLess(peak - baseline, 8 * 1024 * 1024)
+        # The whole link as the address: refused with its message, before the words are read.
+        self.driver.get("about:blank")
+        self.driver.get(self.address + "?puzzle=5#w1:" + encoded)
+        peak = self.heapPeakUntil(
+            lambda: self.driver.find_element(By.ID, "messages").text != "", "a message")
+        self.assertTrue(self.driver.find_element(By.ID, "messages").text.startswith(
+            "This puzzle link cannot be read: it carries more than the 100 words"))
+        # 3 MB: the address itself (decoding it would take 35 MB more).
+        self.assertLess(peak, 16 * 1024 * 1024)
+
     def test_drags_by_mouse_touch_and_pen_find_words_and_the_cheat_code_shades_the_rest(self):
         grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
         self.driver.get(self.address + "?list=animals")
