@@ -1031,6 +1031,18 @@ class BrowserPage(PageTest):
         self.waitForGame()
         self.assertCanvasShows(frame)
 
+    def test_a_utf16_file_without_its_mark_plays_its_words_as_on_the_desktop(self):
+        # Every 0 byte of it is read on the page too, so the game sees the file as UTF-16.
+        path = self.wordFile("")
+        with open(path, "wb") as file:
+            file.write("CAT DOG BIRD FISH\r\n\u00c4PFEL".encode("utf-16-le"))
+        _, words, frame = expectedGame(path, repr(self.scale))
+        self.assertEqual(words, ["CAT", "DOG", "BIRD", "FISH", "\u00c4PFEL"])
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "file").send_keys(path)
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+
     def test_only_what_the_reader_uses_is_read_of_a_file_or_of_pasted_words(self):
         # Slices of the file and of the text end inside the run of blanks and (for the text)
         # between the halves of the emoji; word 100 is the last read. Short words, so that a
