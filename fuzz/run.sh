@@ -12,7 +12,7 @@ buildDir=$root/build/fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$buildDir" -G Ninja -DGLYPHGRID_FUZZ=ON -DGLYPHGRID_TESTS=OFF \
   >/dev/null
-cmake --build "$buildDir" --target glyphgrid-fuzz-game glyphgrid-fuzz-console
+cmake --build "$buildDir" --target glyphgrid-fuzz-reader glyphgrid-fuzz-game glyphgrid-fuzz-console
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,7 +22,7 @@ export ASAN_OPTIONS="abort_on_error=0:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 status=0
-for target in game console; do
+for target in reader game console; do
   corpus=$work/$target
   mkdir -p "$corpus"
   cp fuzz/corpus/* "$corpus/"

@@ -35,10 +35,12 @@ constexpr char16_t WINDOWS_1252_HIGH[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The six ASCII delimiters and Unicode's other White_Space characters (form feed and vertical
-// tab among them: no square could show them in a word).
+// tab among them: no square could show them in a word), and the Greek question mark, which
+// composition turns into a semicolon.
 bool isSeparator(char32_t character) {
     switch (character) {
     case ' ': case ',': case ';': case '\t': case '\r': case '\n': case '\f': case '\v':
+    case 0x037E:
     case 0x0085: case 0x00A0: case 0x1680: case 0x2028: case 0x2029: case 0x202F:
     case 0x205F: case 0x3000:
         return true;
@@ -214,6 +216,7 @@ struct ListReader {
     std::uint32_t heldCount = 0;
     std::size_t zeroAt = 0;  // END_ZERO: the offset of the 0 byte in the file
     bool isTextOnly = false;  // end at the first character that no word holds, cut words too
+    bool isZeroSought = false;  // read on past a refused word to a 0 byte (see read)
 
     // Stores the held word as the next row. False when it ends the read.
     bool storeWord() {
@@ -245,21 +248,35 @@ struct ListReader {
         return true;
     }
 
-    // Reads words until the end, maxWords, a refused word or a 0 byte.
+    // Reads words until the end, maxWords, a refused word or a 0 byte. With isZeroSought a
+    // refused word does not end the read yet: a 0 byte after it may still make the file
+    // UTF-16, so the bytes are read on, storing nothing, to the first 0 byte (END_ZERO) or to
+    // the end, where the refusal is given.
     ReadEnd read(Decoder decoder) {
         bool isInWord = false;
+        bool isRefused = false;
+        WordFileReport refusal;
         for (;;) {
             const char32_t character = decoder.next();
+            // After a refused word nothing read decides the encoding any more.
+            if (character == NOT_UTF8 && isRefused) {
+                continue;
+            }
             if (character == NOT_UTF8) {
                 return END_NOT_UTF8;
             }
             // A 0 byte ends the word before it, and the read.
             if (character == END_OF_TEXT || character == 0 || isSeparator(character)) {
-                if (isInWord && !storeWord()) {
-                    return END_READ;
+                if (isInWord && !isRefused && !storeWord()) {
+                    if (!isZeroSought) {
+                        return END_READ;
+                    }
+                    isRefused = true;
+                    refusal = *report;
                 }
+                heldCount = 0;
                 isInWord = false;
-                if (character == 0 && report->count == maxWords) {
+                if (character == 0 && !isRefused && report->count == maxWords) {
                     report->hasMoreWords = 1;  // past the last word read, it stands for more
                     return END_READ;
                 }
@@ -271,9 +288,12 @@ struct ListReader {
                     return END_ZERO;
                 }
                 if (character == END_OF_TEXT) {
+                    if (isRefused) {
+                        *report = refusal;
+                    }
                     return END_READ;
                 }
-                if (report->count == maxWords) {
+                if (!isRefused && report->count == maxWords) {
                     break;
                 }
                 continue;
@@ -282,7 +302,7 @@ struct ListReader {
                 return END_NOT_TEXT;
             }
             isInWord = true;
-            if (heldCount < MAX_HELD) {
+            if (!isRefused && heldCount < MAX_HELD) {
                 held[heldCount++] = character;
             }
         }
@@ -326,19 +346,22 @@ WordFileReport readWordFile(std::FILE* file, char words[][MAX_WORD_LENGTH], std:
     }
     ListReader reader{words, maxWords, table, &report, {}};
     // Each read starts afresh: the words, the table and the report are the last read's.
-    const auto readAs = [&](TextEncoding encoding, std::size_t from) {
+    const auto readAs = [&](TextEncoding encoding, std::size_t from, bool isZeroSought) {
         reader.isTextOnly = encoding == ENCODING_UTF16_LE_NO_MARK ||
                             encoding == ENCODING_UTF16_BE_NO_MARK;
+        reader.isZeroSought = isZeroSought;
         report = WordFileReport{};
         report.encoding = encoding;
         table->count = 0;
         reader.heldCount = 0;
         return reader.read(Decoder{&source, encoding, from});
     };
-    ReadEnd end = readAs(marked, start);
+    // Without a mark a 0 byte may make the file UTF-16 even after a word that is refused.
+    const bool isUnmarked = marked == ENCODING_UTF8;
+    ReadEnd end = readAs(marked, start, isUnmarked);
     if (end == END_NOT_UTF8) {
         // Not UTF-8: all of it again, from the first byte, as Windows-1252.
-        end = readAs(ENCODING_WINDOWS_1252, 0);
+        end = readAs(ENCODING_WINDOWS_1252, 0, true);
     }
     if (end == END_ZERO && (report.encoding == ENCODING_UTF8 ||
                             report.encoding == ENCODING_WINDOWS_1252)) {
@@ -353,15 +376,15 @@ WordFileReport readWordFile(std::FILE* file, char words[][MAX_WORD_LENGTH], std:
         for (const TextEncoding encoding :
              {isHighByteSecond ? ENCODING_UTF16_LE_NO_MARK : ENCODING_UTF16_BE_NO_MARK,
               isHighByteSecond ? ENCODING_UTF16_BE_NO_MARK : ENCODING_UTF16_LE_NO_MARK}) {
-            isUtf16Text = readAs(encoding, 0) == END_READ && report.count > 0 &&
+            isUtf16Text = readAs(encoding, 0, false) == END_READ && report.count > 0 &&
                           report.status != READ_NOT_SHOWN;
             if (isUtf16Text) {
                 break;
             }
         }
         if (!isUtf16Text) {
-            // Neither: the first read again, up to its 0 byte.
-            readAs(byteEncoding, 0);
+            // Neither: the first read again, up to its 0 byte or a word it refuses before.
+            readAs(byteEncoding, 0, false);
         }
     }
     if (report.status == READ_DONE && source.isFailed) {

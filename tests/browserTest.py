@@ -44,8 +44,6 @@ SHOT_DIR = os.environ.get("GLYPHGRID_SHOT_DIR", tempfile.gettempdir())
 
 PINNED_SECONDS = 1767225600
 STEP_TIMEOUT = 30     # seconds for any one step on a loaded machine
-STEPS_APART = 0.25    # seconds between the steps of a drag, 15 frames at 60 a second
-KEYS_APART = 0.1      # seconds between keys of keyboard play
 WIDTH = 800
 SQUARE = 40
 GRID_TOP = 54
@@ -218,6 +216,43 @@ class PageTest(unittest.TestCase):
 
         self.waitFor(isGridShown, "the grid at %s" % (probe,))
         self.assertEqual(self.driver.execute_script("return window.refused;"), [])
+        self.recordPlay()
+
+    def recordPlay(self):
+        """Keeps, in window.played, the latest line and cursor that the game reported to the
+        page (playReport.h, through the page's mirror), so that each step of a drag or of keys
+        can wait for the game to have taken the one before. Once a page, before any input."""
+        self.driver.execute_script(
+            "if (!window.played) {"
+            "  window.played = {line: [], cursor: -1};"
+            "  const report = mirror.report;"
+            "  mirror.report = (kind, ...values) => {"
+            "    if (kind === 'line') {"
+            "      played.line = Array.from(values[0]);"
+            "    } else if (kind === 'cursor') {"
+            "      played.cursor = values[0];"
+            "    }"
+            "    report(kind, ...values);"
+            "  };"
+            "}")
+
+    def played(self):
+        """The line (its squares, row-major) and the cursor's square the game last reported."""
+        line, cursor = self.driver.execute_script(
+            "return [played.line, played.cursor];")
+        return line, cursor
+
+    def waitForLine(self, squares, what):
+        """Waits for the game to report the line over `squares` ((row, column) pairs)."""
+        side = self.driver.execute_script("return page.grid.length;")
+        expected = [row * side + col for row, col in squares]
+        self.waitFor(lambda: self.played()[0] == expected, "the line over %s (%s)" % (
+            squares, what))
+
+    def waitForCursor(self, square, what):
+        side = self.driver.execute_script("return page.grid.length;")
+        self.waitFor(lambda: self.played()[1] == square[0] * side + square[1],
+                     "the cursor on %s (%s)" % (square, what))
 
     def boxOf(self, elementId):
         """The element's box in the view: left, top, right, bottom."""
@@ -275,43 +310,66 @@ class PageTest(unittest.TestCase):
         size = (right - left) / WIDTH
         return round(left + point[0] * size), round(top + point[1] * size)
 
+    def pointer(self, kind, action, point):
+        """One real input event of the mouse, the pen or a finger ("down", "move" or "up") at
+        the view's `point`, sent as chromedriver sends its actions, one at a time so that the
+        next waits for what the game made of this one."""
+        x, y = point
+        if kind == interaction.POINTER_TOUCH:
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": {"down": "touchStart", "move": "touchMove", "up": "touchEnd"}[action],
+                "touchPoints": [] if action == "up" else [{"x": x, "y": y, "id": 1}]})
+            return
+        isHeld = action == "down" or (action == "move" and self.isPointerHeld)
+        self.isPointerHeld = action == "down" or (action == "move" and self.isPointerHeld)
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": {"down": "mousePressed", "move": "mouseMoved", "up": "mouseReleased"}[action],
+            "x": x, "y": y, "button": "left" if isHeld or action == "up" else "none",
+            "buttons": 1 if isHeld else 0, "clickCount": 0 if action == "move" else 1,
+            "pointerType": "pen" if kind == interaction.POINTER_PEN else "mouse"})
+
+    isPointerHeld = False
+
     def drag(self, squares, kind=interaction.POINTER_MOUSE, end=None):
         """Presses on the first square's centre, moves to the last one's (or to the logical
-        point `end`) and releases there, with a mouse, a finger or a pen, the steps many frames
-        apart."""
-        end = self.onPage(end if end else centreOf(squares[-1]))
-        # NOTE: chromedriver does not carry a finger that is down over to the next perform, so
-        # the whole drag is one perform, paced by pauses rather than by what the canvas shows.
-        actions = ActionBuilder(self.driver, mouse=PointerInput(kind, kind), duration=0)
-        pointer = actions.pointer_action
-        pointer.move_to_location(*self.onPage(centreOf(squares[0])))
-        pointer.pause(STEPS_APART)
-        pointer.pointer_down()
-        pointer.pause(STEPS_APART)
-        pointer.move_to_location(*end)
-        pointer.pause(STEPS_APART)
-        pointer.pointer_up()
-        actions.perform()
+        point `end`) and releases there, with a mouse, a finger or a pen: each step once the
+        game has reported the line of the step before."""
+        start = self.onPage(centreOf(squares[0]))
+        if kind != interaction.POINTER_TOUCH:
+            self.pointer(kind, "move", start)
+        self.pointer(kind, "down", start)
+        self.waitForLine(squares[:1], "pressed")
+        self.pointer(kind, "move", self.onPage(end if end else centreOf(squares[-1])))
+        if end is None:
+            self.waitForLine(squares, "drawn")
+        # The release comes after the move, so the game judges the line where the move left it.
+        self.pointer(kind, "up", self.onPage(end if end else centreOf(squares[-1])))
+        self.waitForLine([], "released")
 
     def touchTogether(self, steps):
-        """Two fingers in one perform: each step is what the first and the second finger do
-        (("down", square), ("move", square), ("up",) or None), a pause apart."""
-        actions = ActionBuilder(self.driver, duration=0)
-        fingers = [PointerActions(actions.add_pointer_input(interaction.POINTER_TOUCH, name),
-                                  duration=0) for name in ("first", "second")]
-        for step in steps:
-            for finger, action in zip(fingers, step):
+        """Two fingers (ids 1 and 2): each step is what the first and the second finger do
+        (("down", square), ("move", square), ("up",) or None), then what the game is to
+        report before the next step: a line's squares, or None when the step changes nothing
+        that the game sees."""
+        # NOTE: DevTools lifts each finger left out of a touchMove, and a touchEnd names none.
+        at = {}
+        for *step, line in steps:
+            kind = "touchMove"
+            for finger, action in enumerate(step, 1):
                 if action is None:
-                    finger.pause(0)
-                elif action[0] == "up":
-                    finger.pointer_up()
+                    continue
+                if action[0] == "up":
+                    del at[finger]
                 else:
-                    finger.move_to_location(*self.onPage(centreOf(action[1])))
-                    if action[0] == "down":
-                        finger.pointer_down()
-            for finger in fingers:
-                finger.pause(STEPS_APART)
-        actions.perform()
+                    at[finger] = self.onPage(centreOf(action[1]))
+                    kind = "touchStart" if action[0] == "down" else kind
+            if not at:
+                kind = "touchEnd"
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": kind, "touchPoints": [{"x": x, "y": y, "id": finger}
+                                              for finger, (x, y) in sorted(at.items())]})
+            if line is not None:
+                self.waitForLine(line, "after %s" % (step,))
 
     def typeKeys(self, keys):
         ActionChains(self.driver, duration=0).send_keys(keys).perform()
@@ -750,6 +808,55 @@ class BrowserPage(PageTest):
                 self.waitFor(lambda: not self.driver.find_element(By.ID, "game").is_displayed(),
                              "no game")
 
+    def heapPeakUntil(self, isDone, what):
+        """The most heap (JavaScript objects and array buffers) the page held, asked every few
+        milliseconds, until isDone()."""
+        peak = 0
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while True:
+            usage = self.driver.execute_cdp_cmd("Runtime.getHeapUsage", {})
+            peak = max(peak, usage["usedSize"] + usage.get("backingStorageSize", 0))
+            if isDone():
+                return peak
+            self.assertLess(time.monotonic(), deadline, "waited in vain for " + what)
+            time.sleep(0.01)
+
+    def test_a_link_that_inflates_to_1450_mb_is_refused_holding_a_few_mb(self):
+        # Blocks of 1 MB of one letter each deflated once and repeated: 1.5 MB that inflate to
+        # 1450 MB, a link of 2 million characters (inside Chromium's limit for an address).
+        compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+        block = compressor.compress(b"A" * (1 << 20)) + compressor.flush(zlib.Z_FULL_FLUSH)
+        bomb = block * 1450 + b"\x03\x00"  # an empty last block ends the stream
+        encoded = base64.urlsafe_b64encode(bomb).decode().rstrip("=")
+        self.driver.get(self.address)
+        self.waitFor(lambda: self.driver.execute_script(
+            "return typeof throughStream === 'function';"), "the page's scripts")
+        # The link's bytes, decoded first, so that only what inflating them takes is measured.
+        self.driver.execute_script(
+            "window.bomb = fromBase64Url(arguments[0]); window.inflated = undefined;", encoded)
+        self.driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+        before = self.driver.execute_cdp_cmd("Runtime.getHeapUsage", {})
+        baseline = before["usedSize"] + before.get("backingStorageSize", 0)
+        # The words of the link, inflated in pieces up to the limit of a puzzle's words.
+        self.driver.execute_script(
+            "throughStream(window.bomb, new DecompressionStream('deflate-raw'), MAX_PACKED_BYTES)"
+            "    .then((words) => { window.inflated = words === null ? 'refused' : 'read'; },"
+            "          (error) => { window.inflated = 'failed: ' + error; });")
+        peak = self.heapPeakUntil(lambda: self.driver.execute_script(
+            "return window.inflated !== undefined;"), "the inflated words")
+        self.assertEqual(self.driver.execute_script("return window.inflated;"), "refused")
+        # A piece of 1 KB inflates to 1 MB: no more than a few are held at once.
+        self.assertLess(peak - baseline, 8 * 1024 * 1024)
+        # The whole link as the address: refused with its message, before the words are read.
+        self.driver.get("about:blank")
+        self.driver.get(self.address + "?puzzle=5#w1:" + encoded)
+        peak = self.heapPeakUntil(
+            lambda: self.driver.find_element(By.ID, "messages").text != "", "a message")
+        self.assertTrue(self.driver.find_element(By.ID, "messages").text.startswith(
+            "This puzzle link cannot be read: it carries more than the 100 words"))
+        # 3 MB: the address itself (decoding it would take 35 MB more).
+        self.assertLess(peak, 16 * 1024 * 1024)
+
     def test_drags_by_mouse_touch_and_pen_find_words_and_the_cheat_code_shades_the_rest(self):
         grid, words, _ = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale)
         self.driver.get(self.address + "?list=animals")
@@ -801,26 +908,28 @@ class BrowserPage(PageTest):
         self.playPasted(text)
         squares = squaresOf(grid, words[0])
         (row, col), (lastRow, lastCol) = squares[0], squares[-1]
-        # The first arrow shows the cursor on the top-left square.
-        keys = [Keys.ARROW_RIGHT] + [Keys.ARROW_RIGHT] * col + [Keys.ARROW_DOWN] * row
-        keys += [Keys.ENTER]
-        # NOTE: keys sent back to back were lost here; a few frames apart, each one counts.
-        for key in keys:
+        # The first arrow shows the cursor on the top-left square; each key is sent once the
+        # game has moved the cursor for the one before.
+        self.typeKeys(Keys.ARROW_RIGHT)
+        self.waitForCursor((0, 0), "shown")
+        for key, square in ([(Keys.ARROW_RIGHT, (0, c)) for c in range(1, col + 1)] +
+                            [(Keys.ARROW_DOWN, (r, col)) for r in range(1, row + 1)]):
             self.typeKeys(key)
-            time.sleep(KEYS_APART)
+            self.waitForCursor(square, "moved")
+        self.typeKeys(Keys.ENTER)
+        self.waitForLine(squares[:1], "begun")
         # The line is drawn with one arrow held: its press moves one square, and the
         # browser's repeats (made here, as chromedriver sends none) the others.
         key, name = ((Keys.ARROW_RIGHT, "ArrowRight") if lastCol > col
                      else (Keys.ARROW_DOWN, "ArrowDown"))
         ActionChains(self.driver, duration=0).key_down(key).perform()
-        for _ in range(len(squares) - 2):
-            time.sleep(KEYS_APART)
+        self.waitForLine(squares[:2], "the arrow pressed")
+        for length in range(3, len(squares) + 1):
             self.driver.execute_script(
                 "document.getElementById('board').dispatchEvent(new KeyboardEvent('keydown',"
                 "    {key: arguments[0], code: arguments[0], repeat: true}));", name)
-        time.sleep(KEYS_APART)
+            self.waitForLine(squares[:length], "the arrow repeated")
         ActionChains(self.driver, duration=0).key_up(key).perform()
-        time.sleep(KEYS_APART)
         self.typeKeys(Keys.ENTER)
         self.waitForPixel(WIN_PROBE, GREEN, "the win box")
 
@@ -835,14 +944,15 @@ class BrowserPage(PageTest):
 
         def cancel(squares):
             # As the browser cancels a touch it takes over; the cancel names no button.
-            for kind, button in (("pointerdown", 0), ("pointercancel", -1)):
+            for kind, button, line in (("pointerdown", 0, squares[:1]),
+                                       ("pointercancel", -1, [])):
                 x, y = self.onPage(centreOf(squares[0]))
                 self.driver.execute_script(
                     "document.getElementById('game').dispatchEvent(new PointerEvent("
                     "    arguments[0], {clientX: arguments[1], clientY: arguments[2],"
                     "    button: arguments[3], pointerId: 1, isPrimary: true, bubbles: true}));",
                     kind, x, y, button)
-                time.sleep(STEPS_APART)
+                self.waitForLine(line, kind)
 
         for index, end in ((0, releaseOutside), (2, cancel)):
             with self.subTest(end=end.__name__):
@@ -861,12 +971,12 @@ class BrowserPage(PageTest):
         first = squaresOf(grid, words[0])
         second = [s for s in squaresOf(grid, words[1]) if s not in first]
         self.touchTogether([
-            (("down", first[0]), None),
-            (None, ("down", second[0])),
-            (None, ("move", second[-1])),
-            (("move", first[-1]), None),
-            (None, ("up",)),
-            (("up",), None),
+            (("down", first[0]), None, first[:1]),
+            (None, ("down", second[0]), None),
+            (None, ("move", second[-1]), None),
+            (("move", first[-1]), None, first),
+            (None, ("up",), None),
+            (("up",), None, []),
         ])
         for square in first:
             self.waitForPixel(fillProbe(square), GREEN, words[0] + "'s square")
@@ -874,18 +984,21 @@ class BrowserPage(PageTest):
         # The second finger moves last and the browser then cancels the first, which ends the
         # line at the first finger's last move: the second finger's moves never steered it.
         third = squaresOf(grid, words[2])
-        for kind, pointer, square, button in (("pointerdown", 1, third[0], 0),
-                                              ("pointermove", 1, third[-1], 0),
-                                              ("pointerdown", 2, second[0], 0),
-                                              ("pointermove", 2, second[-1], 0),
-                                              ("pointercancel", 1, second[-1], -1)):
+        # The page drops the second finger's events, so they change no line the game tells.
+        for kind, pointer, square, button, line in (
+                ("pointerdown", 1, third[0], 0, third[:1]),
+                ("pointermove", 1, third[-1], 0, third),
+                ("pointerdown", 2, second[0], 0, None),
+                ("pointermove", 2, second[-1], 0, None),
+                ("pointercancel", 1, second[-1], -1, [])):
             x, y = self.onPage(centreOf(square))
             self.driver.execute_script(
                 "document.getElementById('game').dispatchEvent(new PointerEvent(arguments[0],"
                 "    {clientX: arguments[1], clientY: arguments[2], button: arguments[3],"
                 "    pointerId: arguments[4], pointerType: 'touch', isPrimary: arguments[4] === 1,"
                 "    bubbles: true}));", kind, x, y, button, pointer)
-            time.sleep(STEPS_APART)
+            if line is not None:
+                self.waitForLine(line, kind)
         for square in third:
             self.waitForPixel(fillProbe(square), GREEN, words[2] + "'s square")
         self.assertEqual(self.pixel(*fillProbe(second[-1])), DARKBLUE)
@@ -913,6 +1026,18 @@ class BrowserPage(PageTest):
     def test_an_opened_file_starts_its_game(self):
         path = self.wordFile("Glyph grid\nbrowser; canvas, pixel\n")
         grid, words, frame = expectedGame(path, self.scale)
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "file").send_keys(path)
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+
+    def test_a_utf16_file_without_its_mark_plays_its_words_as_on_the_desktop(self):
+        # Every 0 byte of it is read on the page too, so the game sees the file as UTF-16.
+        path = self.wordFile("")
+        with open(path, "wb") as file:
+            file.write("CAT DOG BIRD FISH\r\n\u00c4PFEL".encode("utf-16-le"))
+        _, words, frame = expectedGame(path, repr(self.scale))
+        self.assertEqual(words, ["CAT", "DOG", "BIRD", "FISH", "\u00c4PFEL"])
         self.driver.get(self.address)
         self.driver.find_element(By.ID, "file").send_keys(path)
         self.waitForGame()
@@ -1232,9 +1357,16 @@ class AccessiblePage(PageTest):
         }
 
     def pressKeys(self, *keys):
+        """Each key once the tree has told what the game made of the one before: every key
+        pressed here moves the focused cell or changes what the live region says."""
+        def told():
+            tree = self.tree()
+            return tree["focused"], tree["live"]
+
         for key in keys:
+            before = told()
             self.typeKeys(key)
-            time.sleep(KEYS_APART)
+            self.waitFor(lambda: told() != before, "the tree to tell key %r" % key)
 
     def test_a_game_is_won_with_keys_alone_reading_only_the_accessibility_tree(self):
         self.playPasted("otter lynx")
@@ -1323,7 +1455,7 @@ class AccessiblePage(PageTest):
         path = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "node_modules", "axe-core",
                             "axe.min.js")
         if not os.path.exists(path):
-            self.fail("axe-core is missing: tools/setup.sh pagecheck installs it")
+            self.skipTest("no axe-core: tools/setup.sh pagecheck installs it")
         with open(path) as file:
             self.driver.execute_script(file.read())
         violations = self.driver.execute_async_script(
@@ -1466,19 +1598,19 @@ class PhoneLayouts(PageTest):
         def at(square):
             return left + (square[1] + 0.5) * size, top + (square[0] + 0.5) * size
 
-        def send(kind, point):
+        def send(kind, point, line):
             self.driver.execute_script(
                 "document.getElementById('game').dispatchEvent(new PointerEvent(arguments[0],"
                 "    {clientX: arguments[1], clientY: arguments[2], button: 0, buttons: 1,"
                 "    pointerId: 7, pointerType: 'touch', isPrimary: true, bubbles: true}));",
                 kind, point[0], point[1])
-            time.sleep(STEPS_APART)
+            self.waitForLine(line, kind)
 
-        send("pointerdown", at(squares[0]))
-        send("pointermove", at(squares[-1]))
-        self.waitFor(lambda: self.litSquares() > 0, "the squares lit")
+        send("pointerdown", at(squares[0]), squares[:1])
+        # The overlay lights the squares of the line the game reported, the whole line here.
+        send("pointermove", at(squares[-1]), squares)
         lit = self.litSquares()
-        send("pointerup", at(squares[-1]))
+        send("pointerup", at(squares[-1]), [])
         return lit, size
 
     def test_phones_show_the_grid_whole_and_the_words_as_text_and_find_by_touch(self):

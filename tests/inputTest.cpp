@@ -319,11 +319,21 @@ const LetterCase letterCases[] = {
      {"CAT", "DOG", "BIRD", "FISH"}, ENCODING_UTF16_BE_NO_MARK},
     {"Utf16WithoutMarkOtherScripts", utf16(u"löwe, żółw\r\nλύκος волк", true, false),
      {"LÖWE", "ŻÓŁW", "ΛΎΚΟΣ", "ВОЛК"}, ENCODING_UTF16_LE_NO_MARK},
+    // The bytes before the first 0 byte are no word here (1A 04 ... in UTF-8, BB 03 ... in
+    // Windows-1252): the 0 byte after them still tells UTF-16.
+    {"Utf16WithoutMarkCyrillicFirst", utf16(u"кот собака", true, false), {"КОТ", "СОБАКА"},
+     ENCODING_UTF16_LE_NO_MARK},
+    {"Utf16WithoutMarkGreekFirst", utf16(u"λύκος\r\nοδός", true, false), {"ΛΎΚΟΣ", "ΟΔΌΣ"},
+     ENCODING_UTF16_LE_NO_MARK},
     {"Utf16WithoutMarkDecomposed", utf16(u"e\u0301le\u0300ve", false, false), {"ÉLÈVE"},
      ENCODING_UTF16_BE_NO_MARK},
     // Ā is 00 01 little end first: the first 0 byte at an even offset, as in big-endian text.
     {"Utf16WithoutMarkFirstZeroMisleads", utf16(u"\u0100bc def", true, false), {"ĀBC", "DEF"},
      ENCODING_UTF16_LE_NO_MARK},
+    // 01 04 reads Ą one way and Ё the other: the first 0 byte, at an even offset, says high
+    // byte first.
+    {"Utf16WithoutMarkEitherWayFirstZeroDecides", "\x01\x04\x00\x20"s, {"Ą"},
+     ENCODING_UTF16_BE_NO_MARK},
     {"Windows1252", "L\xF6we \x80uro \x9Cuvre na\xEFve", {"LÖWE", "€URO", "ŒUVRE", "NAÏVE"},
      ENCODING_WINDOWS_1252},
     // One byte that is not UTF-8 makes the whole file Windows-1252, its first words too.
@@ -340,6 +350,9 @@ const LetterCase letterCases[] = {
     {"UnicodeSpacesSeparate",
      "cat\u00A0dog\u2003emu\u3000fox\u202Fgnu\u2028hen\u0085owl",
      {"CAT", "DOG", "EMU", "FOX", "GNU", "HEN", "OWL"}, ENCODING_UTF8},
+    // U+037E is canonically a semicolon, so it separates as one.
+    {"GreekQuestionMarkSeparates", "\u03C4\u03B9\u037E\u03BD\u03B1\u03B9", {"ΤΙ", "ΝΑΙ"},
+     ENCODING_UTF8},
     {"CapitalsThatAreAscii", "ſun ıbis \u212Aiwi", {"SUN", "IBIS", "KIWI"}, ENCODING_UTF8},
     {"PunctuationOfWindows1252", "rock’n’roll – “hi”", {"ROCK’N’ROLL", "–", "“HI”"},
      ENCODING_UTF8},
@@ -429,6 +442,10 @@ const std::string DRAWN =
 const RefusalCase refusalCases[] = {
     {"Emoji", "cat k\xC3\xA4se\xF0\x9F\xA7\x80 dog", READ_NOT_SHOWN, 1, "käse🧀", 0x1F9C0,
      "The word \"käse🧀\" in words.txt holds \"🧀\" (U+1F9C0)" + DRAWN + "\n"},
+    // A refused word ends the question of the encoding: bytes after it do not make the file
+    // Windows-1252.
+    {"EmojiThenBytesThatAreNotUtf8", "cat k\xC3\xA4se\xF0\x9F\xA7\x80 \xFF dog", READ_NOT_SHOWN, 1,
+     "käse🧀", 0x1F9C0, ""},
     {"Cjk", "猫", READ_NOT_SHOWN, 0, "猫", 0x732B,
      "The word \"猫\" in words.txt holds \"猫\" (U+732B)" + DRAWN + "\n"},
     // Latin, but not of the blocks drawn: the message says so.
@@ -453,10 +470,13 @@ const RefusalCase refusalCases[] = {
      0xFFFD, ""},
     {"Utf8MarkThenOverlong", "\xEF\xBB\xBF" "ok a\xC1\x81", READ_NOT_SHOWN, 1,
      "a\uFFFD\uFFFD", 0xFFFD, ""},
-    {"MarkThatComposesWithNothing", "q\u0301", READ_NOT_SHOWN, 0, "q\u0301", 0x0301,
-     "The word \"q\u0301\" in words.txt holds \"\u0301\" (U+0301)" + DRAWN +
+    {"MarkThatComposesWithNothing", "q\u0300", READ_NOT_SHOWN, 0, "q\u0300", 0x0300,
+     "The word \"q\u0300\" in words.txt holds \"\u0300\" (U+0300)" + DRAWN +
          " (a combining mark only where it composes with the letter before it into one of "
          "those)\n"},
+    {"FirstOfABlockNotDrawn", "\u0500", READ_NOT_SHOWN, 0, "\u0500", 0x0500,
+     "The word \"\u0500\" in words.txt holds \"\u0500\" (U+0500)" + DRAWN +
+         " (U+0500 is in Cyrillic Supplement, U+0500 to U+052F, which it does not draw)\n"},
     {"LetterTheFontLacks", "\u01C4", READ_NOT_SHOWN, 0, "\u01C4", 0x01C4,
      "The word \"\u01C4\" in words.txt holds \"\u01C4\" (U+01C4)" + DRAWN +
          " (U+01C4 is in Latin Extended-B, of which the font lacks it)\n"},
@@ -552,6 +572,7 @@ TEST(ReadZeroBytes, EndTheReadSayingWhere) {
         {"on a later line, after letters beyond ASCII", "cat\r\nb\xC3\xA4r\0dog\nemu"s,
          {"CAT", "BÄR"}, 2, 4},
         {"first", "\0cat"s, {}, 1, 1},
+        {"then a blank, which UTF-16 would read as no word", "\0 "s, {}, 1, 1},
         {"only 0 bytes", std::string(100000, '\0'), {}, 1, 1},
         {"in Windows-1252", "l\xF6we\n\0emu"s, {"LÖWE"}, 2, 1},
         {"after a UTF-8 mark", "\xEF\xBB\xBF" "ab\0cd"s, {"AB"}, 1, 3},

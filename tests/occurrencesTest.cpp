@@ -178,15 +178,17 @@ TEST(Occurrences, EachLevelLocatesItsDirectionsAndAcceptsLinesFromEitherEnd) {
     }
 }
 
+// A grid, its words and a level, and the square lists a locator gives there.
+struct LevelCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<std::string> words;
+    std::uint32_t level;
+    std::vector<std::vector<std::uint32_t>> expected;
+};
+
 TEST(Occurrences, BeyondTheDirectionsLinesAreReadAlongTheLine) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> rows;
-        std::vector<std::string> words;
-        std::uint32_t level;
-        std::vector<std::vector<std::uint32_t>> expected;
-    };
-    const Case cases[] = {
+    const LevelCase cases[] = {
         // Read along the line from its upper end: L, I, O, N (index order gives the same).
         {"a steep line from its upper end", {"L....", "I....", ".O...", ".N...", "....."},
          {"LION"}, 2, {{0, 5, 11, 16}}},
@@ -205,7 +207,7 @@ TEST(Occurrences, BeyondTheDirectionsLinesAreReadAlongTheLine) {
         {"a palindrome once", {"ABA..", ".....", ".....", ".....", "....."}, {"ABA"}, 3,
          {{0, 1, 2}}},
     };
-    for (const Case& c : cases) {
+    for (const LevelCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(GridFixture(c.rows, c.words).located(c.level, LINES_ACCEPTED), c.expected);
     }
@@ -253,14 +255,8 @@ TEST(Occurrences, APlacedWordIsLocatedInEachDirectionOfItsLevelInTheOrderItReads
 // and a copy left without one gets none. Nor do a palindrome read from either end, or a word
 // and its reverse at level 3, which read the same squares.
 TEST(Occurrences, CopiesOfAPlacedWordAreLocatedAtPlacesOfTheirOwn) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> rows;
-        std::vector<std::string> words;
-        std::uint32_t level;
-        std::vector<std::vector<std::uint32_t>> expected;  // each located word's squares
-    };
-    const Case cases[] = {
+    // Each located word's squares, in list order.
+    const LevelCase cases[] = {
         {"a word listed twice and placed twice", {"CAT..", ".....", "..T..", "..A..", "..C.."},
          {"CAT", "CAT"}, 3, {{0, 1, 2}, {22, 17, 12}}},
         {"a word listed twice and placed once", {"CAT..", ".....", ".....", ".....", "....."},
@@ -275,7 +271,7 @@ TEST(Occurrences, CopiesOfAPlacedWordAreLocatedAtPlacesOfTheirOwn) {
                                                             "....."},
          {"CAT", "TAC"}, 3, {{2, 1, 0}, {12, 11, 10}}},
     };
-    for (const Case& c : cases) {
+    for (const LevelCase& c : cases) {
         SCOPED_TRACE(c.name);
         const GridFixture fixture(c.rows, c.words);
         std::vector<std::vector<std::uint32_t>> located;

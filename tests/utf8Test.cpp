@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using namespace std::string_literals;
 
@@ -81,6 +82,18 @@ TEST(Utf8, EveryCharacterEncodesAndDecodesBack) {
             << std::hex << static_cast<unsigned>(character);
         ASSERT_EQ(decoded, character);
         ASSERT_EQ(utf8SequenceLength(static_cast<unsigned char>(bytes[0])), length);
+    }
+}
+
+// The bytes that start no character say so by their length; the others by theirs.
+TEST(Utf8, TellsTheLengthOfASequenceByItsLeadByte) {
+    const std::pair<unsigned char, std::size_t> cases[] = {
+        {0x00, 1}, {0x7F, 1}, {0x80, 0}, {0xBF, 0}, {0xC0, 0}, {0xC1, 0}, {0xC2, 2}, {0xDF, 2},
+        {0xE0, 3}, {0xEF, 3}, {0xF0, 4}, {0xF4, 4}, {0xF5, 0}, {0xF7, 0}, {0xF8, 0}, {0xFF, 0},
+    };
+    for (const auto& [lead, length] : cases) {
+        SCOPED_TRACE(static_cast<int>(lead));
+        EXPECT_EQ(utf8SequenceLength(lead), length);
     }
 }
 

@@ -107,7 +107,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   echo "Installing: ${missing[*]}"
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -o Acquire::Retries=3 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 # An i386 package build on amd64 (multiarch): the control file's build dependencies for the
@@ -122,9 +122,9 @@ if $isBuildingI386 && [ "$(dpkg --print-architecture)" = amd64 ] &&
   controlDir=$(mktemp -d)
   mkdir "$controlDir/debian"
   cp "$root/packaging/debian/control" "$root/packaging/debian/changelog" "$controlDir/debian/"
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -o Acquire::Retries=3 install -y -qq \
     --no-install-recommends crossbuild-essential-i386
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 build-dep -y -qq \
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -o Acquire::Retries=3 build-dep -y -qq \
     --no-install-recommends -a i386 "$controlDir"
   rm -rf "$controlDir"
 fi

@@ -55,23 +55,53 @@ const MAX_WORDS = 100;
 const MAX_WORD_BYTES = 99;
 const MAX_PACKED_BYTES = MAX_WORDS * (MAX_WORD_BYTES + 1);  // the most a link's words unpack to
 
-// The bytes that `bytes` become through `stream`; null as soon as they pass `limit` bytes, so
-// that a few bytes which inflate to gigabytes never fill the page's memory.
+// Bytes handed to a stream at a time. A transform stream's transform takes each piece whole,
+// and a decompressor then holds everything the piece inflates to before the first byte can be
+// read: deflate makes at most about 1032 bytes of one, so a piece of 1 KB never holds more than
+// about 1 MB, whatever the link.
+const STREAM_PIECE_BYTES = 1024;
+
+// The bytes that `bytes` become through `stream`; null as soon as they pass `limit` bytes. The
+// bytes go in a piece at a time and what comes out is counted as it comes, so that a few bytes
+// which inflate to gigabytes cost the page a megabyte or two before they are refused.
 async function throughStream(bytes, stream, limit = Infinity) {
-  const reader = new Blob([bytes]).stream().pipeThrough(stream).getReader();
+  const writer = stream.writable.getWriter();
+  const reader = stream.readable.getReader();
   const pieces = [];
   let length = 0;
-  for (;;) {
-    const {done, value} = await reader.read();
-    if (done) {
-      break;
+  let isOverLimit = false;
+  const reading = (async () => {
+    for (;;) {
+      const {done, value} = await reader.read();
+      if (done) {
+        return;
+      }
+      length += value.length;
+      if (length > limit) {
+        isOverLimit = true;
+        pieces.length = 0;
+        await reader.cancel();
+        return;
+      }
+      pieces.push(value);
     }
-    length += value.length;
-    if (length > limit) {
-      reader.cancel();
-      return null;
+  })();
+  // A write fails once the reader has cancelled; the limit then tells what happened.
+  const writing = (async () => {
+    for (let at = 0; at < bytes.length && !isOverLimit; at += STREAM_PIECE_BYTES) {
+      await writer.write(bytes.subarray(at, at + STREAM_PIECE_BYTES));
     }
-    pieces.push(value);
+    if (!isOverLimit) {
+      await writer.close();
+    }
+  })().catch((error) => {
+    if (!isOverLimit) {
+      throw error;
+    }
+  });
+  await Promise.all([reading, writing]);
+  if (isOverLimit) {
+    return null;
   }
   return new Uint8Array(await new Blob(pieces).arrayBuffer());
 }
@@ -106,17 +136,25 @@ async function unpackWords(fragment) {
     throw new Error('This puzzle link cannot be read: its words are in a form this page does ' +
                     'not know.');
   }
+  const tooMany = new Error('This puzzle link cannot be read: it carries more than the ' +
+                            MAX_WORDS + ' words of ' + MAX_WORD_BYTES +
+                            ' bytes at most that a puzzle holds.');
+  // Deflated, MAX_PACKED_BYTES take at most a few bytes more than themselves (stored as they
+  // are): a longer link is refused before anything is decoded.
+  const text = fragment.slice(WORDS_FRAGMENT.length);
+  if (text.length > Math.ceil((MAX_PACKED_BYTES + 1024) / 3) * 4) {
+    throw tooMany;
+  }
   let words = null;
   try {
-    const packed = fromBase64Url(fragment.slice(WORDS_FRAGMENT.length));
+    const packed = fromBase64Url(text);
     words = await throughStream(packed, new DecompressionStream('deflate-raw'), MAX_PACKED_BYTES);
   } catch (error) {
     throw new Error('This puzzle link cannot be read: its words are damaged (' +
                     'it may have been cut short when it was copied).');
   }
   if (words === null) {
-    throw new Error('This puzzle link cannot be read: it carries more than the ' + MAX_WORDS +
-                    ' words of ' + MAX_WORD_BYTES + ' bytes at most that a puzzle holds.');
+    throw tooMany;
   }
   return words;
 }

@@ -17,8 +17,23 @@ if [ -n "$cache" ] && [ -s "$cache" ]; then
   tar -C "$root" --numeric-owner -xpf "$cache"
   exit 0
 fi
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
-  { tail -20 "$root.debootstrap.log" >&2; exit 1; }
+# NOTE: the mirror now and then fails to deliver a package for a moment ("Couldn't download
+# packages"); a second try a little later gets it, so up to three tries are made.
+for try in 1 2 3; do
+  if debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1; then
+    break
+  fi
+  if [ "$try" = 3 ]; then
+    tail -20 "$root.debootstrap.log" >&2
+    exit 1
+  fi
+  echo "debootstrap failed (try $try of 3); trying again" >&2
+  rm -rf "$root"
+  mkdir -p "$root"
+  sleep $((try * 10))
+done
+# apt inside the root retries a download the mirror fails to deliver at once.
+echo 'Acquire::Retries "3";' >"$root/etc/apt/apt.conf.d/80glyphgrid-retries"
 if [ -n "$cache" ]; then
   mkdir -p "$(dirname "$cache")"
   tar -C "$root" --numeric-owner -cpf "$cache.partial" . && mv "$cache.partial" "$cache"

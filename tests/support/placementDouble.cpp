@@ -1,9 +1,12 @@
 // Test double of the game's generator and placement for the entry's tests: build k (from 1)
 // gives a grid of the letter 'A' + k - 1 and places every word, except builds 2 to
 // 1 + GLYPHGRID_UNPLACED_BUILDS, which place one word less, as a list the search cannot place
-// at those numbers would.
+// at those numbers would. GLYPHGRID_BUILD_SECONDS makes each build after the first take that
+// long, as the search on a hard list does.
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "game.h"
 #include "grid/placement.h"
@@ -20,6 +23,10 @@ std::uint32_t buildGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
     ++builds;
     for (std::uint32_t row = 0; row < n; ++row) {
         std::memset(grid[row], 'A' + (builds - 1) % 26, n);
+    }
+    const char* seconds = std::getenv("GLYPHGRID_BUILD_SECONDS");
+    if (seconds != nullptr && builds >= 2) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(std::atof(seconds)));
     }
     const char* unplaced = std::getenv("GLYPHGRID_UNPLACED_BUILDS");
     const int isUnplaced = unplaced != nullptr && builds >= 2 && builds <= 1 + std::atoi(unplaced);
