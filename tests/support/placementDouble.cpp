@@ -16,9 +16,9 @@ void seedGlyphgrid(std::uint32_t) {}
 // Its grids are of one letter each; the fill of the list is not used.
 void setGlyphgridFill(const char*, std::uint32_t) {}
 
-std::uint32_t buildGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
-                             const char[][MAX_WORD_LENGTH], std::uint32_t wordCount,
-                             std::uint32_t) {
+std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
+                                   const char[][MAX_WORD_LENGTH], std::uint32_t wordCount,
+                                   std::uint32_t, PlacementStats* stats, std::uint32_t) {
     static int builds = 0;
     ++builds;
     for (std::uint32_t row = 0; row < n; ++row) {
@@ -30,5 +30,9 @@ std::uint32_t buildGlyphgrid(char grid[][GRID_CAPACITY], std::uint32_t n,
     }
     const char* unplaced = std::getenv("GLYPHGRID_UNPLACED_BUILDS");
     const int isUnplaced = unplaced != nullptr && builds >= 2 && builds <= 1 + std::atoi(unplaced);
+    if (stats != nullptr) {
+        // An unplaced build is one the search gave up on within its bound.
+        stats->verdict = isUnplaced ? PlacementVerdict::NOT_FOUND : PlacementVerdict::PLACED;
+    }
     return isUnplaced && wordCount > 0 ? wordCount - 1 : wordCount;
 }
