@@ -658,12 +658,18 @@ int handleHelpInput(GameScreen* game) {
         if (isAnyPress() != 0) {
             help->isShown = 0;
             help->isMouseBlocked = IsMouseButtonPressed(MOUSE_BUTTON_LEFT) ? 1 : 0;
+            if (game->options->report != nullptr) {
+                game->options->report->helpShown(nullptr);
+            }
         }
         return 1;
     }
     if (game->options->helpText != nullptr && IsKeyPressed(KEY_F1)) {
         showHelpBox(help, game->options->helpText, game->squarePanel);
         makeMove(game, moveOf(MOVE_DROP_LINES));
+        if (game->options->report != nullptr) {
+            game->options->report->helpShown(game->options->helpText);
+        }
         return 1;
     }
     return 0;
