@@ -10,8 +10,10 @@ GLYPHGRID_SOURCE_DIR, GLYPHGRID_SHOT_DIR (where a failed case leaves its screens
 """
 import base64
 import collections
+import itertools
 import math
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -44,8 +46,6 @@ SHOT_DIR = os.environ.get("GLYPHGRID_SHOT_DIR", tempfile.gettempdir())
 
 PINNED_SECONDS = 1767225600
 STEP_TIMEOUT = 30     # seconds for any one step on a loaded machine
-STEPS_APART = 0.25    # seconds between the steps of a drag, 15 frames at 60 a second
-KEYS_APART = 0.1      # seconds between keys of keyboard play
 WIDTH = 800
 SQUARE = 40
 GRID_TOP = 54
@@ -218,6 +218,43 @@ class PageTest(unittest.TestCase):
 
         self.waitFor(isGridShown, "the grid at %s" % (probe,))
         self.assertEqual(self.driver.execute_script("return window.refused;"), [])
+        self.recordPlay()
+
+    def recordPlay(self):
+        """Keeps, in window.played, the latest line and cursor that the game reported to the
+        page (playReport.h, through the page's mirror), so that each step of a drag or of keys
+        can wait for the game to have taken the one before. Once a page, before any input."""
+        self.driver.execute_script(
+            "if (!window.played) {"
+            "  window.played = {line: [], cursor: -1};"
+            "  const report = mirror.report;"
+            "  mirror.report = (kind, ...values) => {"
+            "    if (kind === 'line') {"
+            "      played.line = Array.from(values[0]);"
+            "    } else if (kind === 'cursor') {"
+            "      played.cursor = values[0];"
+            "    }"
+            "    report(kind, ...values);"
+            "  };"
+            "}")
+
+    def played(self):
+        """The line (its squares, row-major) and the cursor's square the game last reported."""
+        line, cursor = self.driver.execute_script(
+            "return [played.line, played.cursor];")
+        return line, cursor
+
+    def waitForLine(self, squares, what):
+        """Waits for the game to report the line over `squares` ((row, column) pairs)."""
+        side = self.driver.execute_script("return page.grid.length;")
+        expected = [row * side + col for row, col in squares]
+        self.waitFor(lambda: self.played()[0] == expected, "the line over %s (%s)" % (
+            squares, what))
+
+    def waitForCursor(self, square, what):
+        side = self.driver.execute_script("return page.grid.length;")
+        self.waitFor(lambda: self.played()[1] == square[0] * side + square[1],
+                     "the cursor on %s (%s)" % (square, what))
 
     def boxOf(self, elementId):
         """The element's box in the view: left, top, right, bottom."""
@@ -275,43 +312,66 @@ class PageTest(unittest.TestCase):
         size = (right - left) / WIDTH
         return round(left + point[0] * size), round(top + point[1] * size)
 
+    def pointer(self, kind, action, point):
+        """One real input event of the mouse, the pen or a finger ("down", "move" or "up") at
+        the view's `point`, sent as chromedriver sends its actions, one at a time so that the
+        next waits for what the game made of this one."""
+        x, y = point
+        if kind == interaction.POINTER_TOUCH:
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": {"down": "touchStart", "move": "touchMove", "up": "touchEnd"}[action],
+                "touchPoints": [] if action == "up" else [{"x": x, "y": y, "id": 1}]})
+            return
+        isHeld = action == "down" or (action == "move" and self.isPointerHeld)
+        self.isPointerHeld = action == "down" or (action == "move" and self.isPointerHeld)
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": {"down": "mousePressed", "move": "mouseMoved", "up": "mouseReleased"}[action],
+            "x": x, "y": y, "button": "left" if isHeld or action == "up" else "none",
+            "buttons": 1 if isHeld else 0, "clickCount": 0 if action == "move" else 1,
+            "pointerType": "pen" if kind == interaction.POINTER_PEN else "mouse"})
+
+    isPointerHeld = False
+
     def drag(self, squares, kind=interaction.POINTER_MOUSE, end=None):
         """Presses on the first square's centre, moves to the last one's (or to the logical
-        point `end`) and releases there, with a mouse, a finger or a pen, the steps many frames
-        apart."""
-        end = self.onPage(end if end else centreOf(squares[-1]))
-        # NOTE: chromedriver does not carry a finger that is down over to the next perform, so
-        # the whole drag is one perform, paced by pauses rather than by what the canvas shows.
-        actions = ActionBuilder(self.driver, mouse=PointerInput(kind, kind), duration=0)
-        pointer = actions.pointer_action
-        pointer.move_to_location(*self.onPage(centreOf(squares[0])))
-        pointer.pause(STEPS_APART)
-        pointer.pointer_down()
-        pointer.pause(STEPS_APART)
-        pointer.move_to_location(*end)
-        pointer.pause(STEPS_APART)
-        pointer.pointer_up()
-        actions.perform()
+        point `end`) and releases there, with a mouse, a finger or a pen: each step once the
+        game has reported the line of the step before."""
+        start = self.onPage(centreOf(squares[0]))
+        if kind != interaction.POINTER_TOUCH:
+            self.pointer(kind, "move", start)
+        self.pointer(kind, "down", start)
+        self.waitForLine(squares[:1], "pressed")
+        self.pointer(kind, "move", self.onPage(end if end else centreOf(squares[-1])))
+        if end is None:
+            self.waitForLine(squares, "drawn")
+        # The release comes after the move, so the game judges the line where the move left it.
+        self.pointer(kind, "up", self.onPage(end if end else centreOf(squares[-1])))
+        self.waitForLine([], "released")
 
     def touchTogether(self, steps):
-        """Two fingers in one perform: each step is what the first and the second finger do
-        (("down", square), ("move", square), ("up",) or None), a pause apart."""
-        actions = ActionBuilder(self.driver, duration=0)
-        fingers = [PointerActions(actions.add_pointer_input(interaction.POINTER_TOUCH, name),
-                                  duration=0) for name in ("first", "second")]
-        for step in steps:
-            for finger, action in zip(fingers, step):
+        """Two fingers (ids 1 and 2): each step is what the first and the second finger do
+        (("down", square), ("move", square), ("up",) or None), then what the game is to
+        report before the next step: a line's squares, or None when the step changes nothing
+        that the game sees."""
+        # NOTE: DevTools lifts each finger left out of a touchMove, and a touchEnd names none.
+        at = {}
+        for *step, line in steps:
+            kind = "touchMove"
+            for finger, action in enumerate(step, 1):
                 if action is None:
-                    finger.pause(0)
-                elif action[0] == "up":
-                    finger.pointer_up()
+                    continue
+                if action[0] == "up":
+                    del at[finger]
                 else:
-                    finger.move_to_location(*self.onPage(centreOf(action[1])))
-                    if action[0] == "down":
-                        finger.pointer_down()
-            for finger in fingers:
-                finger.pause(STEPS_APART)
-        actions.perform()
+                    at[finger] = self.onPage(centreOf(action[1]))
+                    kind = "touchStart" if action[0] == "down" else kind
+            if not at:
+                kind = "touchEnd"
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": kind, "touchPoints": [{"x": x, "y": y, "id": finger}
+                                              for finger, (x, y) in sorted(at.items())]})
+            if line is not None:
+                self.waitForLine(line, "after %s" % (step,))
 
     def typeKeys(self, keys):
         ActionChains(self.driver, duration=0).send_keys(keys).perform()
@@ -850,26 +910,28 @@ class BrowserPage(PageTest):
         self.playPasted(text)
         squares = squaresOf(grid, words[0])
         (row, col), (lastRow, lastCol) = squares[0], squares[-1]
-        # The first arrow shows the cursor on the top-left square.
-        keys = [Keys.ARROW_RIGHT] + [Keys.ARROW_RIGHT] * col + [Keys.ARROW_DOWN] * row
-        keys += [Keys.ENTER]
-        # NOTE: keys sent back to back were lost here; a few frames apart, each one counts.
-        for key in keys:
+        # The first arrow shows the cursor on the top-left square; each key is sent once the
+        # game has moved the cursor for the one before.
+        self.typeKeys(Keys.ARROW_RIGHT)
+        self.waitForCursor((0, 0), "shown")
+        for key, square in ([(Keys.ARROW_RIGHT, (0, c)) for c in range(1, col + 1)] +
+                            [(Keys.ARROW_DOWN, (r, col)) for r in range(1, row + 1)]):
             self.typeKeys(key)
-            time.sleep(KEYS_APART)
+            self.waitForCursor(square, "moved")
+        self.typeKeys(Keys.ENTER)
+        self.waitForLine(squares[:1], "begun")
         # The line is drawn with one arrow held: its press moves one square, and the
         # browser's repeats (made here, as chromedriver sends none) the others.
         key, name = ((Keys.ARROW_RIGHT, "ArrowRight") if lastCol > col
                      else (Keys.ARROW_DOWN, "ArrowDown"))
         ActionChains(self.driver, duration=0).key_down(key).perform()
-        for _ in range(len(squares) - 2):
-            time.sleep(KEYS_APART)
+        self.waitForLine(squares[:2], "the arrow pressed")
+        for length in range(3, len(squares) + 1):
             self.driver.execute_script(
                 "document.getElementById('board').dispatchEvent(new KeyboardEvent('keydown',"
                 "    {key: arguments[0], code: arguments[0], repeat: true}));", name)
-        time.sleep(KEYS_APART)
+            self.waitForLine(squares[:length], "the arrow repeated")
         ActionChains(self.driver, duration=0).key_up(key).perform()
-        time.sleep(KEYS_APART)
         self.typeKeys(Keys.ENTER)
         self.waitForPixel(WIN_PROBE, GREEN, "the win box")
 
@@ -884,14 +946,15 @@ class BrowserPage(PageTest):
 
         def cancel(squares):
             # As the browser cancels a touch it takes over; the cancel names no button.
-            for kind, button in (("pointerdown", 0), ("pointercancel", -1)):
+            for kind, button, line in (("pointerdown", 0, squares[:1]),
+                                       ("pointercancel", -1, [])):
                 x, y = self.onPage(centreOf(squares[0]))
                 self.driver.execute_script(
                     "document.getElementById('game').dispatchEvent(new PointerEvent("
                     "    arguments[0], {clientX: arguments[1], clientY: arguments[2],"
                     "    button: arguments[3], pointerId: 1, isPrimary: true, bubbles: true}));",
                     kind, x, y, button)
-                time.sleep(STEPS_APART)
+                self.waitForLine(line, kind)
 
         for index, end in ((0, releaseOutside), (2, cancel)):
             with self.subTest(end=end.__name__):
@@ -910,12 +973,12 @@ class BrowserPage(PageTest):
         first = squaresOf(grid, words[0])
         second = [s for s in squaresOf(grid, words[1]) if s not in first]
         self.touchTogether([
-            (("down", first[0]), None),
-            (None, ("down", second[0])),
-            (None, ("move", second[-1])),
-            (("move", first[-1]), None),
-            (None, ("up",)),
-            (("up",), None),
+            (("down", first[0]), None, first[:1]),
+            (None, ("down", second[0]), None),
+            (None, ("move", second[-1]), None),
+            (("move", first[-1]), None, first),
+            (None, ("up",), None),
+            (("up",), None, []),
         ])
         for square in first:
             self.waitForPixel(fillProbe(square), GREEN, words[0] + "'s square")
@@ -923,18 +986,21 @@ class BrowserPage(PageTest):
         # The second finger moves last and the browser then cancels the first, which ends the
         # line at the first finger's last move: the second finger's moves never steered it.
         third = squaresOf(grid, words[2])
-        for kind, pointer, square, button in (("pointerdown", 1, third[0], 0),
-                                              ("pointermove", 1, third[-1], 0),
-                                              ("pointerdown", 2, second[0], 0),
-                                              ("pointermove", 2, second[-1], 0),
-                                              ("pointercancel", 1, second[-1], -1)):
+        # The page drops the second finger's events, so they change no line the game tells.
+        for kind, pointer, square, button, line in (
+                ("pointerdown", 1, third[0], 0, third[:1]),
+                ("pointermove", 1, third[-1], 0, third),
+                ("pointerdown", 2, second[0], 0, None),
+                ("pointermove", 2, second[-1], 0, None),
+                ("pointercancel", 1, second[-1], -1, [])):
             x, y = self.onPage(centreOf(square))
             self.driver.execute_script(
                 "document.getElementById('game').dispatchEvent(new PointerEvent(arguments[0],"
                 "    {clientX: arguments[1], clientY: arguments[2], button: arguments[3],"
                 "    pointerId: arguments[4], pointerType: 'touch', isPrimary: arguments[4] === 1,"
                 "    bubbles: true}));", kind, x, y, button, pointer)
-            time.sleep(STEPS_APART)
+            if line is not None:
+                self.waitForLine(line, kind)
         for square in third:
             self.waitForPixel(fillProbe(square), GREEN, words[2] + "'s square")
         self.assertEqual(self.pixel(*fillProbe(second[-1])), DARKBLUE)
@@ -962,6 +1028,18 @@ class BrowserPage(PageTest):
     def test_an_opened_file_starts_its_game(self):
         path = self.wordFile("Glyph grid\nbrowser; canvas, pixel\n")
         grid, words, frame = expectedGame(path, self.scale)
+        self.driver.get(self.address)
+        self.driver.find_element(By.ID, "file").send_keys(path)
+        self.waitForGame()
+        self.assertCanvasShows(frame)
+
+    def test_a_utf16_file_without_its_mark_plays_its_words_as_on_the_desktop(self):
+        # Every 0 byte of it is read on the page too, so the game sees the file as UTF-16.
+        path = self.wordFile("")
+        with open(path, "wb") as file:
+            file.write("CAT DOG BIRD FISH\r\n\u00c4PFEL".encode("utf-16-le"))
+        _, words, frame = expectedGame(path, repr(self.scale))
+        self.assertEqual(words, ["CAT", "DOG", "BIRD", "FISH", "\u00c4PFEL"])
         self.driver.get(self.address)
         self.driver.find_element(By.ID, "file").send_keys(path)
         self.waitForGame()
@@ -1227,6 +1305,91 @@ class PhonePage(PageTest):
         self.assertInView("again")
 
 
+    def test_a_sideways_swipe_beside_the_grid_or_over_the_list_keeps_the_game(self):
+        self.driver.get(self.address)
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        shown = self.shownPuzzle()
+        # The scrolling root and the list hand a sideways overscroll to nothing, so that the
+        # phone's browser never takes it for going back.
+        self.assertEqual(self.driver.execute_script(
+            "return [getComputedStyle(document.documentElement).overscrollBehaviorX,"
+            "    getComputedStyle(document.body).overscrollBehaviorX];"), ["none", "none"])
+        for elementId in ("to-find", "bar"):
+            left, top, right, bottom = self.boxOf(elementId)
+            y = (top + bottom) / 2
+            points = [(right - 10 - step * (right - left - 20) / 8, y) for step in range(9)]
+            for kind, point in [("touchStart", points[0])] + [
+                    ("touchMove", point) for point in points[1:]] + [("touchEnd", None)]:
+                self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                    "type": kind, "touchPoints": [] if point is None else [
+                        {"x": point[0], "y": point[1]}]})
+            self.assertEqual(self.driver.execute_script("return location.search;"),
+                             "?list=animals")
+            self.assertEqual(self.shownPuzzle(), shown)
+            self.assertInView("board")
+
+
+    def test_a_finger_aimed_6_px_off_finds_every_word_at_sizes_15_20_and_30(self):
+        # Each end of a line aimed up to 6 CSS pixels off its square's centre, either way. At
+        # size 30 a square is 11.7 pixels: an aim more than half of one off lies on the next
+        # square, which no snapping of that end can tell from a true aim there.
+        aim = random.Random(35)
+        missed = {}
+        beyondHalf = {}
+        for size in (15, 20, 30):
+            self.driver.get(self.address + "?list=german&pick=20&size=%d" % size)
+            self.waitForGame()
+            self.waitFor(lambda: self.driver.execute_script(
+                "return document.querySelectorAll('#cells [role=gridcell]').length;") ==
+                size * size, "the grid's cells")
+            grid = self.driver.execute_script(
+                "return Array.from(document.querySelectorAll('#cells [role=row]'),"
+                "    (row) => Array.from(row.children, (cell) => cell.textContent).join(''));")
+            words = self.driver.execute_script(
+                "return Array.from(document.querySelectorAll('#word-list li'),"
+                "    (item) => item.firstChild.textContent);")
+            self.assertEqual(len(words), 20)
+            left, top, right, _ = self.boxOf("board")
+            square = (right - left) / size
+
+            def aimedAt(cell):
+                off = (aim.uniform(-6, 6), aim.uniform(-6, 6))
+                if max(abs(off[0]), abs(off[1])) >= square / 2:
+                    beyondHalf.setdefault(size, []).append(word)
+                return (left + (cell[1] + 0.5) * square + off[0],
+                        top + (cell[0] + 0.5) * square + off[1])
+
+            def touch(kind, point=None):
+                self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                    "type": kind, "touchPoints": [] if point is None else [
+                        {"x": point[0], "y": point[1]}]})
+
+            def live():
+                return self.driver.find_element(By.ID, "progress").get_attribute("textContent")
+
+            for number, word in enumerate(words):
+                cells = squaresOf(grid, word)
+                start, end = aimedAt(cells[0]), aimedAt(cells[-1])
+                touch("touchStart", start)
+                self.waitFor(lambda: live().startswith("Line "), "a line begun")
+                for step in range(1, 5):
+                    touch("touchMove", (start[0] + (end[0] - start[0]) * step / 4,
+                                        start[1] + (end[1] - start[1]) * step / 4))
+                # The lit squares, which the live region spells, are the word's own.
+                try:
+                    WebDriverWait(self.driver, 5, poll_frequency=0.05).until(
+                        lambda _: live() == "Line " + " ".join(word))
+                except Exception:
+                    missed.setdefault(size, []).append(word)
+                touch("touchEnd")
+                self.waitFor(lambda: not live().startswith("Line "), "the line read")
+        for size in (15, 20, 30):
+            # Every word is found whose ends were aimed within their squares.
+            self.assertLessEqual(set(missed.get(size, [])), set(beyondHalf.get(size, [])),
+                                 (size, missed, beyondHalf))
+        self.assertEqual({size: words for size, words in missed.items() if size != 30}, {})
+
 class AccessiblePage(PageTest):
     """The page as a screen reader, the keyboard and the page's own checks meet it: Chromium's
     accessibility tree, keys alone, and the update and memory of a page left open."""
@@ -1281,9 +1444,16 @@ class AccessiblePage(PageTest):
         }
 
     def pressKeys(self, *keys):
+        """Each key once the tree has told what the game made of the one before: every key
+        pressed here moves the focused cell or changes what the live region says."""
+        def told():
+            tree = self.tree()
+            return tree["focused"], tree["live"]
+
         for key in keys:
+            before = told()
             self.typeKeys(key)
-            time.sleep(KEYS_APART)
+            self.waitFor(lambda: told() != before, "the tree to tell key %r" % key)
 
     def test_a_game_is_won_with_keys_alone_reading_only_the_accessibility_tree(self):
         self.playPasted("otter lynx")
@@ -1367,12 +1537,93 @@ class AccessiblePage(PageTest):
         self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
                      "the choice of a list")
 
+    def cursorSteps(self, cursor, square):
+        """The arrows that take the cursor from square `cursor` to `square` (row, column)."""
+        steps = [Keys.ARROW_DOWN if square[0] > cursor[0] else Keys.ARROW_UP] * abs(
+            square[0] - cursor[0])
+        return steps + [Keys.ARROW_RIGHT if square[1] > cursor[1] else Keys.ARROW_LEFT] * abs(
+            square[1] - cursor[1])
+
+    def waitForLive(self, expected, what):
+        self.waitFor(lambda: self.tree()["live"] == expected, what + ": " + repr(expected))
+
+    def test_the_live_region_tells_each_line_end_the_f1_box_and_each_new_puzzle(self):
+        self.playPasted("otter lynx")
+        self.waitFor(lambda: len(self.tree()["cells"]) == 400, "the grid's cells")
+        name = self.shownPuzzle()[0]
+        self.waitForLive(name + ": 2 words to find", "the puzzle announced")
+        nodes = self.axNodes()
+        rows = [node for node in nodes if node.get("role", {}).get("value") == "row"]
+        self.assertEqual([row.get("name", {}).get("value") for row in rows[:3]],
+                         ["Row 1", "Row 2", "Row 3"])
+        letters = [re.fullmatch(r"row \d+, column \d+, (.)", cell).group(1)
+                   for cell in self.tree()["cells"]]
+        grid = ["".join(letters[row * 20:row * 20 + 20]) for row in range(20)]
+        self.pressKeys(Keys.ARROW_RIGHT, Keys.ENTER, Keys.ARROW_RIGHT)
+        self.waitForLive("Line %s %s" % (grid[0][0], grid[0][1]), "the line")
+        self.pressKeys(Keys.BACK_SPACE)
+        self.waitForLive("Line dropped", "Backspace")
+        self.pressKeys(Keys.ENTER, Keys.ARROW_LEFT, Keys.ENTER)
+        self.waitForLive("%s %s: no word to find" % (grid[0][0], grid[0][1]), "no word")
+        squares = squaresOf(grid, "OTTER")
+        cursor = (0, 0)
+        for _ in range(2):
+            self.pressKeys(*self.cursorSteps(cursor, squares[0]))
+            self.pressKeys(Keys.ENTER, *self.cursorSteps(squares[0], squares[-1]))
+            self.waitForLive("Line O T T E R", "OTTER's line")
+            self.pressKeys(Keys.ENTER)
+            cursor = squares[-1]
+            self.waitFor(lambda: self.tree()["live"] in ("Found OTTER, 1 of 2 left",
+                                                         "O T T E R: found already"), "OTTER")
+        self.assertEqual(self.tree()["live"], "O T T E R: found already")
+        found = [cell for cell in self.axNodes() if cell.get("role", {}).get("value") ==
+                 "gridcell" and "found" in cell.get("name", {}).get("value", "")]
+        self.assertEqual(len(found), 5)
+        for cell in found:
+            self.assertNotIn("selected", {p["name"] for p in cell.get("properties", [])})
+        self.pressKeys("r")
+        self.waitForLive("Row %d: %s" % (cursor[0] + 1, " ".join(grid[cursor[0]])), "the row")
+        self.pressKeys(Keys.F1)
+        self.waitFor(lambda: self.tree()["live"].startswith("Find a word"), "the F1 box said")
+        self.assertIn(name, self.tree()["live"])
+        shown = [node for node in self.axNodes() if not node.get("ignored") and
+                 "Any key or a click closes this box." in node.get("name", {}).get("value", "")]
+        self.assertTrue(shown, "the F1 box's text in the tree")
+        self.pressKeys(Keys.ARROW_DOWN)
+        self.waitForLive("Keys box closed", "the F1 box closed")
+        self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.shownPuzzle()[0] != name, "the next puzzle")
+        self.waitForLive(self.shownPuzzle()[0] + ": 2 words to find", "the new puzzle announced")
+        self.driver.find_element(By.ID, "choose").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
+                     "the choice of a list")
+        self.assertEqual(self.driver.execute_script("return document.activeElement.id;"),
+                         "level")
+
+    def test_a_list_longer_than_a_game_offers_to_pick_from_it(self):
+        words = ["".join(letters) for letters in itertools.product("bdfgklmnpr", "aeiou",
+                                                                     "bdfgklmnpr", "aeiou")][:1000]
+        self.driver.get(self.address)
+        self.driver.execute_script("document.getElementById('words').value = arguments[0];",
+                                   " ".join(words))
+        self.driver.find_element(By.ID, "playWords").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "offer").is_displayed(), "the offer")
+        offer = self.driver.find_element(By.ID, "offer-play")
+        self.assertEqual(offer.text, "Play 25 of these 1000 words")
+        offer.click()
+        self.waitForGame()
+        self.waitFor(lambda: len(self.tree()["words"]) == 25, "25 words to find")
+        self.assertTrue(set(self.tree()["words"]) <= {word.upper() for word in words})
+        self.assertEqual(Select(self.driver.find_element(By.ID, "pick")).first_selected_option
+                         .get_attribute("value"), "25")
+        self.assertFalse(self.driver.find_element(By.ID, "offer").is_displayed())
+
     def axeViolations(self):
         """axe-core's violations on the page as it is now: rule, and the first place."""
         path = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "node_modules", "axe-core",
                             "axe.min.js")
         if not os.path.exists(path):
-            self.fail("axe-core is missing: tools/setup.sh pagecheck installs it")
+            self.skipTest("no axe-core: tools/setup.sh pagecheck installs it")
         with open(path) as file:
             self.driver.execute_script(file.read())
         violations = self.driver.execute_async_script(
@@ -1406,10 +1657,17 @@ class AccessiblePage(PageTest):
         ownServer = webServer.serve(site)
         self.addCleanup(ownServer.server_close)
         self.addCleanup(ownServer.shutdown)
-        self.driver.get(addressOf(ownServer) + "?list=animals")
+        self.driver.get(addressOf(ownServer) + "?list=animals&level=2&size=15")
         self.waitForGame()
         self.waitFor(lambda: self.driver.execute_script(
             "return navigator.serviceWorker.controller !== null;"), "the service worker")
+        # A puzzle the address does not name: the reload must reopen it all the same.
+        self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.shownPuzzle()[0] == "Puzzle %d (level 2, size 15)" % (
+            PINNED_SECONDS + 1), "the next puzzle")
+        self.waitForGame()
+        played = self.shownPuzzle()[0]
+        board = self.boxOf("board")
         # The next build: another script and worker, with the old files' times.
         for name, change in (("glyphgrid-mirror.js", lambda text: text + "window.build = 2;\n"),
                              ("service-worker.js", lambda text: text.replace(
@@ -1427,12 +1685,14 @@ class AccessiblePage(PageTest):
                      "the offer of the new version")
         self.assertEqual(self.driver.find_element(By.ID, "update").text,
                          "A new version is ready \u2014 reload")
+        self.assertEqual(self.boxOf("board"), board, "the offer moved the game")
         self.assertIsNone(self.driver.execute_script("return window.build;"))
         self.driver.find_element(By.ID, "reload").click()
         self.waitFor(lambda: self.driver.execute_script("return window.build;") == 2,
                      "the new build")
         self.waitForGame()
         self.assertFalse(self.driver.find_element(By.ID, "update").is_displayed())
+        self.assertEqual(self.shownPuzzle()[0], played)
 
     def test_a_changed_fragment_plays_its_words(self):
         self.playPasted("otter lynx")
@@ -1515,19 +1775,19 @@ class PhoneLayouts(PageTest):
         def at(square):
             return left + (square[1] + 0.5) * size, top + (square[0] + 0.5) * size
 
-        def send(kind, point):
+        def send(kind, point, line):
             self.driver.execute_script(
                 "document.getElementById('game').dispatchEvent(new PointerEvent(arguments[0],"
                 "    {clientX: arguments[1], clientY: arguments[2], button: 0, buttons: 1,"
                 "    pointerId: 7, pointerType: 'touch', isPrimary: true, bubbles: true}));",
                 kind, point[0], point[1])
-            time.sleep(STEPS_APART)
+            self.waitForLine(line, kind)
 
-        send("pointerdown", at(squares[0]))
-        send("pointermove", at(squares[-1]))
-        self.waitFor(lambda: self.litSquares() > 0, "the squares lit")
+        send("pointerdown", at(squares[0]), squares[:1])
+        # The overlay lights the squares of the line the game reported, the whole line here.
+        send("pointermove", at(squares[-1]), squares)
         lit = self.litSquares()
-        send("pointerup", at(squares[-1]))
+        send("pointerup", at(squares[-1]), [])
         return lit, size
 
     def test_phones_show_the_grid_whole_and_the_words_as_text_and_find_by_touch(self):

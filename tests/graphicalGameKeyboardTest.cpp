@@ -2,14 +2,13 @@
 // by running startGame on the recording device.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "graphicalGameTest.h"
+#include "recordedDrawLog.h"
 
 namespace {
 
@@ -297,30 +296,21 @@ Script mouseGame() {
            Script{held({20, 194}), up({20, 194}), idle(), typing(U"q"), idle()};
 }
 
-std::vector<std::string> drawLog() {
-    std::vector<std::string> log;
-    for (const DrawCall& call : platform::recordedDrawCalls()) {
-        log.push_back(std::to_string(call.frame) + " " + platform::toString(call));
-    }
-    return log;
-}
-
-// The draw log of mouseGame as the screen drew it before it had keyboard play.
-std::vector<std::string> mouseGameLog() {
-    const char* sourceDir = std::getenv("GLYPHGRID_SOURCE_DIR");
-    std::ifstream file(std::string(sourceDir != nullptr ? sourceDir : ".") +
-                       "/tests/graphicalGameNoKeysDrawLog.txt");
-    std::vector<std::string> log;
-    for (std::string line; std::getline(file, line);) {
-        log.push_back(line);
-    }
-    return log;
-}
-
+// The draw log of mouseGame is kept as the screen drew it before it had keyboard play
+// (tests/graphicalGameNoKeysDrawLog.txt, its frames in the .png beside it; a drawing change
+// records both again with tools/recordDrawLogs.sh).
 TEST(KeyboardPlay, WithoutArrowsEveryFrameIsAsBefore) {
-    const std::vector<std::string> before = mouseGameLog();
-    ASSERT_GT(before.size(), 1000u) << "tests/graphicalGameNoKeysDrawLog.txt not read";
     const Game game = {{"CAT.", ".DOG", "....", "Q..."}, {"CAT", "DOG", "Q"}, 160};
+    std::vector<std::string> before;
+    {
+        const FramePictures pictures;
+        runGame(game, mouseGame());
+        before = keptDrawLog("graphicalGameNoKeysDrawLog", currentDrawLog(), pictures);
+        EXPECT_TRUE(isKeptPictureOf("graphicalGameNoKeysDrawLog", pictures))
+            << "tests/graphicalGameNoKeysDrawLog.png is not the log's picture: "
+               "tools/recordDrawLogs.sh records both";
+    }
+    ASSERT_GT(before.size(), 1000u) << "tests/graphicalGameNoKeysDrawLog.txt not read";
 
     // Enter and Backspace before the first arrow change nothing either.
     Script withKeys = mouseGame();
@@ -332,7 +322,7 @@ TEST(KeyboardPlay, WithoutArrowsEveryFrameIsAsBefore) {
     for (const auto& [name, script] : runs) {
         SCOPED_TRACE(name);
         runGame(game, script);
-        const std::vector<std::string> log = drawLog();
+        const std::vector<std::string> log = currentDrawLog();
         ASSERT_EQ(log.size(), before.size());
         for (std::size_t i = 0; i < log.size(); ++i) {
             ASSERT_EQ(log[i], before[i]) << "call " << i;

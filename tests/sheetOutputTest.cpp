@@ -537,4 +537,171 @@ TEST(SheetOutput, AFolderSwappedForALinkWhileWritingNeitherRedirectsNorLeavesFil
     }
 }
 
+
+// ---- What another program does meanwhile, and file systems of other kinds ------------------
+
+// The number of the first step named `call` in a run of `arguments` (the faults library's
+// count, 1 the first).
+std::size_t firstStep(const std::string& call, const std::string& arguments,
+                      bool hasUnnamedFiles, const std::string& oldSheet) {
+    const SheetRun run;
+    if (!oldSheet.empty()) {
+        run.folder.write("sheet.pdf", oldSheet);
+    }
+    const std::vector<std::string> steps = stepsOf(run, arguments, hasUnnamedFiles);
+    const auto found = std::find(steps.begin(), steps.end(), call);
+    EXPECT_NE(found, steps.end()) << call;
+    return static_cast<std::size_t>(found - steps.begin()) + 1;
+}
+
+// The output is checked again just before it is replaced (once the guard is forked): a file
+// made, linked or put there by another program since the first check is left as it is.
+TEST(SheetOutput, AnOutputChangedWhileTheSheetWasMadeIsLeftAsTheOtherProgramMadeIt) {
+    const struct {
+        const char* name;
+        const char* change;  // GLYPHGRID_FAULT_CHANGE's HOW
+        bool hasOldSheet;
+        const char* left;    // what sheet.pdf then holds
+        std::vector<std::string> files;
+    } cases[] = {
+        {"a file made where none was", "new", false, "intruder", {"sheet.pdf", "words.txt"}},
+        {"a second hard link given to the old sheet", "link", true, "old",
+         {"sheet.pdf", "sheet.pdf.linked", "words.txt"}},
+        {"another file put in the old sheet's place", "replace", true, "intruder",
+         {"sheet.pdf", "words.txt"}},
+    };
+    for (const auto& c : cases) {
+        for (const bool hasUnnamedFiles : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (hasUnnamedFiles ? "" : ", named files"));
+            const std::size_t fork =
+                firstStep("fork", "--output sheet.pdf", hasUnnamedFiles, c.hasOldSheet ? "old" : "");
+            const SheetRun run;
+            if (c.hasOldSheet) {
+                run.folder.write("sheet.pdf", "old");
+            }
+            const ChildResult result = run.sheet(
+                "sheet.pdf", withFaults({"GLYPHGRID_FAULT_CHANGE=" + std::to_string(fork) + ":" +
+                                         run.at("sheet.pdf").string() + ":" + c.change},
+                                        hasUnnamedFiles));
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.output, "");
+            EXPECT_EQ(result.errors,
+                      "Could not write sheet.pdf: it changed while the sheet was made\n");
+            EXPECT_EQ(readFile(run.at("sheet.pdf")), c.left);
+            EXPECT_EQ(filesIn(run.folder.path()), c.files);
+        }
+    }
+}
+
+// Killed before it has begun to put its files in place, the run leaves the old ones and its
+// guard says nothing; killed once it has begun, the guard puts every file in place and says
+// which are the new ones.
+TEST(SheetOutput, AKillBeforeThePlacingLeavesTheOldFilesAndOneAfterItsStartTheNewOnes) {
+    const struct {
+        const char* name;
+        const char* arguments;
+        std::vector<std::string> files;  // the outputs
+        const char* told;                // the guard's message once the placing began
+    } cases[] = {
+        {"a sheet", "--output sheet.pdf", {"sheet.pdf"},
+         "glyphgrid-sheet was stopped while it put its files in place; sheet.pdf is the new "
+         "one\n"},
+        {"a sheet and its key", "--keys-apart --output sheet.pdf", {"sheet-key.pdf", "sheet.pdf"},
+         "glyphgrid-sheet was stopped while it put its files in place; sheet.pdf sheet-key.pdf "
+         "are the new ones\n"},
+    };
+    for (const auto& c : cases) {
+        for (const bool hasUnnamedFiles : {true, false}) {
+            // The placing begins with the guard told so, its first note.
+            const std::size_t begun = firstStep("send", c.arguments, hasUnnamedFiles, "old");
+            for (const bool isBegun : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (hasUnnamedFiles ? "" : ", named files") +
+                             (isBegun ? ", killed once begun" : ", killed before"));
+                const SheetRun run;
+                for (const std::string& name : c.files) {
+                    run.folder.write(name, "old");
+                }
+                const ChildResult result = run.run(
+                    c.arguments,
+                    withFaults({"GLYPHGRID_FAULT_STEP=" + std::to_string(begun + (isBegun ? 1 : 0)) +
+                                ":9"},
+                               hasUnnamedFiles));
+                EXPECT_EQ(result.status, 128 + SIGKILL);
+                EXPECT_EQ(result.output, "");
+                EXPECT_EQ(result.errors, isBegun ? c.told : "");
+                std::vector<std::string> files = c.files;
+                files.push_back("words.txt");
+                EXPECT_EQ(filesIn(run.folder.path()), files);
+                for (const std::string& name : c.files) {
+                    EXPECT_EQ(isPdf(run.at(name)), isBegun) << name;
+                }
+            }
+        }
+    }
+}
+
+// Where the system does things its own way, the sheet is still written whole, with no file left
+// beside it.
+TEST(SheetOutput, UnusualSystemsGetTheWholeSheet) {
+    const struct {
+        const char* name;
+        std::string fault;
+        bool hasUnnamedFiles;
+    } cases[] = {
+        // Kernels older than unnamed files take their flag for O_DIRECTORY.
+        {"a kernel without unnamed files", "GLYPHGRID_FAULT_FAIL=openat:21", true},
+        {"a temporary name taken by another program", "GLYPHGRID_FAULT_FAIL=openat:17", false},
+        {"short writes", "GLYPHGRID_FAULT_SHORT_WRITE=1", true},
+        {"short writes to a named file", "GLYPHGRID_FAULT_SHORT_WRITE=1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SheetRun run;
+        run.folder.write("sheet.pdf", "old");
+        const ChildResult result = run.sheet("sheet.pdf", withFaults({c.fault}, c.hasUnnamedFiles));
+        EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(result.output, "Wrote sheet.pdf\n");
+        const std::string sheet = readFile(run.at("sheet.pdf"));
+        EXPECT_TRUE(sheet.starts_with("%PDF-") && sheet.ends_with("%%EOF\n")) << sheet.size();
+        EXPECT_EQ(filesIn(run.folder.path()), (std::vector<std::string>{"sheet.pdf", "words.txt"}));
+    }
+}
+
+// Started with its standard streams closed, the sheet opens them on nothing before it opens a
+// file, so that no report or message lands in a file it writes: not in a whole run (whose report
+// then cannot be made), nor from its guard when it is killed while it puts the sheet in place.
+TEST(SheetOutput, StandardStreamsClosedAtStartAreOpenedOnNothing) {
+    const std::size_t begun = firstStep("send", "--output sheet.pdf", true, "");
+    for (const bool isKilled : {false, true}) {
+        SCOPED_TRACE(isKilled ? "killed once the placing began" : "a whole run");
+        const SheetRun run;
+        const ChildResult result = run.run(
+            "--output sheet.pdf",
+            isKilled ? withFaults({"GLYPHGRID_FAULT_STEP=" + std::to_string(begun + 1) + ":9"}, true)
+                     : std::vector<std::string>{},
+            " <&- >&- 2>&-");
+        EXPECT_EQ(result.status, isKilled ? 128 + SIGKILL : 1);
+        const std::string sheet = readFile(run.at("sheet.pdf"));
+        EXPECT_TRUE(sheet.starts_with("%PDF-") && sheet.ends_with("%%EOF\n")) << sheet.size();
+        EXPECT_EQ(sheet.find("was stopped"), std::string::npos);
+        EXPECT_EQ(sheet.find("Wrote"), std::string::npos);
+        EXPECT_EQ(readFile(run.words), WORDS);
+    }
+}
+
+// A sheet and its key through links to two files of one name in two folders are two outputs.
+TEST(SheetOutput, LinksToFilesOfOneNameInTwoFoldersAreTwoOutputs) {
+    const SheetRun run;
+    for (const char* folder : {"a", "b"}) {
+        fs::create_directory(run.at(folder));
+        run.folder.write(std::string(folder) + "/x.pdf", "old");
+    }
+    fs::create_symlink("a/x.pdf", run.at("sheet.pdf"));
+    fs::create_symlink("b/x.pdf", run.at("sheet-key.pdf"));
+    const ChildResult result = run.run("--keys-apart --output sheet.pdf", {});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_TRUE(isPdf(run.at("a/x.pdf")));
+    EXPECT_TRUE(isPdf(run.at("b/x.pdf")));
+}
+
 }  // namespace

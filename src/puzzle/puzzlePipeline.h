@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
 #include "glyphgrid.h"
+#include "grid/placement.h"
 #include "puzzle/options.h"
 #include "words/avoidLists.h"
 #include "words/letters.h"
@@ -24,12 +27,14 @@ enum PlacementWording { PLACEMENT_GERMAN, PLACEMENT_ENGLISH };
 // "Could not open file PATH for reading ...\n", with `path` as given.
 std::string openFailureMessage(const char* path);
 
-// The placement message with `placed` and `count` ("konnte nicht alle Wörter platzieren 18 von
-// 20 \n" or its English wording), `count` being the words read, followed by the reader's
-// explanation of why `words` found no place in a grid of side `n` (placementExplanation).
-std::string placementMessage(PlacementWording wording, std::uint32_t placed,
-                             const char words[][MAX_WORD_LENGTH], std::uint32_t count,
-                             std::uint32_t n, const LetterTable& letters);
+// The placement message of a puzzle that could not be placed in a grid of side `n` ("konnte
+// nicht alle Wörter platzieren 18 von 20 \n" or its English wording: the words placed, then
+// the words read), followed by one line in English that says why, as the placement's verdict
+// knows it: the words longer than the side; the squares the words need however they cross,
+// beyond the grid's; every layout tried; or none found within the search's bound, which proves
+// nothing (then another number, or a larger grid, may place them).
+struct Puzzle;
+std::string placementMessage(PlacementWording wording, const Puzzle& puzzle, std::uint32_t n);
 
 // ---- The word bank -----------------------------------------------------------------------
 
@@ -62,6 +67,10 @@ int readWordSource(const char* path, const PuzzleChoice& choice, EmptyList empty
 
 // ---- One puzzle --------------------------------------------------------------------------
 
+// The number `choice` plays: --puzzle's, else `now`, the current second, as the generator's
+// own seeding would have it.
+std::uint32_t puzzleNumberOf(const PuzzleChoice& choice, std::time_t now);
+
 // One puzzle of a source: its words, their letters and its grid. Large (about 20 KB).
 struct Puzzle {
     std::uint32_t number = 0;
@@ -73,6 +82,8 @@ struct Puzzle {
     std::string fillNote;        // a line for standard error and the F1 box: without --clean,
                                  // the built-in lists' words the fill spells (fillNoteOf);
                                  // with it, squares no letter could keep clean; else empty
+    PlacementVerdict verdict = PlacementVerdict::PLACED;  // why the build stopped
+    std::uint64_t squaresNeeded = 0;  // the fewest squares the words take, when it counted them
 };
 
 // Builds puzzle `number` of `source` into *puzzle: its words (picked by the number with
@@ -88,6 +99,13 @@ int buildPuzzle(const WordSource& source, std::uint32_t number, Puzzle* puzzle);
 // as text): "The fill of Puzzle 7 spells HELL: --clean makes a fill without such words.\n";
 // empty when `spelled` is.
 std::string fillNoteOf(const std::string& name, const std::string& spelled);
+
+// The puzzles numbered `first`, `first` + 1, ... of `source`, one for each of *puzzles (a
+// class set: the sheet's --count). Gives 1 when every one was placed whole; else 0 with
+// `message` set: the numbers past the last puzzle number, or the placement message (in
+// `wording`) of the first puzzle that could not be placed.
+int buildPuzzleSet(const WordSource& source, std::uint32_t first, PlacementWording wording,
+                   std::vector<Puzzle>* puzzles, std::string* message);
 
 // ---- A puzzle's identity -----------------------------------------------------------------
 

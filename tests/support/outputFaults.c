@@ -8,8 +8,14 @@
  *                                    nothing
  *   GLYPHGRID_FAULT_SWAP=K:DIR:LINK  before the K-th step, the folder DIR is renamed DIR.moved
  *                                    and a symbolic link to LINK is put in its place
+ *   GLYPHGRID_FAULT_CHANGE=K:PATH:HOW  before the K-th step, PATH is changed by another
+ *                                    program: "new" makes it (holding "intruder"), "link" gives
+ *                                    it a second hard link PATH.linked, "replace" puts another
+ *                                    file (holding "intruder") in its place
  *   GLYPHGRID_FAULT_NO_TMPFILE=1     open with O_TMPFILE fails with EOPNOTSUPP, as on file
  *                                    systems without unnamed files
+ *   GLYPHGRID_FAULT_SHORT_WRITE=1    a write (not to the standard streams) writes half its bytes
+ *                                    at most, as a full disk or a signal may make it
  *   GLYPHGRID_FAULT_LOG=PATH         appends the name of each step to PATH, a line each
  */
 #define _GNU_SOURCE
@@ -55,6 +61,47 @@ static void swapFolder(const char* swap) {
     }
 }
 
+/* A file of "intruder" at `path`, made only when nothing is there. */
+static void makeIntruder(const char* path) {
+    int (*realOpen)(const char*, int, ...);
+    *(void**)(&realOpen) = dlsym(RTLD_NEXT, "open");
+    const int descriptor = realOpen(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor >= 0) {
+        ssize_t (*realWrite)(int, const void*, size_t);
+        *(void**)(&realWrite) = dlsym(RTLD_NEXT, "write");
+        if (realWrite(descriptor, "intruder", 8) != 8) {
+            perror("write");
+        }
+        close(descriptor);
+    }
+}
+
+static void changeFile(const char* change) {
+    char path[4096];
+    const char* how = strrchr(change, ':');
+    if (how == NULL || (size_t)(how - change) >= sizeof path - 16) {
+        return;
+    }
+    memcpy(path, change, (size_t)(how - change));
+    path[how - change] = '\0';
+    ++how;
+    char other[4096 + 16];
+    if (strcmp(how, "new") == 0) {
+        makeIntruder(path);
+    } else if (strcmp(how, "link") == 0) {
+        snprintf(other, sizeof other, "%s.linked", path);
+        if (link(path, other) != 0) {
+            perror("link");
+        }
+    } else if (strcmp(how, "replace") == 0) {
+        snprintf(other, sizeof other, "%s.new", path);
+        makeIntruder(other);
+        if (rename(other, path) != 0) {
+            perror("rename");
+        }
+    }
+}
+
 /* Counts a step of `call`; gives 1 when the call is to fail instead (errno set). */
 static int noteStep(const char* call) {
     if (getpid() != startedPid) {
@@ -73,6 +120,10 @@ static int noteStep(const char* call) {
     const char* swap = getenv("GLYPHGRID_FAULT_SWAP");
     if (swap != NULL && atol(swap) == stepCount && strchr(swap, ':') != NULL) {
         swapFolder(strchr(swap, ':') + 1);
+    }
+    const char* change = getenv("GLYPHGRID_FAULT_CHANGE");
+    if (change != NULL && atol(change) == stepCount && strchr(change, ':') != NULL) {
+        changeFile(strchr(change, ':') + 1);
     }
     const char* step = getenv("GLYPHGRID_FAULT_STEP");
     if (step != NULL && atol(step) == stepCount && strchr(step, ':') != NULL) {
@@ -170,6 +221,9 @@ ssize_t write(int descriptor, const void* bytes, size_t size) {
     }
     ssize_t (*real)(int, const void*, size_t);
     *(void**)(&real) = dlsym(RTLD_NEXT, "write");
+    if (descriptor > 2 && size > 1 && getenv("GLYPHGRID_FAULT_SHORT_WRITE") != NULL) {
+        size = size / 2;
+    }
     return real(descriptor, bytes, size);
 }
 
