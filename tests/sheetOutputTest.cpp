@@ -182,7 +182,7 @@ TEST(SheetOutput, ANewFileHas0666LessTheUmask) {
 }
 
 TEST(SheetOutput, AReplacedFileKeepsItsModeAndALinkStaysALink) {
-    for (const mode_t mode : {0600, 0640, 0444}) {
+    for (const mode_t mode : {0600, 0640, 0444, 01640}) {
         SCOPED_TRACE(mode);
         const SheetRun run;
         run.folder.write("sheet.pdf", "old");
@@ -369,6 +369,8 @@ const PlacingFailureCase placingFailureCases[] = {
     {"the rename of a named sheet", "renameat:5", false, false, "",
      "Could not write sheet.pdf: Input/output error\n"},
     {"the second temporary name", "linkat:28:2", true, true, "",
+     "Could not write sheet.pdf: No space left on device\n"},
+    {"the key's file, the sheet's named already", "openat:28:2", false, true, "",
      "Could not write sheet.pdf: No space left on device\n"},
     {"the rename of the key", "renameat:5:2", true, true, "Wrote sheet.pdf\n",
      "Could not write sheet-key.pdf: Input/output error\n"
