@@ -37,6 +37,8 @@ runBench 10 "$bin/glyphgrid-bench-cheat"
 # A screen that holds the 100-word window at scale 2 (1600 x 3038), so the X server draws it all.
 GLYPHGRID_XVFB_SCREEN=1700x3100x24 runBench 5 tests/support/withXvfb.sh "$bin/glyphgrid-bench-frame"
 runBench 3 tests/support/withXvfb.sh "$bin/glyphgrid-bench-idle"
+echo "==== glyphgrid-bench-new-puzzle (the longest gap between frames on Ctrl+N)"
+"$bin/glyphgrid-bench-new-puzzle" 2>/dev/null || status=1
 runBench 20 tests/support/withXvfb.sh "$bin/glyphgrid-bench-startup" --game="$build/glyphgrid" \
   --bare="$bin/glyphgrid-bench-bare-sdl" --probe="$bin/libglyphgrid-bench-probe.so"
 

@@ -127,62 +127,14 @@ int reportWritten(const std::string& path) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    guardStandardStreams();
-    installOutputCleanup();
-    const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : PROGRAM_NAME;
-    ProgramChoice choice;
-    const char* wordFile = nullptr;
-    const int argumentsResult = readArguments(argc, argv, name, &choice, &wordFile);
-    if (argumentsResult == 2) {
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-    }
-    if (argumentsResult != 0) {
-        return 1;
-    }
-    const SheetChoice& options = choice.sheet;
-
-    static WordSource source;
-    std::string message;
-    const int isRead =
-        readWordSource(wordFile, choice.puzzle, EMPTY_LIST_REFUSED, &source, &message);
-    std::fputs(message.c_str(), stderr);
-    if (isRead == 0) {
-        return 1;
-    }
-    // Without a number, the current second, which is what the game seeds itself with.
-    const std::uint32_t first = choice.puzzle.hasNumber != 0
-                                    ? choice.puzzle.number
-                                    : static_cast<std::uint32_t>(std::time(nullptr));
-    if (options.count - 1 > UINT32_MAX - first) {
-        std::fprintf(stderr, "%u puzzles from puzzle %u go past the last puzzle number, %u\n",
-                     options.count, first, UINT32_MAX);
-        return 1;
-    }
-    const std::uint32_t last = first + (options.count - 1);
-    std::vector<Puzzle> puzzles(options.count);
-    for (std::uint32_t i = 0; i < options.count; ++i) {
-        if (buildPuzzle(source, first + i, &puzzles[i]) == 0) {
-            const Puzzle& puzzle = puzzles[i];
-            std::fputs(placementMessage(PLACEMENT_GERMAN, puzzle.placed, puzzle.words,
-                                        puzzle.wordCount, choice.puzzle.size, puzzle.letters)
-                           .c_str(),
-                       stderr);
-            return 1;
-        }
-    }
-
+// The pages of `puzzles`, of the word file `wordFile`, as `choice` prints them.
+std::vector<SheetContent> sheetsOf(const std::vector<Puzzle>& puzzles, const ProgramChoice& choice,
+                                   const char* wordFile) {
     const std::filesystem::path wordPath(wordFile);
     // The play command names the list by its file name: a sheet is printed for the list's
     // folder, not for the folder the teacher ran the program in.
     const std::string fileName = wordPath.filename().string();
-    const std::string numbers =
-        std::to_string(first) + (options.count > 1 ? "-" + std::to_string(last) : "");
-    const std::string output = options.output != nullptr
-                                   ? std::string(options.output)
-                                   : wordPath.stem().string() + "-" + numbers + ".pdf";
+    const SheetChoice& options = choice.sheet;
     std::vector<SheetContent> sheets;
     for (const Puzzle& puzzle : puzzles) {
         SheetContent sheet{puzzle.grid,
@@ -202,7 +154,13 @@ int main(int argc, char* argv[]) {
         sheet.keyMode = options.key == SHEET_KEY_PLACED ? KEY_PLACED : KEY_ALL;
         sheets.push_back(std::move(sheet));
     }
+    return sheets;
+}
 
+// Writes `sheets` to `output` (and with --keys-apart their keys beside it), each file whole or
+// not at all, and says what was written. Gives the exit status.
+int writeSheets(const std::vector<SheetContent>& sheets, const std::string& output,
+                const SheetChoice& options, const WordSource& source) {
     // The sheet, and with --keys-apart the keys' file beside it.
     std::vector<std::string> paths{output};
     if (options.isKeyApart != 0) {
@@ -225,7 +183,7 @@ int main(int argc, char* argv[]) {
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (renderSheetPdf(sheets, pages[i], &pdfs[i]) == 0) {
             std::fprintf(stderr, "Could not draw the sheet of %s\n",
-                         escapeControls(wordFile).c_str());
+                         escapeControls(source.path).c_str());
             return 1;
         }
     }
@@ -246,4 +204,44 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     return isReported != 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    guardStandardStreams();
+    installOutputCleanup();
+    const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : PROGRAM_NAME;
+    ProgramChoice choice;
+    const char* wordFile = nullptr;
+    const int argumentsResult = readArguments(argc, argv, name, &choice, &wordFile);
+    if (argumentsResult == 2) {
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    if (argumentsResult != 0) {
+        return 1;
+    }
+    static WordSource source;
+    std::string message;
+    const int isRead =
+        readWordSource(wordFile, choice.puzzle, EMPTY_LIST_REFUSED, &source, &message);
+    std::fputs(message.c_str(), stderr);
+    if (isRead == 0) {
+        return 1;
+    }
+    // Without a number, the current second, which is what the game seeds itself with.
+    const std::uint32_t first = puzzleNumberOf(choice.puzzle, std::time(nullptr));
+    std::vector<Puzzle> puzzles(choice.sheet.count);
+    if (buildPuzzleSet(source, first, PLACEMENT_GERMAN, &puzzles, &message) == 0) {
+        std::fputs(message.c_str(), stderr);
+        return 1;
+    }
+    const std::uint32_t last = first + (choice.sheet.count - 1);
+    const std::string numbers =
+        std::to_string(first) + (choice.sheet.count > 1 ? "-" + std::to_string(last) : "");
+    const std::string output =
+        choice.sheet.output != nullptr
+            ? std::string(choice.sheet.output)
+            : std::filesystem::path(wordFile).stem().string() + "-" + numbers + ".pdf";
+    return writeSheets(sheetsOf(puzzles, choice, wordFile), output, choice.sheet, source);
 }

@@ -150,33 +150,25 @@ int playPuzzle(const char* program, Puzzle& puzzle, const WordSource& source,
                      gameOptions);
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    // With an empty argument vector there is no name to show.
-    const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : PROGRAM_NAME;
-    // A start from the desktop's menu entry, "--menu [FILE]", plays FILE, the file the entry was
-    // opened on, or without one the bundled list; the argument after it is always a file. (The
-    // platform shows the messages of such a start in a message box too.)
-    std::string bundledList;
-    char* menuArguments[] = {argv[0], nullptr, nullptr};
-    const bool isMenuStart = (argc == 2 || argc == 3) && std::strcmp(argv[1], MENU_OPTION) == 0;
-    if (isMenuStart) {
-        if (argc == 3) {
-            menuArguments[1] = argv[2];
-        } else {
-            bundledList = bundledListPath(name);
-            menuArguments[1] = bundledList.data();
+// Reads the command line into *choice and *path, the word file: the options come before the
+// word file, in any order, a later one overriding an earlier. A start from the desktop's menu
+// entry, "--menu [FILE]", plays FILE, the file the entry was opened on, or without one the
+// bundled list (`bundledList` keeps its path); the argument after it is always a file. Gives 0
+// when a game is to be played, 1 after a message on standard error, 2 after --help or
+// --version answered on standard output.
+int readArguments(int argc, char* argv[], const char* name, ProgramChoice* choice,
+                  const char** path, std::string* bundledList) {
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], MENU_OPTION) == 0) {
+        if (argc == 2) {
+            *bundledList = bundledListPath(name);
         }
-        argc = 2;
-        argv = menuArguments;
+        *path = argc == 3 ? argv[2] : bundledList->c_str();
+        return 0;
     }
-    // The options come before the word file, in any order; a later one overrides an earlier.
-    ProgramChoice choice;
     int next = 1;
-    for (; !isMenuStart && next < argc; ++next) {
+    for (; next < argc; ++next) {
         char message[OPTION_MESSAGE_SIZE];
-        const OptionResult result = readOption(PROGRAM_GAME, argc, argv, &next, &choice, message);
+        const OptionResult result = readOption(PROGRAM_GAME, argc, argv, &next, choice, message);
         if (result == OPTION_REFUSED) {
             std::fputs(message, stderr);
             return 1;
@@ -185,19 +177,33 @@ int main(int argc, char* argv[]) {
             break;
         }
     }
-    // Without the option the puzzle is the current second's, as the generator's own seeding
-    // would have it.
-    const auto startSecond = static_cast<std::uint32_t>(std::time(nullptr));
-    const std::uint32_t number =
-        choice.puzzle.hasNumber != 0 ? choice.puzzle.number : startSecond;
     if (argc != next + 1) {
         std::fprintf(stderr, "Usage: %s <path to file with search words>\n", name);
         return 1;
     }
-    const char* path = argv[next];
-    if (next == 1 && !isMenuStart && answersOption(path, name)) {
+    *path = argv[next];
+    return next == 1 && answersOption(*path, name) ? 2 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // With an empty argument vector there is no name to show.
+    const char* name = argc > 0 && argv[0] != nullptr ? argv[0] : PROGRAM_NAME;
+    ProgramChoice choice;
+    const char* path = nullptr;
+    std::string bundledList;
+    const int argumentsResult = readArguments(argc, argv, name, &choice, &path, &bundledList);
+    if (argumentsResult == 2) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
+    if (argumentsResult != 0) {
+        return 1;
+    }
+    // Without the option the puzzle is the current second's, as the generator's own seeding
+    // would have it.
+    const auto startSecond = static_cast<std::uint32_t>(std::time(nullptr));
+    const std::uint32_t number = puzzleNumberOf(choice.puzzle, startSecond);
     // The bank and the two puzzles (the one played and the next one being built) live until
     // the game has ended.
     static WordSource source;
@@ -210,9 +216,7 @@ int main(int argc, char* argv[]) {
     static Puzzle puzzles[2];
     Puzzle* played = &puzzles[0];
     if (buildPuzzle(source, number, played) == 0) {
-        std::fputs(placementMessage(PLACEMENT_WORDING, played->placed, played->words,
-                                    played->wordCount, choice.puzzle.size, played->letters)
-                       .c_str(),
+        std::fputs(placementMessage(PLACEMENT_WORDING, *played, choice.puzzle.size).c_str(),
                    stderr);
         return 1;
     }

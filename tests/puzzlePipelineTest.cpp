@@ -123,6 +123,15 @@ TEST(PuzzlePipeline, APuzzleIsTheGridItsNumberGives) {
     EXPECT_EQ(rowsOf(*again, 12), rowsOf(*puzzle, 12));
 }
 
+TEST(PuzzlePipeline, TheNumberIsTheChoicesOrTheClocks) {
+    PuzzleChoice choice;
+    EXPECT_EQ(puzzleNumberOf(choice, 1734791234), 1734791234u);
+    choice.number = 0;
+    choice.hasNumber = 1;
+    EXPECT_EQ(puzzleNumberOf(choice, 1734791234), 0u);
+}
+
+// The placement message's first line is the game's own; the second says why, by the verdict.
 TEST(PuzzlePipeline, APuzzleThatCannotBePlacedSaysWhy) {
     const TempDir dir;
     PuzzleChoice choice;
@@ -131,16 +140,73 @@ TEST(PuzzlePipeline, APuzzleThatCannotBePlacedSaysWhy) {
     auto puzzle = std::make_unique<Puzzle>();
     ASSERT_EQ(buildPuzzle(*source, 1, puzzle.get()), 0);
     EXPECT_EQ(puzzle->placed, 1u);
+    EXPECT_EQ(puzzle->verdict, PlacementVerdict::WORD_TOO_LONG);
     const std::string explanation =
-        placementExplanation(puzzle->words, puzzle->wordCount, 8, &puzzle->letters);
-    EXPECT_EQ(placementMessage(PLACEMENT_GERMAN, puzzle->placed, puzzle->words, puzzle->wordCount,
-                               8, puzzle->letters),
+        "This word is longer than the grid's 8 letters: ELEPHANTS (9); shorten or remove it\n";
+    EXPECT_EQ(placementMessage(PLACEMENT_GERMAN, *puzzle, 8),
               "konnte nicht alle W\xC3\xB6rter platzieren 1 von 2 \n" + explanation);
-    EXPECT_EQ(placementMessage(PLACEMENT_ENGLISH, puzzle->placed, puzzle->words,
-                               puzzle->wordCount, 8, puzzle->letters),
+    EXPECT_EQ(placementMessage(PLACEMENT_ENGLISH, *puzzle, 8),
               "Could only place 1 of 2 words. Possible solution is to choose a larger search "
               "field ...\n" + explanation);
-    EXPECT_NE(explanation.find("ELEPHANTS"), std::string::npos) << explanation;
+
+    // The other verdicts, as a build gives them.
+    Puzzle& other = *puzzle;
+    other.number = 41;
+    other.placed = 7;
+    other.wordCount = 9;
+    other.squaresNeeded = 70;
+    const struct {
+        PlacementVerdict verdict;
+        std::uint32_t n;
+        std::string line;
+    } cases[] = {
+        {PlacementVerdict::TOO_MANY_LETTERS, 8,
+         "The 9 words need at least 70 squares however they cross, more than the grid's 64: use "
+         "fewer or shorter words, or a larger grid (--size 9)\n"},
+        {PlacementVerdict::TOO_MANY_LETTERS, 30,
+         "The 9 words need at least 70 squares however they cross, more than the grid's 900: use "
+         "fewer or shorter words\n"},
+        {PlacementVerdict::NO_LAYOUT, 8,
+         "No layout of the 9 words fits the grid's 64 squares (the search tried every one): use "
+         "fewer or shorter words, or a larger grid (--size 9)\n"},
+        {PlacementVerdict::NOT_FOUND, 20,
+         "No layout of the 9 words in the grid's 400 squares was found within the search's "
+         "bound, which does not prove there is none: try another puzzle number (--puzzle 42), "
+         "or a larger grid (--size 21), or fewer words\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        other.verdict = c.verdict;
+        EXPECT_EQ(placementMessage(PLACEMENT_GERMAN, other, c.n),
+                  "konnte nicht alle W\xC3\xB6rter platzieren 7 von 9 \n" + c.line);
+    }
+}
+
+// A class set is the puzzles of consecutive numbers, each its own number's; it stops at the
+// last puzzle number and at the first puzzle that cannot be placed.
+TEST(PuzzlePipeline, AClassSetIsThePuzzlesOfItsNumbersInTurn) {
+    const TempDir dir;
+    const auto source = sourceOf(dir, "cat dog emu fox\n");
+    std::vector<Puzzle> set(3);
+    std::string message = "left over";
+    ASSERT_EQ(buildPuzzleSet(*source, 4294967293u, PLACEMENT_GERMAN, &set, &message), 1);
+    EXPECT_EQ(message, "");
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        auto alone = std::make_unique<Puzzle>();
+        ASSERT_EQ(buildPuzzle(*source, 4294967293u + i, alone.get()), 1);
+        EXPECT_EQ(set[i].number, 4294967293u + i);
+        EXPECT_EQ(rowsOf(set[i], GRID_SIZE), rowsOf(*alone, GRID_SIZE));
+    }
+    std::vector<Puzzle> tooMany(4);
+    EXPECT_EQ(buildPuzzleSet(*source, 4294967293u, PLACEMENT_GERMAN, &tooMany, &message), 0);
+    EXPECT_EQ(message,
+              "4 puzzles from puzzle 4294967293 go past the last puzzle number, 4294967295\n");
+
+    PuzzleChoice small;
+    small.size = 8;
+    const auto unplaced = sourceOf(dir, "elephants\n", small);
+    EXPECT_EQ(buildPuzzleSet(*unplaced, 1, PLACEMENT_ENGLISH, &set, &message), 0);
+    EXPECT_TRUE(message.starts_with("Could only place 0 of 1 words.")) << message;
 }
 
 // The next puzzle is the clock's second, or the second after the run's latest number; it is

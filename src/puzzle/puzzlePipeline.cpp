@@ -11,6 +11,7 @@
 #include "game.h"
 #include "grid/placement.h"
 #include "input.h"
+#include "puzzle/puzzleNumber.h"
 
 namespace {
 
@@ -19,9 +20,22 @@ constexpr const char* GERMAN_PLACEMENT_MESSAGE =
     "konnte nicht alle W\xC3\xB6rter platzieren %d von %d \n";
 constexpr const char* ENGLISH_PLACEMENT_MESSAGE =
     "Could only place %d of %d words. Possible solution is to choose a larger search field ...\n";
+// Why a puzzle's words found no place, after the placement message (printf formats).
+constexpr const char* TOO_MANY_LETTERS_MESSAGE =
+    "The %s words need at least %llu squares however they cross, more than the grid's %llu: use "
+    "fewer or shorter words%s\n";
+constexpr const char* NO_LAYOUT_MESSAGE =
+    "No layout of the %s words fits the grid's %llu squares (the search tried every one): use "
+    "fewer or shorter words%s\n";
+constexpr const char* NOT_FOUND_MESSAGE =
+    "No layout of the %s words in the grid's %llu squares was found within the search's bound, "
+    "which does not prove there is none: try another puzzle number (--puzzle %s)%s, or fewer "
+    "words\n";
 constexpr const char* OPEN_FAILURE_MESSAGE = "Could not open file %s for reading ...\n";
 constexpr const char* PUZZLE_SKIPPED_MESSAGE =
     "Puzzle %u skipped: the words could not all be placed in it within the search's bound\n";
+constexpr const char* PAST_THE_LAST_MESSAGE =
+    "%u puzzles from puzzle %u go past the last puzzle number, %u\n";
 constexpr const char* PUZZLE_KEPT_MESSAGE =
     "No new puzzle of these words could be placed; puzzle %u stays\n";
 
@@ -53,13 +67,40 @@ std::string openFailureMessage(const char* path) {
     return formatted(OPEN_FAILURE_MESSAGE, escapeControls(path).c_str());
 }
 
-std::string placementMessage(PlacementWording wording, std::uint32_t placed,
-                             const char words[][MAX_WORD_LENGTH], std::uint32_t count,
-                             std::uint32_t n, const LetterTable& letters) {
+std::string placementMessage(PlacementWording wording, const Puzzle& puzzle, std::uint32_t n) {
     const char* format =
         wording == PLACEMENT_ENGLISH ? ENGLISH_PLACEMENT_MESSAGE : GERMAN_PLACEMENT_MESSAGE;
-    return formatted(format, static_cast<int>(placed), static_cast<int>(count)) +
-           placementExplanation(words, count, n, &letters);
+    const std::string first =
+        formatted(format, static_cast<int>(puzzle.placed), static_cast<int>(puzzle.wordCount));
+    const std::uint64_t squares = std::uint64_t{n} * n;
+    // The smallest side that has the squares the words need, when the game has one.
+    std::uint32_t side = n + 1;
+    while (side <= MAX_GRID_SIZE && std::uint64_t{side} * side < puzzle.squaresNeeded) {
+        ++side;
+    }
+    const std::string larger =
+        side <= MAX_GRID_SIZE ? ", or a larger grid (--size " + std::to_string(side) + ")" : "";
+    const std::string count = std::to_string(puzzle.wordCount);
+    switch (puzzle.verdict) {
+    case PlacementVerdict::TOO_MANY_LETTERS:
+        return first + formatted(TOO_MANY_LETTERS_MESSAGE, count.c_str(),
+                                 static_cast<unsigned long long>(puzzle.squaresNeeded),
+                                 static_cast<unsigned long long>(squares), larger.c_str());
+    case PlacementVerdict::NO_LAYOUT:
+        return first + formatted(NO_LAYOUT_MESSAGE, count.c_str(),
+                                 static_cast<unsigned long long>(squares), larger.c_str());
+    case PlacementVerdict::NOT_FOUND:
+        return first + formatted(NOT_FOUND_MESSAGE, count.c_str(),
+                                 static_cast<unsigned long long>(squares),
+                                 std::to_string(puzzle.number == MAX_PUZZLE_NUMBER
+                                                    ? 0
+                                                    : puzzle.number + 1)
+                                     .c_str(),
+                                 larger.c_str());
+    default:
+        // A word longer than the side: the reader names it as the list shows it.
+        return first + placementExplanation(puzzle.words, puzzle.wordCount, n, &puzzle.letters);
+    }
 }
 
 // ---- The word bank -----------------------------------------------------------------------
@@ -98,6 +139,10 @@ int readWordSource(const char* path, const PuzzleChoice& choice, EmptyList empty
 
 // ---- One puzzle --------------------------------------------------------------------------
 
+std::uint32_t puzzleNumberOf(const PuzzleChoice& choice, std::time_t now) {
+    return choice.hasNumber != 0 ? choice.number : static_cast<std::uint32_t>(now);
+}
+
 int buildPuzzle(const WordSource& source, std::uint32_t number, Puzzle* puzzle) {
     const PuzzleChoice& choice = source.choice;
     puzzle->number = number;
@@ -116,9 +161,31 @@ int buildPuzzle(const WordSource& source, std::uint32_t number, Puzzle* puzzle) 
     seedGlyphgrid(number);
     // A list that fits is always placed; only a word longer than the side, or a list the search
     // cannot place within its bound, leaves words out.
-    puzzle->placed = buildGlyphgrid(puzzle->grid, choice.size, puzzle->words, puzzle->wordCount,
-                                    choice.level);
+    PlacementStats stats;
+    puzzle->placed = buildGlyphgridWithin(puzzle->grid, choice.size, puzzle->words,
+                                          puzzle->wordCount, SEARCH_STEP_LIMIT, &stats,
+                                          choice.level);
+    puzzle->verdict = stats.verdict;
+    puzzle->squaresNeeded = stats.squaresNeeded;
     return puzzle->placed == puzzle->wordCount ? 1 : 0;
+}
+
+int buildPuzzleSet(const WordSource& source, std::uint32_t first, PlacementWording wording,
+                   std::vector<Puzzle>* puzzles, std::string* message) {
+    message->clear();
+    const auto count = static_cast<std::uint32_t>(puzzles->size());
+    if (count > 0 && count - 1 > MAX_PUZZLE_NUMBER - first) {
+        *message = formatted(PAST_THE_LAST_MESSAGE, count, first, MAX_PUZZLE_NUMBER);
+        return 0;
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Puzzle& puzzle = (*puzzles)[i];
+        if (buildPuzzle(source, first + i, &puzzle) == 0) {
+            *message = placementMessage(wording, puzzle, source.choice.size);
+            return 0;
+        }
+    }
+    return 1;
 }
 
 // ---- A puzzle's identity -----------------------------------------------------------------

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
 #include "glyphgrid.h"
+#include "grid/placement.h"
 #include "puzzle/options.h"
 #include "words/letters.h"
 #include "words/wordPick.h"
@@ -23,12 +26,14 @@ enum PlacementWording { PLACEMENT_GERMAN, PLACEMENT_ENGLISH };
 // "Could not open file PATH for reading ...\n", with `path` as given.
 std::string openFailureMessage(const char* path);
 
-// The placement message with `placed` and `count` ("konnte nicht alle Wörter platzieren 18 von
-// 20 \n" or its English wording), `count` being the words read, followed by the reader's
-// explanation of why `words` found no place in a grid of side `n` (placementExplanation).
-std::string placementMessage(PlacementWording wording, std::uint32_t placed,
-                             const char words[][MAX_WORD_LENGTH], std::uint32_t count,
-                             std::uint32_t n, const LetterTable& letters);
+// The placement message of a puzzle that could not be placed in a grid of side `n` ("konnte
+// nicht alle Wörter platzieren 18 von 20 \n" or its English wording: the words placed, then
+// the words read), followed by one line in English that says why, as the placement's verdict
+// knows it: the words longer than the side; the squares the words need however they cross,
+// beyond the grid's; every layout tried; or none found within the search's bound, which proves
+// nothing (then another number, or a larger grid, may place them).
+struct Puzzle;
+std::string placementMessage(PlacementWording wording, const Puzzle& puzzle, std::uint32_t n);
 
 // ---- The word bank -----------------------------------------------------------------------
 
@@ -58,6 +63,10 @@ int readWordSource(const char* path, const PuzzleChoice& choice, EmptyList empty
 
 // ---- One puzzle --------------------------------------------------------------------------
 
+// The number `choice` plays: --puzzle's, else `now`, the current second, as the generator's
+// own seeding would have it.
+std::uint32_t puzzleNumberOf(const PuzzleChoice& choice, std::time_t now);
+
 // One puzzle of a source: its words, their letters and its grid. Large (about 20 KB).
 struct Puzzle {
     std::uint32_t number = 0;
@@ -66,6 +75,8 @@ struct Puzzle {
     LetterTable letters;         // the text of the words' letter codes above 127
     std::uint32_t wordCount = 0;
     std::uint32_t placed = 0;    // words the build placed; wordCount when it is whole
+    PlacementVerdict verdict = PlacementVerdict::PLACED;  // why the build stopped
+    std::uint64_t squaresNeeded = 0;  // the fewest squares the words take, when it counted them
 };
 
 // Builds puzzle `number` of `source` into *puzzle: its words (picked by the number with
@@ -75,6 +86,13 @@ struct Puzzle {
 // NOTE: it runs the game's generator, whose state (rand, the fill) is the process's own: one
 // build at a time, on any one thread, and no other use of rand while it runs.
 int buildPuzzle(const WordSource& source, std::uint32_t number, Puzzle* puzzle);
+
+// The puzzles numbered `first`, `first` + 1, ... of `source`, one for each of *puzzles (a
+// class set: the sheet's --count). Gives 1 when every one was placed whole; else 0 with
+// `message` set: the numbers past the last puzzle number, or the placement message (in
+// `wording`) of the first puzzle that could not be placed.
+int buildPuzzleSet(const WordSource& source, std::uint32_t first, PlacementWording wording,
+                   std::vector<Puzzle>* puzzles, std::string* message);
 
 // ---- A puzzle's identity -----------------------------------------------------------------
 
