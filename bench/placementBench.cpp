@@ -5,8 +5,12 @@
 //   glyphgrid-bench-placement [SECONDS]     (default 1000 seconds a list, from 1766300000 on)
 // With --hard, the lists that are hard to place instead: tight lists, families of random lists,
 // and lists at levels 2 and 3 on sides 10, 15 and 30, each beside minisat's exact verdict (at
-// most CPU seconds a list; tools/setup.sh bench installs minisat).
-//   glyphgrid-bench-placement --hard [--exact=CPU] [--part=tight|families|levels|cut|dense|monotone] [--cut=LISTS]
+// most CPU seconds a list; tools/setup.sh bench installs minisat); lists cut from a grid at each
+// level and side (placeable by construction; the refused ones beside minisat's verdict), random
+// lists at levels 2 and 3 beside level 1 at the same numbers, and the time to refuse lists no
+// grid holds.
+//   glyphgrid-bench-placement --hard [--exact=CPU] [--cut=LISTS]
+//       [--part=tight|families|levels|cut|dense|monotone|refusals]
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -105,6 +109,8 @@ constexpr std::uint32_t HARD_NUMBERS = 20;  // puzzle numbers a list of the tigh
 
 struct HardRun {
     std::uint32_t placed = 0;
+    std::uint32_t placedBefore = 0;  // by the builds, searches and packing alone, as before the
+                                     // cover search and the level-1 build came
     std::vector<double> milliseconds;
 };
 
@@ -120,9 +126,15 @@ HardRun measureHard(const std::vector<std::string>& words, std::uint32_t n, std:
     for (std::uint32_t second = FIRST_SECOND; second < FIRST_SECOND + numbers; ++second) {
         seedGlyphgrid(second);
         const auto start = std::chrono::steady_clock::now();
-        const std::uint32_t placed = buildGlyphgrid(grid, n, list.words, list.count, level);
+        PlacementStats stats;
+        const std::uint32_t placed =
+            buildGlyphgridWithin(grid, n, list.words, list.count, SEARCH_STEP_LIMIT, &stats, level);
         const auto end = std::chrono::steady_clock::now();
         run.placed += placed == list.count ? 1 : 0;
+        run.placedBefore += placed == list.count && stats.path != PlacementPath::COVER_SEARCH &&
+                                    stats.path != PlacementPath::LEVEL_ONE
+                                ? 1
+                                : 0;
         run.milliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     return run;
@@ -242,9 +254,10 @@ void benchLevels(std::uint32_t cpuSeconds) {
 
 // Lists cut from a random grid along the level's directions (placeable by construction), one
 // puzzle number a list, per side and level: how many are placed, and how long it takes.
-void benchCutLists(std::uint32_t listCount, bool isDense) {
-    std::printf("\n| lists cut from a grid%s | level | lists | words | letters | placed | median "
-                "| worst |\n| --- | --- | --- | --- | --- | --- | --- | --- |\n",
+void benchCutLists(std::uint32_t listCount, bool isDense, std::uint32_t cpuSeconds) {
+    std::printf("\n| lists cut from a grid%s | level | lists | words | letters | placed | placed "
+                "before | refused, exact: placeable / no verdict | median | worst |\n| --- | --- "
+                "| --- | --- | --- | --- | --- | --- | --- | --- |\n",
                 isDense ? ", crossing wherever they fall" : "");
     for (const placementLists::CutFamily& family : placementLists::CUT_FAMILIES) {
         if (family.isShortening == isDense) {
@@ -252,8 +265,10 @@ void benchCutLists(std::uint32_t listCount, bool isDense) {
         }
         for (const std::uint32_t level : {1u, 2u, 3u}) {
             std::uint32_t placed = 0;
+            std::uint32_t placedBefore = 0;
             std::uint32_t words = 0;
             std::uint32_t letters = 0;
+            std::uint32_t exactCounts[3] = {};
             std::vector<double> times;
             for (std::uint32_t index = 0; index < listCount; ++index) {
                 const std::vector<std::string> list =
@@ -264,14 +279,20 @@ void benchCutLists(std::uint32_t listCount, bool isDense) {
                 }
                 const HardRun run = measureHard(list, family.n, level, 1);
                 placed += run.placed;
+                placedBefore += run.placedBefore;
                 times.push_back(run.milliseconds[0]);
+                if (run.placed == 0) {
+                    ++exactCounts[static_cast<int>(
+                        bench::placeExactly(list, family.n, level, cpuSeconds).verdict)];
+                }
             }
-            std::printf("| %u x %u, words of %u to %u letters | %u | %u | %.0f | %.0f | %u | %s | "
-                        "%s |\n",
+            std::printf("| %u x %u, words of %u to %u letters | %u | %u | %.0f | %.0f | %u | %u | "
+                        "%u / %u | %s | %s |\n",
                         family.n, family.n, family.shortest, family.longest, level, listCount,
                         static_cast<double>(words) / listCount,
-                        static_cast<double>(letters) / listCount, placed, median(times).c_str(),
-                        worst(times).c_str());
+                        static_cast<double>(letters) / listCount, placed, placedBefore,
+                        exactCounts[0],
+                        exactCounts[2], median(times).c_str(), worst(times).c_str());
             std::fflush(stdout);
         }
     }
@@ -343,6 +364,45 @@ void benchMonotone(std::uint32_t listCount) {
     }
 }
 
+
+// The time to refuse lists no grid holds, at each level: those a count proves impossible
+// (refused after one build) and those only the bound settles.
+void benchRefusals(std::uint32_t numbers) {
+    struct Refused {
+        const char* name;
+        std::vector<std::string> words;
+        std::uint32_t n;
+    };
+    const std::vector<Refused> lists = {
+        {"proven: nine 8-letter words sharing no letter, 8 x 8",
+         {"ABCDEFGH", "IJKLMNOP", "QRSTUVWX", "YZabcdef", "ghijklmn", "opqrstuv", "wxyz0123",
+          "456789!#", "$%&()*+,"},
+         8},
+        {"proven: 6 words of one shared and three repeated letters, 4 x 4",
+         {"ABBB", "ACCC", "ADDD", "AEEE", "AFFF", "AGGG"}, 4},
+        {"proven: 26 words of one letter 16 times (AAAA..., BBBB...), 20 x 20", {}, 20},
+        {"bound: 25 random 20-letter words, 20 x 20", placementLists::randomWords(25, 20, 25), 20},
+        {"bound: 100 random 8-letter words, 20 x 20", placementLists::randomWords(100, 8, 8), 20},
+    };
+    std::printf("\n| list that no grid holds, %u numbers | level | refused | median | worst |\n"
+                "| --- | --- | --- | --- | --- |\n", numbers);
+    for (Refused list : lists) {
+        if (list.words.empty()) {
+            // 416 letters for 400 squares, no two words with a letter in common.
+            for (char letter = 'A'; letter <= 'Z'; ++letter) {
+                list.words.push_back(std::string(16, letter));
+            }
+        }
+        for (const std::uint32_t level : {1u, 2u, 3u}) {
+            const HardRun run = measureHard(list.words, list.n, level, numbers);
+            std::printf("| %s | %u | %u / %u | %s | %s |\n", list.name, level, numbers - run.placed,
+                        numbers, median(run.milliseconds).c_str(),
+                        worst(run.milliseconds).c_str());
+            std::fflush(stdout);
+        }
+    }
+}
+
 int runHard(int argc, char** argv) {
     std::uint32_t cpuSeconds = 20;
     std::string part;
@@ -358,7 +418,9 @@ int runHard(int argc, char** argv) {
         } else if (argument.rfind("--part=", 0) == 0) {
             part = argument.substr(7);
         } else {
-            std::fprintf(stderr, "Usage: %s --hard [--exact=CPU] [--part=tight|families|levels|cut|dense|monotone] [--cut=LISTS]\n",
+            std::fprintf(stderr,
+                         "Usage: %s --hard [--exact=CPU] [--cut=LISTS] "
+                         "[--part=tight|families|levels|cut|dense|monotone|refusals]\n",
                          argv[0]);
             return 1;
         }
@@ -373,10 +435,13 @@ int runHard(int argc, char** argv) {
         benchFamilies(cpuSeconds);
     }
     if (part.empty() || part == "cut") {
-        benchCutLists(cutCount, false);
+        benchCutLists(cutCount, false, cpuSeconds);
     }
     if (part.empty() || part == "dense") {
-        benchCutLists(cutCount, true);
+        benchCutLists(cutCount, true, cpuSeconds);
+    }
+    if (part.empty() || part == "refusals") {
+        benchRefusals(5);
     }
     if (part.empty() || part == "monotone") {
         benchMonotone(cutCount);

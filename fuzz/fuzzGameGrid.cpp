@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static LetterGrid grid;
     std::memset(grid, UNTOUCHED, sizeof grid);
-    std::srand(input.seed);
+    seedGlyphgrid(input.seed);
     const std::uint32_t placed = createGlyphgrid(grid, n, words, count);
 
     failCheck(placed > count, "more words placed than given");
@@ -83,9 +83,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The placement, from the same seed: its first build is the generator's, so it places at
     // least as many words, and each word it counts reads in the grid when it places them all.
     std::memset(grid, UNTOUCHED, sizeof grid);
-    std::srand(input.seed);
-    const std::uint32_t built = buildGlyphgridWithin(grid, n, words, count, FUZZ_SEARCH_STEPS);
+    seedGlyphgrid(input.seed);
+    PlacementStats stats;
+    const std::uint32_t built =
+        buildGlyphgridWithin(grid, n, words, count, FUZZ_SEARCH_STEPS, &stats);
     failCheck(built > count, "more words placed than given");
+    failCheck((built == count) != (stats.verdict == PlacementVerdict::PLACED),
+              "a verdict that does not match the words placed");
+    // The count that refuses a list at once never refuses one that is placed.
+    failCheck(built == count && n <= GRID_CAPACITY &&
+                  fewestSquaresNeeded(words, count, 1) > std::uint64_t{n} * n,
+              "a placed list counted as needing more squares than the grid has");
     failCheck(built < placed, "fewer words placed than the generator's first build");
     checkSquare(grid, n);
     if (built == count && n <= GRID_CAPACITY) {
@@ -98,10 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the level's directions.
     const std::uint32_t level = 2 + input.seed % 2;
     std::memset(grid, UNTOUCHED, sizeof grid);
-    std::srand(input.seed);
+    seedGlyphgrid(input.seed);
     const std::uint32_t leveled =
         buildGlyphgridWithin(grid, n, words, count, FUZZ_SEARCH_STEPS, nullptr, level);
     failCheck(leveled > count, "more words placed than given at a level");
+    // What level 1 places at a seed, every level places at that seed.
+    failCheck(built == count && leveled != count && n <= GRID_CAPACITY,
+              "a list placed at level 1 refused at a higher level");
     checkSquare(grid, n);
     if (leveled == count && n <= GRID_CAPACITY) {
         for (std::uint32_t k = 0; k < count; ++k) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,11 @@ constexpr std::uint32_t WORD_START_Y = 15;
 constexpr std::uint32_t WORD_STEP_X = 205;   // from one word to the next in a row
 constexpr std::uint32_t WORD_STEP_Y = 26;    // from one row of words to the next
 constexpr int TARGET_FPS = 60;
+// The scale of the page of grid above list (its list's text 13.5 pixels high) below which a
+// wide screen shows the list beside the grid, and the rows a window's frame and the desktop's
+// panels are reckoned to take from the monitor's height.
+constexpr double WIDE_LAYOUT_BELOW_SCALE = 0.75;
+constexpr int FRAME_ALLOWANCE = 40;
 constexpr int CURSOR_WIDTH = 3;  // of the keyboard cursor's frame, pixels
 constexpr std::uint32_t HELP_LINE_COUNT = 24;   // lines of the F1 box, at most
 constexpr std::uint32_t HELP_LINE_SIZE = 256;   // bytes of one of its lines
@@ -210,9 +216,11 @@ void freeSearchWordPanel(SearchWordPanel* panel) {
     panel->bounds.height = 0.0f;
 }
 
+// The list's words in rows of as many as the window's width holds, or, with `columnRows` > 0,
+// in columns of `columnRows` words beside the grid, down each column in turn.
 SearchWordPanel createSearchWordPanel(const char words[][MAX_WORD_LENGTH],
                                       std::uint32_t wordCount, std::uint32_t windowSize,
-                                      const GameOptions& options) {
+                                      std::uint32_t columnRows, const GameOptions& options) {
     SearchWordPanel panel{};
     panel.words = nullptr;
     panel.count = 0;
@@ -237,6 +245,10 @@ SearchWordPanel createSearchWordPanel(const char words[][MAX_WORD_LENGTH],
                 : wordText(options.letters, words[i], DISPLAY_TEXT_LENGTH, options.isLowercase);
         std::strncpy(entry.text, shown.c_str(), SEARCH_WORD_TEXT_SIZE);
         entry.text[SEARCH_WORD_TEXT_SIZE - 1] = '\0';
+        if (columnRows > 0) {
+            x = WORD_START_X + i / columnRows * WORD_STEP_X;
+            y = WORD_START_Y + i % columnRows * WORD_STEP_Y;
+        }
         entry.position = {static_cast<float>(x), static_cast<float>(y)};
         panel.words[i] = entry;
         x += WORD_STEP_X;
@@ -247,7 +259,42 @@ SearchWordPanel createSearchWordPanel(const char words[][MAX_WORD_LENGTH],
     }
     panel.count = wordCount;
     panel.bounds.height = panel.words[panel.count - 1].position.y + WORD_STEP_Y;
+    if (columnRows > 0) {
+        const std::uint32_t columns = (wordCount + columnRows - 1) / columnRows;
+        panel.bounds.width = static_cast<float>(WORD_START_X + columns * WORD_STEP_X);
+        panel.bounds.height = static_cast<float>(windowSize);
+    }
     return panel;
+}
+
+// The rows of each column of words beside the grid, or 0 for the list below the grid: the list
+// goes beside the grid on a screen wider than tall where the page of grid above list would be
+// shown at a scale below WIDE_LAYOUT_BELOW_SCALE and beside the grid it is shown larger. The
+// columns fill the grid's height, as few as the words need, their rows shared out evenly.
+// NOTE: The scales are reckoned on the monitor's whole size less FRAME_ALLOWANCE rows for the
+// window's frame and the desktop's panels; the platform then fits the window it opens to what
+// the desktop leaves. A monitor of unknown size (0) keeps the list below the grid.
+std::uint32_t chooseColumnRows(std::uint32_t windowSize, std::uint32_t wordCount) {
+    const int monitorWidth = GetMonitorWidth(0);
+    const int monitorHeight = GetMonitorHeight(0) - FRAME_ALLOWANCE;
+    const std::uint32_t maxRows =
+        windowSize > WORD_START_Y ? (windowSize - WORD_START_Y) / WORD_STEP_Y : 0;
+    if (wordCount == 0 || maxRows == 0 || monitorHeight < 1 || monitorWidth <= monitorHeight) {
+        return 0;
+    }
+    const std::uint32_t columns = (wordCount + maxRows - 1) / maxRows;
+    const std::uint32_t rows = (wordCount + columns - 1) / columns;
+    const auto fit = [&](double width, double height) {
+        return std::min(monitorWidth / width, monitorHeight / height);
+    };
+    const double banner = 3.0 * BANNER_FONT_SIZE;
+    const std::uint32_t tallColumns = (windowSize - WORD_START_X) / WORD_STEP_X + 1;
+    const double tallRows = std::ceil(static_cast<double>(wordCount) / tallColumns);
+    const double tallScale = fit(windowSize, banner + windowSize + WORD_START_Y +
+                                                 WORD_STEP_Y * tallRows);
+    const double wideScale =
+        fit(windowSize + WORD_START_X + columns * WORD_STEP_X, banner + windowSize);
+    return tallScale < WIDE_LAYOUT_BELOW_SCALE && wideScale > tallScale ? rows : 0;
 }
 
 WinMessage createWinMessage(std::uint32_t windowSize) {
@@ -574,13 +621,13 @@ void wrapHelpText(HelpBox* help, const char* text, float width) {
     }
 }
 
-// Shows the box with `text` over the grid of `squarePanel`, `windowWidth` pixels wide.
-void showHelpBox(HelpBox* help, const char* text, const CharSquarePanel& squarePanel,
-                 float windowWidth) {
+// Shows the box with `text` over the grid of `squarePanel`, as wide as the grid's panel less
+// the margins (the list beside the grid stays in view).
+void showHelpBox(HelpBox* help, const char* text, const CharSquarePanel& squarePanel) {
     help->lineCount = 0;
-    help->bounds.x = HELP_MARGIN;
+    help->bounds.x = squarePanel.bounds.x + HELP_MARGIN;
     help->bounds.y = squarePanel.bounds.y + HELP_MARGIN;
-    help->bounds.width = windowWidth - 2.0f * HELP_MARGIN;
+    help->bounds.width = squarePanel.bounds.width - 2.0f * HELP_MARGIN;
     wrapHelpText(help, text, (help->bounds.width - 2.0f * HELP_PADDING) / HELP_SCALE_ALLOWANCE);
     help->bounds.height =
         2.0f * HELP_PADDING + static_cast<float>(help->lineCount) * HELP_LINE_STEP - 8.0f;
@@ -611,12 +658,18 @@ int handleHelpInput(GameScreen* game) {
         if (isAnyPress() != 0) {
             help->isShown = 0;
             help->isMouseBlocked = IsMouseButtonPressed(MOUSE_BUTTON_LEFT) ? 1 : 0;
+            if (game->options->report != nullptr) {
+                game->options->report->helpShown(nullptr);
+            }
         }
         return 1;
     }
     if (game->options->helpText != nullptr && IsKeyPressed(KEY_F1)) {
-        showHelpBox(help, game->options->helpText, game->squarePanel, game->width);
+        showHelpBox(help, game->options->helpText, game->squarePanel);
         makeMove(game, moveOf(MOVE_DROP_LINES));
+        if (game->options->report != nullptr) {
+            game->options->report->helpShown(game->options->helpText);
+        }
         return 1;
     }
     return 0;
@@ -626,7 +679,7 @@ int handleHelpInput(GameScreen* game) {
 
 // Shows the notice with its text as it now stands.
 void showNotice(GameScreen* game) {
-    showHelpBox(&game->notice, game->noticeText, game->squarePanel, game->width);
+    showHelpBox(&game->notice, game->noticeText, game->squarePanel);
 }
 
 // Ctrl+N with a search: starts it, unless one goes on already, and shows that it looks.
@@ -783,13 +836,23 @@ int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
     game->options = &options;
     game->banner = createHelperMessage(windowSize);
     game->squarePanel = createCharSquarePanel(grid, n, windowSize, options);
-    game->wordPanel = createSearchWordPanel(words, wordCount, windowSize, options);
+    const std::uint32_t columnRows = chooseColumnRows(windowSize, wordCount);
+    game->wordPanel = createSearchWordPanel(words, wordCount, windowSize, columnRows, options);
     game->message = createWinMessage(windowSize);
     game->squarePanel.bounds.y = game->banner.bounds.height;
-    game->wordPanel.bounds.y = game->banner.bounds.height + game->squarePanel.bounds.height;
     game->width = game->squarePanel.bounds.width;
-    game->height = (game->banner.bounds.height + game->squarePanel.bounds.height) +
-                   game->wordPanel.bounds.height;
+    if (columnRows > 0) {
+        // The list beside the grid, in columns as high as the grid; the banner across both.
+        game->wordPanel.bounds.x = game->squarePanel.bounds.width;
+        game->wordPanel.bounds.y = game->squarePanel.bounds.y;
+        game->width = game->squarePanel.bounds.width + game->wordPanel.bounds.width;
+        game->banner.bounds.width = game->width;
+        game->height = game->banner.bounds.height + game->squarePanel.bounds.height;
+    } else {
+        game->wordPanel.bounds.y = game->banner.bounds.height + game->squarePanel.bounds.height;
+        game->height = (game->banner.bounds.height + game->squarePanel.bounds.height) +
+                       game->wordPanel.bounds.height;
+    }
     // A panel left empty by a failed allocation plays as a grid without squares or a list
     // without words.
     const std::uint32_t side = game->squarePanel.count == 0 ? 0 : n;

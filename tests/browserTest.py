@@ -10,6 +10,7 @@ GLYPHGRID_SOURCE_DIR, GLYPHGRID_SHOT_DIR (where a failed case leaves its screens
 """
 import base64
 import collections
+import itertools
 import math
 import os
 import re
@@ -1303,6 +1304,31 @@ class PhonePage(PageTest):
         self.assertInView("again")
 
 
+    def test_a_sideways_swipe_beside_the_grid_or_over_the_list_keeps_the_game(self):
+        self.driver.get(self.address)
+        self.driver.get(self.address + "?list=animals")
+        self.waitForGame()
+        shown = self.shownPuzzle()
+        # The scrolling root and the list hand a sideways overscroll to nothing, so that the
+        # phone's browser never takes it for going back.
+        self.assertEqual(self.driver.execute_script(
+            "return [getComputedStyle(document.documentElement).overscrollBehaviorX,"
+            "    getComputedStyle(document.body).overscrollBehaviorX];"), ["none", "none"])
+        for elementId in ("to-find", "bar"):
+            left, top, right, bottom = self.boxOf(elementId)
+            y = (top + bottom) / 2
+            points = [(right - 10 - step * (right - left - 20) / 8, y) for step in range(9)]
+            for kind, point in [("touchStart", points[0])] + [
+                    ("touchMove", point) for point in points[1:]] + [("touchEnd", None)]:
+                self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                    "type": kind, "touchPoints": [] if point is None else [
+                        {"x": point[0], "y": point[1]}]})
+            self.assertEqual(self.driver.execute_script("return location.search;"),
+                             "?list=animals")
+            self.assertEqual(self.shownPuzzle(), shown)
+            self.assertInView("board")
+
+
 class AccessiblePage(PageTest):
     """The page as a screen reader, the keyboard and the page's own checks meet it: Chromium's
     accessibility tree, keys alone, and the update and memory of a page left open."""
@@ -1450,6 +1476,87 @@ class AccessiblePage(PageTest):
         self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
                      "the choice of a list")
 
+    def cursorSteps(self, cursor, square):
+        """The arrows that take the cursor from square `cursor` to `square` (row, column)."""
+        steps = [Keys.ARROW_DOWN if square[0] > cursor[0] else Keys.ARROW_UP] * abs(
+            square[0] - cursor[0])
+        return steps + [Keys.ARROW_RIGHT if square[1] > cursor[1] else Keys.ARROW_LEFT] * abs(
+            square[1] - cursor[1])
+
+    def waitForLive(self, expected, what):
+        self.waitFor(lambda: self.tree()["live"] == expected, what + ": " + repr(expected))
+
+    def test_the_live_region_tells_each_line_end_the_f1_box_and_each_new_puzzle(self):
+        self.playPasted("otter lynx")
+        self.waitFor(lambda: len(self.tree()["cells"]) == 400, "the grid's cells")
+        name = self.shownPuzzle()[0]
+        self.waitForLive(name + ": 2 words to find", "the puzzle announced")
+        nodes = self.axNodes()
+        rows = [node for node in nodes if node.get("role", {}).get("value") == "row"]
+        self.assertEqual([row.get("name", {}).get("value") for row in rows[:3]],
+                         ["Row 1", "Row 2", "Row 3"])
+        letters = [re.fullmatch(r"row \d+, column \d+, (.)", cell).group(1)
+                   for cell in self.tree()["cells"]]
+        grid = ["".join(letters[row * 20:row * 20 + 20]) for row in range(20)]
+        self.pressKeys(Keys.ARROW_RIGHT, Keys.ENTER, Keys.ARROW_RIGHT)
+        self.waitForLive("Line %s %s" % (grid[0][0], grid[0][1]), "the line")
+        self.pressKeys(Keys.BACK_SPACE)
+        self.waitForLive("Line dropped", "Backspace")
+        self.pressKeys(Keys.ENTER, Keys.ARROW_LEFT, Keys.ENTER)
+        self.waitForLive("%s %s: no word to find" % (grid[0][0], grid[0][1]), "no word")
+        squares = squaresOf(grid, "OTTER")
+        cursor = (0, 0)
+        for _ in range(2):
+            self.pressKeys(*self.cursorSteps(cursor, squares[0]))
+            self.pressKeys(Keys.ENTER, *self.cursorSteps(squares[0], squares[-1]))
+            self.waitForLive("Line O T T E R", "OTTER's line")
+            self.pressKeys(Keys.ENTER)
+            cursor = squares[-1]
+            self.waitFor(lambda: self.tree()["live"] in ("Found OTTER, 1 of 2 left",
+                                                         "O T T E R: found already"), "OTTER")
+        self.assertEqual(self.tree()["live"], "O T T E R: found already")
+        found = [cell for cell in self.axNodes() if cell.get("role", {}).get("value") ==
+                 "gridcell" and "found" in cell.get("name", {}).get("value", "")]
+        self.assertEqual(len(found), 5)
+        for cell in found:
+            self.assertNotIn("selected", {p["name"] for p in cell.get("properties", [])})
+        self.pressKeys("r")
+        self.waitForLive("Row %d: %s" % (cursor[0] + 1, " ".join(grid[cursor[0]])), "the row")
+        self.pressKeys(Keys.F1)
+        self.waitFor(lambda: self.tree()["live"].startswith("Find a word"), "the F1 box said")
+        self.assertIn(name, self.tree()["live"])
+        shown = [node for node in self.axNodes() if not node.get("ignored") and
+                 "Any key or a click closes this box." in node.get("name", {}).get("value", "")]
+        self.assertTrue(shown, "the F1 box's text in the tree")
+        self.pressKeys(Keys.ARROW_DOWN)
+        self.waitForLive("Keys box closed", "the F1 box closed")
+        self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.shownPuzzle()[0] != name, "the next puzzle")
+        self.waitForLive(self.shownPuzzle()[0] + ": 2 words to find", "the new puzzle announced")
+        self.driver.find_element(By.ID, "choose").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "playList").is_displayed(),
+                     "the choice of a list")
+        self.assertEqual(self.driver.execute_script("return document.activeElement.id;"),
+                         "level")
+
+    def test_a_list_longer_than_a_game_offers_to_pick_from_it(self):
+        words = ["".join(letters) for letters in itertools.product("bdfgklmnpr", "aeiou",
+                                                                     "bdfgklmnpr", "aeiou")][:1000]
+        self.driver.get(self.address)
+        self.driver.execute_script("document.getElementById('words').value = arguments[0];",
+                                   " ".join(words))
+        self.driver.find_element(By.ID, "playWords").click()
+        self.waitFor(lambda: self.driver.find_element(By.ID, "offer").is_displayed(), "the offer")
+        offer = self.driver.find_element(By.ID, "offer-play")
+        self.assertEqual(offer.text, "Play 25 of these 1000 words")
+        offer.click()
+        self.waitForGame()
+        self.waitFor(lambda: len(self.tree()["words"]) == 25, "25 words to find")
+        self.assertTrue(set(self.tree()["words"]) <= {word.upper() for word in words})
+        self.assertEqual(Select(self.driver.find_element(By.ID, "pick")).first_selected_option
+                         .get_attribute("value"), "25")
+        self.assertFalse(self.driver.find_element(By.ID, "offer").is_displayed())
+
     def axeViolations(self):
         """axe-core's violations on the page as it is now: rule, and the first place."""
         path = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "node_modules", "axe-core",
@@ -1489,10 +1596,17 @@ class AccessiblePage(PageTest):
         ownServer = webServer.serve(site)
         self.addCleanup(ownServer.server_close)
         self.addCleanup(ownServer.shutdown)
-        self.driver.get(addressOf(ownServer) + "?list=animals")
+        self.driver.get(addressOf(ownServer) + "?list=animals&level=2&size=15")
         self.waitForGame()
         self.waitFor(lambda: self.driver.execute_script(
             "return navigator.serviceWorker.controller !== null;"), "the service worker")
+        # A puzzle the address does not name: the reload must reopen it all the same.
+        self.driver.find_element(By.ID, "again").click()
+        self.waitFor(lambda: self.shownPuzzle()[0] == "Puzzle %d (level 2, size 15)" % (
+            PINNED_SECONDS + 1), "the next puzzle")
+        self.waitForGame()
+        played = self.shownPuzzle()[0]
+        board = self.boxOf("board")
         # The next build: another script and worker, with the old files' times.
         for name, change in (("glyphgrid-mirror.js", lambda text: text + "window.build = 2;\n"),
                              ("service-worker.js", lambda text: text.replace(
@@ -1510,12 +1624,14 @@ class AccessiblePage(PageTest):
                      "the offer of the new version")
         self.assertEqual(self.driver.find_element(By.ID, "update").text,
                          "A new version is ready \u2014 reload")
+        self.assertEqual(self.boxOf("board"), board, "the offer moved the game")
         self.assertIsNone(self.driver.execute_script("return window.build;"))
         self.driver.find_element(By.ID, "reload").click()
         self.waitFor(lambda: self.driver.execute_script("return window.build;") == 2,
                      "the new build")
         self.waitForGame()
         self.assertFalse(self.driver.find_element(By.ID, "update").is_displayed())
+        self.assertEqual(self.shownPuzzle()[0], played)
 
     def test_a_changed_fragment_plays_its_words(self):
         self.playPasted("otter lynx")

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr std::uint64_t PINNED_STEPS = 38637;
+
 struct Covered {
     int result = 0;
     std::uint64_t steps = 0;
@@ -84,6 +86,37 @@ TEST(CoverWords, PlacesListsCutFromAGridInTheLevelsDirections) {
             EXPECT_EQ(again.rows, covered.rows);
             EXPECT_EQ(again.steps, covered.steps);
         }
+    }
+}
+
+// The work pinned for one list: the same choices in the same order give the same steps on
+// every machine, and a run allowed fewer gives up.
+TEST(CoverWords, ReachesItsLayoutInAPinnedNumberOfSteps) {
+    const std::vector<std::string> words =
+        placementLists::cutList(placementLists::CUT_FAMILIES[0], 8, 1);
+    const Covered covered = cover(words, 10, 8, 20000000, 11);
+    ASSERT_EQ(covered.result, 1);
+    EXPECT_EQ(covered.steps, PINNED_STEPS);
+    EXPECT_EQ(cover(words, 10, 8, covered.steps / 2, 11).result, 0);
+}
+
+// A word listed twice never takes its copy's squares, though crossing all three letters of it
+// would rank first.
+TEST(CoverWords, GivesEachCopyItsOwnSquares) {
+    for (std::uint32_t seed = 0; seed < 20; ++seed) {
+        const Covered covered = cover({"CAT", "CAT"}, 3, 8, 1000000, seed);
+        ASSERT_EQ(covered.result, 1);
+        const std::uint32_t first = covered.slots[0];
+        const std::uint32_t second = covered.slots[1];
+        EXPECT_NE(first, second) << seed;
+        // Not the same squares read the other way either (at level 3 that is TAC).
+        std::uint32_t letters = 0;
+        for (const std::string& row : covered.rows) {
+            for (const char cell : row) {
+                letters += cell != '.' ? 1 : 0;
+            }
+        }
+        EXPECT_GT(letters, 3u) << seed;
     }
 }
 

@@ -13,8 +13,9 @@ namespace {
 using namespace screenTest;
 
 // Writes each report as one short line: "grid 0 54 40 20 800 895", "cursor 21",
-// "line 20 40 60", "line" (no line), "found 1: 20 40 60" (the word and its squares),
-// "won 185 380 512 70" (the win box).
+// "line 20 40 60", "line" (no line), "ended no word" (how the line ended), "found 1: 20 40 60"
+// (the word and its squares), "help TEXT" and "help closed" (the F1 box), "won 185 380 512 70"
+// (the win box).
 class ReportLog final : public PlayReport {
 public:
     std::vector<std::string> lines;
@@ -37,6 +38,10 @@ public:
         }
         lines.push_back(line);
     }
+    void lineEnded(PlayLineEnd how) override {
+        static const char* const kinds[] = {"", "no word", "found", "found before", "dropped"};
+        lines.push_back(std::string("ended ") + kinds[how]);
+    }
     void wordFound(std::uint32_t wordIndex, const std::uint32_t* squares,
                    std::uint32_t count) override {
         std::string line = "found " + std::to_string(wordIndex) + ":";
@@ -44,6 +49,9 @@ public:
             line += " " + std::to_string(squares[k]);
         }
         lines.push_back(line);
+    }
+    void helpShown(const char* text) override {
+        lines.push_back(text != nullptr ? std::string("help ") + text : "help closed");
     }
     void gameWon(float left, float top, float width, float height) override {
         lines.push_back("won " + std::to_string(static_cast<int>(left)) + " " +
@@ -88,22 +96,32 @@ TEST(GameReport, TellsEachChangeOfCursorLineFoundWordsAndTheWinOnce) {
         {"keys: the first arrow shows the cursor on the corner, Enter to Enter finds CAT", 1,
          taps({KEY_RIGHT, KEY_RIGHT, KEY_LEFT, KEY_ENTER, KEY_RIGHT, KEY_RIGHT, KEY_ENTER}),
          {"cursor 0", "cursor 1", "cursor 0", "line 0", "cursor 1", "line 0 1", "cursor 2",
-          "line 0 1 2", "line", "found 0: 0 1 2"}},
+          "line 0 1 2", "line", "ended found", "found 0: 0 1 2"}},
         {"a drag finds DOG, then CAT: the line as it grows, the words, then the win", 1,
          drag(centre(1, 0), centre(3, 0)) + drag(centre(0, 0), centre(0, 2)),
-         {"line 20", "line 20 40 60", "line", "found 1: 20 40 60", "line 0", "line 0 1 2",
-          "line", "found 0: 0 1 2", "won 185 380 512 70"}},
+         {"line 20", "line 20 40 60", "line", "ended found", "found 1: 20 40 60", "line 0",
+          "line 0 1 2", "line", "ended found", "found 0: 0 1 2", "won 185 380 512 70"}},
         {"a line that spells nothing ends unfound; Backspace drops a marked line", 1,
          drag(centre(0, 0), centre(0, 1)) + taps({KEY_DOWN, KEY_ENTER, KEY_BACKSPACE}),
-         {"line 0", "line 0 1", "line", "cursor 0", "line 0", "line"}},
+         {"line 0", "line 0 1", "line", "ended no word", "cursor 0", "line 0", "line",
+          "ended dropped"}},
+        {"CAT traced again, at its place or the other way, is told as found before", 2,
+         drag(centre(0, 0), centre(0, 2)) + drag(centre(0, 2), centre(0, 0)),
+         {"line 0", "line 0 1 2", "line", "ended found", "found 0: 0 1 2", "line 2",
+          "line 2 1 0", "line", "ended found before"}},
+        {"F1 drops the marked line and shows its box's text; a key closes it", 1,
+         taps({KEY_DOWN, KEY_ENTER, KEY_F1, KEY_N}),
+         {"cursor 0", "line 0", "line", "ended dropped", "help Keys\nMore keys", "help closed"}},
         {"at level 2 a line drawn from the end gives its squares from where it began", 2,
          drag(centre(3, 0), centre(1, 0)),
-         {"line 60", "line 60 40 20", "line", "found 1: 20 40 60"}},
+         {"line 60", "line 60 40 20", "line", "ended found", "found 1: 20 40 60"}},
     };
     for (const ReportCase& c : cases) {
         SCOPED_TRACE(c.name);
         ReportLog log;
-        runGame(reportedGame(log, c.level), c.script);
+        Game game = reportedGame(log, c.level);
+        game.helpText = "Keys\nMore keys";
+        runGame(game, c.script);
         std::vector<std::string> expected = {"grid 0 54 40 20 800 895"};
         expected.insert(expected.end(), c.reports.begin(), c.reports.end());
         EXPECT_EQ(log.lines, expected);

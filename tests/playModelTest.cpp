@@ -142,6 +142,7 @@ TEST(PlayModel, EachPlaceCountsOnce) {
         Play play({"ABA", "...", "..."}, {"ABA", "ABA"}, 3);
         EXPECT_EQ(play.drag(0, 0, 0, 2), 0);
         EXPECT_EQ(play.drag(0, 2, 0, 0), -1) << "read the other way it is the same place";
+        EXPECT_EQ(play.changes.back().lineEnd, LINE_FOUND_BEFORE);
         EXPECT_EQ(play.wordsFound(), (std::vector<int>{1, 0}));
         EXPECT_EQ(isPlayWon(*play.state), 0);
     }
@@ -152,6 +153,9 @@ TEST(PlayModel, EachPlaceCountsOnce) {
         EXPECT_EQ(play.drag(2, 0, 2, 2), -1);
         EXPECT_EQ(play.found(), (Rows{"ggg", "...", "ggg"}));
         EXPECT_EQ(play.changes.back().foundCount, 0u);
+        EXPECT_EQ(play.changes.back().lineEnd, LINE_FOUND_BEFORE);
+        EXPECT_EQ(play.drag(1, 0, 1, 2), -1);
+        EXPECT_EQ(play.changes.back().lineEnd, LINE_NO_WORD);
     }
     {
         SCOPED_TRACE("CAT and TAC on the same squares at level 2: each reading is its own word");

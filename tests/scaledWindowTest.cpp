@@ -61,9 +61,36 @@ std::vector<std::string> pinnedClock() {
     return {"LD_PRELOAD=" + preload, std::string("GLYPHGRID_PINNED_TIME=") + PINNED_TIME};
 }
 
-// The logical window's height for the game's word list (four words a row).
-int gameHeight(const Game& game) {
-    return PANEL_TOP + 15 + WORD_STEP_Y * static_cast<int>((game.words.size() + 3) / 4);
+// Where the game lays out its list: below the grid, four words a row (columnRows 0), or beside
+// the grid in columns of columnRows words, down each column in turn.
+struct ListLayout {
+    int columnRows = 0;
+};
+
+// The logical window's width and height for the game's word list.
+int gameWidth(const Game& game, ListLayout list = {}) {
+    if (list.columnRows == 0) {
+        return WIDTH;
+    }
+    const int columns = (static_cast<int>(game.words.size()) + list.columnRows - 1) / list.columnRows;
+    return WIDTH + 5 + WORD_STEP_X * columns;
+}
+
+int gameHeight(const Game& game, ListLayout list = {}) {
+    return list.columnRows > 0
+               ? PANEL_TOP
+               : PANEL_TOP + 15 + WORD_STEP_Y * static_cast<int>((game.words.size() + 3) / 4);
+}
+
+// The logical top-left corner of word i's text.
+std::pair<int, int> wordCorner(std::size_t i, ListLayout list) {
+    if (list.columnRows == 0) {
+        return {5 + WORD_STEP_X * static_cast<int>(i % 4),
+                PANEL_TOP + 15 + WORD_STEP_Y * static_cast<int>(i / 4)};
+    }
+    const auto rows = static_cast<std::size_t>(list.columnRows);
+    return {WIDTH + 5 + WORD_STEP_X * static_cast<int>(i / rows),
+            GRID_TOP + 15 + WORD_STEP_Y * static_cast<int>(i % rows)};
 }
 
 Game expectedGame(const std::string& wordFile) {
@@ -88,11 +115,11 @@ struct Mapping {
 };
 
 // The largest scale at which the game fits a window of width x height, centred.
-Mapping fittedMapping(int width, int height, int logicalHeight) {
+Mapping fittedMapping(int width, int height, int logicalWidth, int logicalHeight) {
     Mapping mapping;
-    mapping.scale = std::min(static_cast<double>(width) / WIDTH,
+    mapping.scale = std::min(static_cast<double>(width) / logicalWidth,
                              static_cast<double>(height) / logicalHeight);
-    mapping.offsetX = (width - mapping.x(WIDTH)) / 2;
+    mapping.offsetX = (width - mapping.x(logicalWidth)) / 2;
     mapping.offsetY = (height - mapping.y(logicalHeight)) / 2;
     return mapping;
 }
@@ -191,7 +218,7 @@ Window openTopPanel(Display* display, long height) {
 // ---- The game under test ---------------------------------------------------------------------
 
 class ScaledWindow : public ::testing::Test {
-protected:
+public:  // also for the helpers of several cases below
     void SetUp() override {
         display_ = XOpenDisplay(nullptr);
         ASSERT_NE(display_, nullptr) << "no X display; run this under withXvfb.sh";
@@ -241,7 +268,8 @@ protected:
 
     // The mapping for a screenshot of the window at the size the game chose or was given.
     Mapping mappingOf(const Shot& shot) const {
-        return fittedMapping(shot.width, shot.height, gameHeight(game_));
+        return fittedMapping(shot.width, shot.height, gameWidth(game_, list_),
+                             gameHeight(game_, list_));
     }
 
     Placement placement() {
@@ -373,13 +401,13 @@ protected:
             << "not centred across the usable area";
         EXPECT_NEAR(outerTop, usable.top + (usable.height - outerHeight) / 2, 1)
             << "not centred down the usable area";
-        const double scale = static_cast<double>(at.width) / WIDTH;
-        EXPECT_NEAR(at.height, gameHeight(game_) * scale, 1.0) << "the window is not the game's shape";
+        const double scale = static_cast<double>(at.width) / gameWidth(game_, list_);
+        EXPECT_NEAR(at.height, gameHeight(game_, list_) * scale, 1.0)
+            << "the window is not the game's shape";
         const Shot taken = shot();
         const Mapping map = mappingOf(taken);
         for (std::size_t i = 0; i < game_.words.size(); ++i) {
-            const int x = 5 + WORD_STEP_X * static_cast<int>(i % 4);
-            const int y = PANEL_TOP + 15 + WORD_STEP_Y * static_cast<int>(i / 4);
+            const auto [x, y] = wordCorner(i, list_);
             EXPECT_GT(countPixels(taken, map.x(x), map.y(y), map.x(x + 12 * game_.words[i].size()),
                                   map.y(y + 18), WHITE_RGB),
                       0)
@@ -402,6 +430,7 @@ protected:
     Window window_ = 0;
     pid_t pid_ = -1;
     Game game_;
+    ListLayout list_;  // the layout the game is expected to choose on the test's screen
 };
 
 // A file of `count` (at most 400) different two-letter words; at the pinned second 100 of them
@@ -438,15 +467,32 @@ TEST_F(ScaledWindow, FitsAndIsCentredBesideAPanel) {
     EXPECT_TRUE(findWordByDragging(game_.words.front()));
 }
 
-// 1920 x 1080 under openbox with 100 words: the 1519-pixel window is shrunk to fit, and every
-// row of the list is on the screen.
-TEST_F(ScaledWindow, FitsAHundredWordsOnAFullHdScreen) {
+// A hundred words on wide screens under openbox: the list goes beside the grid in four
+// columns of 25, so the window is shown larger than the 1519-pixel page of grid above list
+// could be (0.49 on 1366 x 768, 0.69 on 1920 x 1080), its list's text at least 12 pixels high,
+// and drags still find words at the scaled positions.
+void expectAHundredWordsBesideTheGrid(ScaledWindow& test) {
     const TempDir dir;
-    ASSERT_NO_FATAL_FAILURE(startGame(wordFileOf(dir, 100)));
-    ASSERT_EQ(game_.words.size(), 100U);
-    const double scale = expectFitsTheScreen();
-    EXPECT_LT(scale, 0.72);
-    EXPECT_TRUE(findWordByDragging(game_.words[57]));
+    test.list_.columnRows = 25;
+    ASSERT_NO_FATAL_FAILURE(test.startGame(wordFileOf(dir, 100)));
+    ASSERT_EQ(test.game_.words.size(), 100U);
+    const double tallScale =
+        static_cast<double>(usableArea(test.display_).height) / gameHeight(test.game_);
+    const double scale = test.expectFitsTheScreen();
+    // At most the desktop's own scale, 1 on these screens.
+    EXPECT_GE(scale, std::min(1.0, 1.5 * tallScale))
+        << "the grid is not half as large again as below the list";
+    EXPECT_GE(18.0 * scale, 12.0) << "the list's text is below 12 pixels";
+    EXPECT_TRUE(test.findWordByDragging(test.game_.words[57]));
+    EXPECT_TRUE(test.findWordByDragging(test.game_.words[99]));
+}
+
+TEST_F(ScaledWindow, AHundredWordsStandBesideTheGridOnALaptop) {
+    expectAHundredWordsBesideTheGrid(*this);
+}
+
+TEST_F(ScaledWindow, AHundredWordsStandBesideTheGridOnAFullHdScreen) {
+    expectAHundredWordsBesideTheGrid(*this);
 }
 
 // 3840 x 2160 with Xft.dpi 192: twice as wide with text twice as tall; GLYPHGRID_SCALE=1
@@ -472,7 +518,7 @@ TEST_F(ScaledWindow, FollowsAResizeThroughTheWindowManager) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         ASSERT_TRUE(xdotool({"windowsize", std::to_string(window_), std::to_string(width),
                              std::to_string(height)}));
-        const Mapping map = fittedMapping(width, height, gameHeight(game_));
+        const Mapping map = fittedMapping(width, height, WIDTH, gameHeight(game_));
         ASSERT_TRUE(waitForScreen("the resized window", [&](const Shot& shot) -> std::string {
             if (shot.width != width || shot.height != height) {
                 return "the window is " + std::to_string(shot.width) + " x " +

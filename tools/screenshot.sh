@@ -51,11 +51,15 @@ isRunning() {
 
 isTaken=0
 # The first frame has been drawn once the top-left square shows its dark blue fill, at (4, 58)
-# of the 800-pixel-wide game, wherever the window's scale puts it.
-probe='p{int(4*w/800),int(58*w/800)}'
+# of the game, wherever the window's scale puts it: the scale is the window's width over 800,
+# or, with the list beside the grid, its height over 854.
+colourAt() {
+  convert "$shot" -format "%[fx:int(255*$1.r+0.5)],%[fx:int(255*$1.g+0.5)],%[fx:int(255*$1.b+0.5)]" info:
+}
 for _ in $(seq 600); do
   if import -window "$window" "png:$shot" 2>/dev/null &&
-     [ "$(convert "$shot" -format "%[fx:int(255*$probe.r+0.5)],%[fx:int(255*$probe.g+0.5)],%[fx:int(255*$probe.b+0.5)]" info:)" = "0,82,172" ]; then
+     { [ "$(colourAt 'p{int(4*w/800),int(58*w/800)}')" = "0,82,172" ] ||
+       [ "$(colourAt 'p{int(4*h/854),int(58*h/854)}')" = "0,82,172" ]; }; then
     cp "$shot" "$out"
     isTaken=1
     break

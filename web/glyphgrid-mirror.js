@@ -12,6 +12,7 @@ const mirror = (() => {
   const wordList = document.getElementById('word-list');
   const progress = document.getElementById('progress');
   const win = document.getElementById('win');
+  const helpBox = document.getElementById('help-box');
   const LIT_SQUARE = 'rgba(255, 214, 0, 0.5)';
   const FINGER_LINE_PIXELS = 4;  // CSS pixels, whatever the canvas's scale
   const state = {
@@ -23,6 +24,8 @@ const mirror = (() => {
     isFound: [],   // each square's found state
     foundWords: 0,
     line: [],      // the squares under the line being drawn
+    lastLine: [],  // the squares of the latest line that touched any, until the next one
+    cursor: 0,     // the keyboard cursor's square
     geometry: null,  // where the grid lies in the game's window: {left, top, square, width}
     winBox: null,    // the game's win message: left, top, width and height in its window
     finger: null,  // the finger or pen drawing a line: {id, from, to} in client pixels
@@ -37,6 +40,17 @@ const mirror = (() => {
 
   function say(text) {
     progress.textContent = text;
+  }
+
+  function lettersOf(squares) {
+    return squares.map((square) => state.letters[square]).join(' ');
+  }
+
+  // The letters of the cursor's row, for a reader who wants them all at once.
+  function sayRow() {
+    const row = Math.floor(state.cursor / state.side);
+    const squares = Array.from({length: state.side}, (_, column) => row * state.side + column);
+    say('Row ' + (row + 1) + ': ' + lettersOf(squares));
   }
 
   function showTitle(won) {
@@ -72,6 +86,8 @@ const mirror = (() => {
     state.isFound = state.letters.map(() => false);
     state.foundWords = 0;
     state.line = [];
+    state.lastLine = [];
+    state.cursor = 0;
     state.finger = null;
     const group = document.createElement('div');
     group.setAttribute('role', 'rowgroup');
@@ -80,6 +96,8 @@ const mirror = (() => {
     for (let row = 0; row < state.side; ++row) {
       const line = document.createElement('div');
       line.setAttribute('role', 'row');
+      // A short name: the cells name their letters, and R reads the row's at once.
+      line.setAttribute('aria-label', 'Row ' + (row + 1));
       for (let column = 0; column < state.side; ++column) {
         const square = row * state.side + column;
         const cell = document.createElement('div');
@@ -105,6 +123,7 @@ const mirror = (() => {
     wordList.replaceChildren(...state.items);
     say('');
     win.hidden = true;
+    helpBox.hidden = true;
     drawTrace();
   }
 
@@ -121,7 +140,6 @@ const mirror = (() => {
     for (const square of squares) {
       state.isFound[square] = true;
       state.cells[square].setAttribute('aria-label', cellLabel(square));
-      state.cells[square].setAttribute('aria-selected', 'true');
     }
     const left = state.words.length - state.foundWords;
     say('Found ' + state.words[wordIndex] + ', ' + left + ' of ' + state.words.length + ' left');
@@ -139,13 +157,19 @@ const mirror = (() => {
       board.style.setProperty('--grid-pixels', String(square * side));
       showTitle(false);
     } else if (kind === 'cursor') {
+      state.cursor = values[0];
       board.setAttribute('aria-activedescendant', 'cell-' + values[0]);
     } else if (kind === 'line') {
       state.line = values[0];
       if (state.line.length > 0) {
-        say('Line ' + state.line.map((square) => state.letters[square]).join(' '));
+        state.lastLine = state.line;
+        say('Line ' + lettersOf(state.line));
       }
       drawTrace();
+    } else if (kind === 'lineEnded') {
+      sayLineEnd(values[0]);
+    } else if (kind === 'help') {
+      showHelp(values[0]);
     } else if (kind === 'found') {
       markFound(values[0], values[1]);
     } else if (kind === 'won') {
@@ -153,6 +177,25 @@ const mirror = (() => {
       showTitle(true);
       showWin(values);
     }
+  }
+
+  // How the latest line ended, as the game tells it: a found word says itself (markFound).
+  function sayLineEnd(how) {
+    const letters = lettersOf(state.lastLine);
+    if (how === 'no word') {
+      say(letters + ': no word to find');
+    } else if (how === 'found before') {
+      say(letters + ': found already');
+    } else if (how === 'dropped') {
+      say('Line dropped');
+    }
+  }
+
+  // The game's F1 box, its text given to the tree and said as it opens; null: it closed.
+  function showHelp(text) {
+    helpBox.hidden = text === null;
+    helpBox.textContent = text === null ? '' : text;
+    say(text === null ? 'Keys box closed' : text.replace(/\n/g, ' '));
   }
 
   // The game's win message, drawn again by the page over the game's own: the same words and
@@ -183,6 +226,7 @@ const mirror = (() => {
 
   function end() {
     win.hidden = true;
+    helpBox.hidden = true;
     state.line = [];
     state.finger = null;
     drawTrace();
@@ -259,5 +303,12 @@ const mirror = (() => {
     drawTrace();
   }).observe(canvas);
 
-  return {start: start, report: report, end: end};
+  board.addEventListener('keydown', (event) => {
+    if ((event.key === 'r' || event.key === 'R') && !event.ctrlKey && !event.altKey &&
+        !event.metaKey && state.side > 0) {
+      sayRow();
+    }
+  });
+
+  return {start: start, report: report, end: end, say: say};
 })();

@@ -17,6 +17,9 @@ const page = {
   board: document.getElementById('board'),  // the grid for screen readers; takes the game's keys
   toFind: document.getElementById('to-find'),
   update: document.getElementById('update'),
+  offer: document.getElementById('offer'),  // the offer to pick from a long list of one's own
+  offerPlay: document.getElementById('offer-play'),
+  ownBank: null,  // the long list to pick from once the running game has ended
   list: document.getElementById('list'),
   lowercase: document.getElementById('lowercase'),
   level: document.getElementById('level'),
@@ -29,7 +32,7 @@ const page = {
                 // (pick '' for every word); New game keeps them
   status: 'choosing',  // then 'playing', then 'ended'
   game: null,  // the running game's module
-  next: null,  // what to start once the running game has ended: 'puzzle' or 'choice'
+  next: null,  // what to start once the running game has ended: 'puzzle', 'choice', 'address' or 'bank'
   words: null,  // the words being played: {bytes, list} for a bundled list, {bytes, note, title}
                 // for one's own, the note saying what was left unread, the title naming the file
   wordsRead: null,  // the running game's words as its reader stored them, one a line (bytes)
@@ -389,11 +392,22 @@ async function showOutput(text) {
     page.puzzleLink.href = linkTo(named[1], packed);
     page.puzzleNumber.textContent = text;
     buildSheet(text);
+    announcePuzzle(text);
+  }
+}
+
+// Tells a screen reader which puzzle now plays, unless the player has begun it already.
+function announcePuzzle(name) {
+  const words = page.shownWords === null ? 0 :
+                new TextDecoder().decode(page.shownWords).split('\n').length - 1;
+  if (document.getElementById('progress').textContent === '') {
+    mirror.say(name + ': ' + words + (words === 1 ? ' word' : ' words') + ' to find');
   }
 }
 
 function showChoice() {
   page.status = 'choosing';
+  page.offer.hidden = true;
   page.messages.textContent = '';
   page.bar.hidden = true;
   page.canvas.hidden = true;
@@ -401,6 +415,10 @@ function showChoice() {
   page.toFind.hidden = true;
   document.title = 'Glyphgrid';
   page.start.hidden = false;
+  // The button that led here has gone: the focus goes on to the first choice.
+  if (!page.start.contains(document.activeElement)) {
+    page.level.focus();
+  }
 }
 
 // The number of the next puzzle: the current second, as the game takes without one, or the
@@ -415,7 +433,11 @@ function nextPuzzle() {
 // ran, the choice of a list after one that ended with a message.
 function startNext(next) {
   const isPlayable = page.words !== null && page.canvas.dataset.exitStatus === '0';
-  if (next === 'puzzle' && isPlayable) {
+  if (next === 'bank') {
+    const bank = page.ownBank;
+    page.ownBank = null;
+    playOwnWords(bank.usable, bank.what, bank.title, bank.fileName, bank.read);
+  } else if (next === 'puzzle' && isPlayable) {
     // The page took this number itself, so the next New game follows it even when it is a
     // later second than the clock's.
     page.latest = nextPuzzle();
@@ -457,9 +479,10 @@ function playReported(kind, ...values) {
   }
 }
 
-// New game (next 'puzzle'), Other words (next 'choice') or a new address (next 'address'):
-// ends the running game, if there is one, and then starts the next. The game ends through its
-// own loop, as when a window is closed; a game still loading ends as soon as its window opens.
+// New game (next 'puzzle'), Other words (next 'choice'), a new address (next 'address') or a
+// pick from a long list of one's own (next 'bank'): ends the running game, if there is one, and
+// then starts the next. The game ends through its own loop, as when a window is closed; a game
+// still loading ends as soon as its window opens.
 function endGameFor(next) {
   if (page.status !== 'playing') {
     startNext(next);
@@ -578,13 +601,31 @@ function wordsToRead() {
   return page.pick.value ? 1000 : 100;
 }
 
-// Plays words of one's own, `usable` from wordSource (of `what`, opened or pasted). When part of
-// them was left unread, the page says so.
-function playOwnWords(usable, what, title, fileName) {
+// The words picked from a bank of one's own when the list is longer than a game plays.
+const BANK_PICK = '25';
+const BANK_WORDS = 1000;
+
+// Plays words of one's own, `usable` from wordSource (of `what`, opened or pasted), which
+// `read(maxWords)` reads again. When part of them was left unread, the page says so; when they
+// are more than a game plays, it offers to pick from them as a bank.
+async function playOwnWords(usable, what, title, fileName, read) {
   const words = {bytes: usable.bytes, title: title, fileName: fileName};
   if (usable.isCut) {
     words.note = 'Only the first ' + wordSource.MAX_KEPT_BYTES / (1024 * 1024) + ' MB of ' +
                  what + ' were read: the game reads at most ' + wordsToRead() + ' words.';
+  }
+  page.offer.hidden = true;
+  if (usable.isMore && !page.pick.value) {
+    const bank = await read(BANK_WORDS);
+    const count = bank.isMore ? 'more than ' + BANK_WORDS : String(bank.words);
+    page.offerPlay.textContent = 'Play ' + BANK_PICK + ' of these ' + count + ' words';
+    page.offerPlay.onclick = () => {
+      page.offer.hidden = true;
+      page.pick.value = BANK_PICK;
+      page.ownBank = {usable: bank, what: what, title: title, fileName: fileName, read: read};
+      endGameFor('bank');
+    };
+    page.offer.hidden = false;
   }
   play(words);
 }
@@ -595,7 +636,8 @@ document.getElementById('file').addEventListener('change', async (event) => {
   event.target.value = '';
   if (file) {
     playOwnWords(await wordSource.ofFile(file, wordsToRead()), 'the file',
-                 file.name.replace(/\.[^.]*$/, ''), file.name);
+                 file.name.replace(/\.[^.]*$/, ''), file.name,
+                 (maxWords) => wordSource.ofFile(file, maxWords));
   }
 });
 // Pasted words that hold no word ask for some instead of starting a game won at once (an empty
@@ -607,7 +649,8 @@ document.getElementById('playWords').addEventListener('click', async () => {
     showMessage('Type or paste some words to play first.');
     return;
   }
-  playOwnWords(await wordSource.ofText(text, wordsToRead()), 'the words');
+  playOwnWords(await wordSource.ofText(text, wordsToRead()), 'the words', undefined, undefined,
+               (maxWords) => wordSource.ofText(text, maxWords));
 });
 page.again.addEventListener('click', () => endGameFor('puzzle'));
 page.print.addEventListener('click', () => window.print());
@@ -636,6 +679,11 @@ window.addEventListener('hashchange', () => endGameFor('address'));
 function offerUpdate(registration) {
   page.update.hidden = false;
   document.getElementById('reload').onclick = () => {
+    // The new build reopens the puzzle being played: the page's address becomes its link (the
+    // list or words, number, level, size and letters), which the reload then starts.
+    if (page.status === 'playing' && page.puzzleLink.hasAttribute('href')) {
+      history.replaceState(null, '', page.puzzleLink.href);
+    }
     if (registration.waiting) {
       registration.waiting.postMessage('take over');
     }

@@ -46,8 +46,9 @@ const wordSource = (() => {
   }
 
   // Takes slices from `nextSlice` (an async function giving a Uint8Array, or null at the end)
-  // until the reader needs no more. Gives the bytes kept, and whether bytes the reader might
-  // have used were left unread.
+  // until the reader needs no more. Gives the bytes kept, whether bytes the reader might
+  // have used were left unread, whether a word follows those it stores (isMore), and how many
+  // words the bytes kept hold (all of them when none follows, a last one unended included).
   async function keepUsable(nextSlice, maxWords) {
     const counter = new WordCounter(maxWords);
     const kept = [];
@@ -57,12 +58,14 @@ const wordSource = (() => {
       const needed = counter.bytesNeeded(slice.subarray(0, room));
       if (needed >= 0 || slice.length > room) {
         kept.push(slice.subarray(0, needed >= 0 ? needed : room));
-        return {bytes: joined(kept), isCut: needed < 0};
+        return {bytes: joined(kept), isCut: needed < 0, isMore: needed >= 0,
+                words: counter.words};
       }
       kept.push(slice);
       keptBytes += slice.length;
     }
-    return {bytes: joined(kept), isCut: false};
+    return {bytes: joined(kept), isCut: false, isMore: false,
+            words: counter.words + (counter.isInWord ? 1 : 0)};
   }
 
   function joined(pieces) {

@@ -28,6 +28,18 @@ EM_JS(void, reportLineToPage, (const std::uint32_t* squares, int count), {
     }
 });
 
+EM_JS(void, reportLineEndToPage, (const char* how), {
+    if (typeof Module['playReported'] === 'function') {
+        Module['playReported']('lineEnded', UTF8ToString(how));
+    }
+});
+
+EM_JS(void, reportHelpToPage, (const char* text), {
+    if (typeof Module['playReported'] === 'function') {
+        Module['playReported']('help', text ? UTF8ToString(text) : null);
+    }
+});
+
 EM_JS(void, reportFoundToPage, (int wordIndex, const std::uint32_t* squares, int count), {
     if (typeof Module['playReported'] === 'function') {
         Module['playReported']('found', wordIndex,
@@ -54,10 +66,15 @@ public:
     void lineChanged(const std::uint32_t* squares, std::uint32_t count) override {
         reportLineToPage(squares, static_cast<int>(count));
     }
+    void lineEnded(PlayLineEnd how) override {
+        static const char* const kinds[] = {"", "no word", "found", "found before", "dropped"};
+        reportLineEndToPage(kinds[how]);
+    }
     void wordFound(std::uint32_t wordIndex, const std::uint32_t* squares,
                    std::uint32_t count) override {
         reportFoundToPage(static_cast<int>(wordIndex), squares, static_cast<int>(count));
     }
+    void helpShown(const char* text) override { reportHelpToPage(text); }
     void gameWon(float left, float top, float width, float height) override {
         reportWinToPage(left, top, width, height);
     }

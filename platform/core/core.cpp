@@ -244,6 +244,33 @@ void SetTargetFPS(int fps) {
     (state.device != nullptr ? *state.device : platform::selectedDevice()).targetFpsSet(fps);
 }
 
+namespace platform {
+namespace {
+
+// The size of display `monitor` on the device of the open window, else on the one the next
+// window opens on; 0 x 0 when the device does not know it.
+std::pair<int, int> monitorSizeOf(int monitor) {
+    Core& state = core();
+    Device& device = state.isOpen ? *state.device : selectedDevice();
+    int width = 0;
+    int height = 0;
+    if (monitor < 0 || !device.monitorSize(monitor, &width, &height) || width < 1 || height < 1) {
+        return {0, 0};
+    }
+    return {width, height};
+}
+
+}  // namespace
+}  // namespace platform
+
+int GetMonitorWidth(int monitor) {
+    return platform::monitorSizeOf(monitor).first;
+}
+
+int GetMonitorHeight(int monitor) {
+    return platform::monitorSizeOf(monitor).second;
+}
+
 // ---- Drawing ----------------------------------------------------------------------------
 
 void BeginDrawing(void) {}

@@ -30,6 +30,9 @@ public:
     virtual Framebuffer framebuffer() = 0;
     // Device pixels per logical pixel at the size the window opened with.
     virtual double openedScale() = 0;
+    // The size in device pixels of display `monitor` (0 the first), asked with or without a
+    // window open; false when it is not known.
+    virtual bool monitorSize(int /*monitor*/, int* /*width*/, int* /*height*/) { return false; }
     // Shows `area` of the framebuffer.
     virtual void present(const ClipRect& area) = 0;
     // Blocks until an event is waiting for readInput (at once when one is), without spinning.

@@ -72,6 +72,8 @@ bool IsWindowReady(void);                                    // True once the wi
 void CloseWindow(void);                                      // Closes the window
 bool WindowShouldClose(void);        // True after the close control or Escape, or with no window
 void SetTargetFPS(int fps);          // Caps the frame rate; 0 means no cap
+int GetMonitorWidth(int monitor);    // Width of a monitor in pixels; 0 when it is not known
+int GetMonitorHeight(int monitor);   // Height of a monitor in pixels; 0 when it is not known
 
 // ---- Drawing ------------------------------------------------------------------------------
 

@@ -28,6 +28,8 @@ struct Recording {
     double scale = 1.0;      // the scale the window opens at
     int windowWidth = 0;     // its size in device pixels; 0 for the scaled logical size
     int windowHeight = 0;
+    int monitorWidth = 0;    // of the screen the device stands for; 0 when none is known
+    int monitorHeight = 0;
 };
 
 Recording& recording() {
@@ -115,6 +117,11 @@ public:
     void readInput() override;
     Framebuffer framebuffer() override { return recording().frame; }
     double openedScale() override { return recording().scale; }
+    bool monitorSize(int monitor, int* width, int* height) override {
+        *width = recording().monitorWidth;
+        *height = recording().monitorHeight;
+        return monitor == 0 && *width > 0 && *height > 0;
+    }
     void present(const ClipRect& /*area*/) override {}
     double nowSeconds() override { return recording().clockSeconds; }
     void targetFpsSet(int fps) override { recording().window.targetFps = fps; }
@@ -261,6 +268,8 @@ void useRecordingDevice(std::vector<ScriptedFrame> script, bool canOpenWindow) {
     state.scale = 1.0;
     state.windowWidth = 0;
     state.windowHeight = 0;
+    state.monitorWidth = 0;
+    state.monitorHeight = 0;
     installTestDevice(recordingDevice());
 }
 
@@ -269,6 +278,12 @@ void setRecordingScale(double scale, int width, int height) {
     state.scale = scale > 0.0 ? scale : 1.0;
     state.windowWidth = std::max(0, width);
     state.windowHeight = std::max(0, height);
+}
+
+void setRecordingMonitor(int width, int height) {
+    Recording& state = recording();
+    state.monitorWidth = std::max(0, width);
+    state.monitorHeight = std::max(0, height);
 }
 
 void resizeRecordingWindow(int width, int height) {

@@ -37,6 +37,9 @@ public:
         return lastFrame;
     }
     double openedScale() override { return windowDevice().openedScale(); }
+    bool monitorSize(int monitor, int* width, int* height) override {
+        return windowDevice().monitorSize(monitor, width, height);
+    }
     void present(const ClipRect& area) override { windowDevice().present(area); }
     double nowSeconds() override { return windowDevice().nowSeconds(); }
     Framebuffer shownFrame() override { return lastFrame; }

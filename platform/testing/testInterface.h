@@ -87,6 +87,11 @@ void useRecordingDevice(std::vector<ScriptedFrame> script, bool canOpenWindow = 
 // useRecordingDevice, which goes back to scale 1.
 void setRecordingScale(double scale, int width = 0, int height = 0);
 
+// Makes the recording device stand for a screen of width x height device pixels: what
+// GetMonitorWidth and GetMonitorHeight give for monitor 0 (0 for both until set: not known).
+// Set after useRecordingDevice, which forgets it.
+void setRecordingMonitor(int width, int height);
+
 // Resizes the recording device's open window to width x height device pixels, as a player
 // would between frames (from a frame observer): the next frame shows the logical window at the
 // largest scale that fits, centred on black. Nothing for a size below 1 or without a window.

@@ -593,8 +593,14 @@ std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
             }
         }
     }
-    // Where all of those gave up, the cover search, in the level's own directions.
-    if (!isPlaced && !isExhausted) {
+    // Where all of those gave up, the cover search, in the level's own directions, for lists
+    // of at most half as many letters again as the grid has squares: it looks for layouts that
+    // cover the grid, and denser lists it leaves to the bound, which settles them sooner.
+    std::uint64_t letters = 0;
+    for (const std::uint32_t length : lengths) {
+        letters += length;
+    }
+    if (!isPlaced && !isExhausted && 2 * letters <= 3 * std::uint64_t{n} * n) {
         CoverTask task;
         task.n = n;
         task.words = words;

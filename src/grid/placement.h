@@ -34,10 +34,10 @@ constexpr std::uint64_t COVER_SHARE_OF = 2;
 // word, most constrained word first, until all are placed or SEARCH_STEP_LIMIT steps are spent.
 // At levels 2 and 3 the search comes first, each word's places starting with a direction dealt
 // to it so that the words spread over the level's directions. When all of these give up without
-// having tried every layout, the cover search follows (at every level), and then, at levels 2
-// and 3, the whole level-1 build of the same puzzle number (the generator seeded again with
-// glyphgridSeed()), so that every list level 1 places at a number is placed at that number at
-// every level. A list whose letters need more squares than the grid has (fewestSquaresNeeded)
+// having tried every layout, the cover search follows (at every level, for lists of at most 1.5
+// letters a square), and then, at levels 2 and 3, the whole level-1 build of the same puzzle
+// number (the generator seeded again with glyphgridSeed()), so that every list level 1 places at
+// a number is placed at that number at every level. A list whose letters need more squares than the grid has (fewestSquaresNeeded)
 // is refused after the first build, without a search. A list it cannot place gives the largest
 // number placed by any of its builds, with that build's grid. Randomness only from rand() and
 // from generators seeded by it, so that a seed, a list, a side and a level give one grid.

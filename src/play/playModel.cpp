@@ -146,11 +146,22 @@ void updateSelectedSquares(PlayState* state, const DragLine& line, PlayChange* c
     std::copy(read, read + count, squares);
     std::sort(squares, squares + count);
     // A reading whose word was found at these very squares reads nothing.
-    const char* oneWay = isFoundPlace(*state, squares, count, forward) == 0 ? forward : nullptr;
-    if (otherWay != nullptr && isFoundPlace(*state, squares, count, otherWay) != 0) {
+    const int isForwardSeen = isFoundPlace(*state, squares, count, forward);
+    const int isBackwardSeen =
+        otherWay != nullptr ? isFoundPlace(*state, squares, count, otherWay) : 0;
+    const char* oneWay = isForwardSeen == 0 ? forward : nullptr;
+    if (isBackwardSeen != 0) {
         otherWay = nullptr;
     }
-    if (isSolution(state, oneWay, otherWay, squares, count, change) == 0) {
+    const int isListed = isSolution(state, oneWay, otherWay, squares, count, change);
+    if (change->foundWord >= 0) {
+        change->lineEnd = LINE_FOUND;
+    } else if (isListed != 0 || isForwardSeen != 0 || isBackwardSeen != 0) {
+        change->lineEnd = LINE_FOUND_BEFORE;
+    } else {
+        change->lineEnd = LINE_NO_WORD;
+    }
+    if (isListed == 0) {
         return;
     }
     for (std::uint32_t k = 0; k < count; ++k) {
@@ -257,11 +268,15 @@ void changeState(PlayState* state, const PlayMove& move, PlayChange* change) {
             }
             break;
         case MOVE_UNMARK:
-            if (isKeyFree != 0) {
+            if (isKeyFree != 0 && state->cursor.isMarked != 0) {
                 state->cursor.isMarked = 0;
+                change->lineEnd = LINE_DROPPED;
             }
             break;
         case MOVE_DROP_LINES:
+            if (state->drag.isActive != 0 || state->cursor.isMarked != 0) {
+                change->lineEnd = LINE_DROPPED;
+            }
             state->drag.isActive = 0;
             state->cursor.isMarked = 0;
             break;

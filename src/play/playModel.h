@@ -85,6 +85,15 @@ struct PlayState {
     std::uint32_t lineCount;
 };
 
+// How a move ended the line being drawn, if it did.
+enum PlayLineEnd : std::int32_t {
+    LINE_NOT_ENDED = 0,   // no line was read or dropped
+    LINE_NO_WORD,         // a line was read and spells no word of the list
+    LINE_FOUND,           // a line was read and found a word (PlayChange::foundWord)
+    LINE_FOUND_BEFORE,    // a line was read and spells only words found before
+    LINE_DROPPED,         // the marked or dragged line ended unread (Backspace, the F1 box)
+};
+
 // What one move changed, for whoever mirrors the game (playReport.h).
 struct PlayChange {
     std::int32_t isCursorMoved;  // the cursor showed or moved, to square `cursor`
@@ -96,6 +105,7 @@ struct PlayChange {
     std::uint32_t found[LINE_CAPACITY];  // the squares that turned found with it, index order
     std::uint32_t foundCount;
     std::int32_t isWon;  // the move found the last word not yet found
+    PlayLineEnd lineEnd;  // whether the move read or dropped a line, and what the reading gave
 };
 
 // Starts a game of `side` x `side` squares of `grid` (side 0: no squares) and words 0 to

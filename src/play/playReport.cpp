@@ -11,6 +11,9 @@ void reportChange(PlayReport& report, const PlayChange& change, float winLeft, f
     if (change.isLineChanged != 0) {
         report.lineChanged(change.line, change.lineCount);
     }
+    if (change.lineEnd != LINE_NOT_ENDED) {
+        report.lineEnded(change.lineEnd);
+    }
     if (change.foundWord >= 0) {
         report.wordFound(static_cast<std::uint32_t>(change.foundWord), change.found,
                          change.foundCount);

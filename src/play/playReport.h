@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-struct PlayChange;
+#include "play/playModel.h"
 
 // Squares are given by their row-major index in the grid (row r, column c is r * side + c).
 // Every call reports a change from the one before; a new game starts with nothing reported.
@@ -22,11 +22,17 @@ public:
     // The line being drawn, by the pointer or the keyboard, touches these `count` squares, in
     // the order the game reads them; count 0: no line is being drawn.
     virtual void lineChanged(const std::uint32_t* squares, std::uint32_t count) = 0;
+    // The line being drawn ended: read (spelling no word, finding a word, or spelling only
+    // words found before) or dropped unread (playModel.h). Called after the line's change to
+    // no line, and before the word found.
+    virtual void lineEnded(PlayLineEnd how) = 0;
     // Word `wordIndex` of the list is found (a word listed twice is found twice, once each);
     // `squares` are the `count` squares that turned found with it (none when the line lay on
     // found squares only).
     virtual void wordFound(std::uint32_t wordIndex, const std::uint32_t* squares,
                            std::uint32_t count) = 0;
+    // The F1 box shows `text` (lines apart by '\n'), or (null) it closed.
+    virtual void helpShown(const char* text) = 0;
     // Every word is found; the win message's box lies at (left, top), width x height pixels.
     virtual void gameWon(float left, float top, float width, float height) = 0;
 
@@ -35,7 +41,7 @@ protected:
 };
 
 // Tells `report` what one applied move changed (playModel.h), in this order: the cursor, the
-// line, the word found and, when it was the last, the win, whose message box lies at
+// line, how it ended, the word found and, when it was the last, the win, whose message box lies at
 // (winLeft, winTop), winWidth x winHeight pixels.
 void reportChange(PlayReport& report, const PlayChange& change, float winLeft, float winTop,
                   float winWidth, float winHeight);

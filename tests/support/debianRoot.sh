@@ -17,21 +17,27 @@ if [ -n "$cache" ] && [ -s "$cache" ]; then
   tar -C "$root" --numeric-owner -xpf "$cache"
   exit 0
 fi
-# NOTE: the mirror now and then fails to deliver a package for a moment ("Couldn't download
-# packages"); a second try a little later gets it, so up to three tries are made.
-for try in 1 2 3; do
-  if debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1; then
+# NOTE: under load the mirror now and then fails to deliver packages for a while ("Couldn't
+# download packages"). The packages a try got are kept in a cache beside the root, so each
+# further try fetches only what is still missing; up to five tries are made.
+packages=$(realpath -m "$root.packages")
+mkdir -p "$packages"
+for try in 1 2 3 4 5; do
+  if debootstrap --variant=minbase --cache-dir="$packages" bookworm "$root" "$mirror" \
+      >"$root.debootstrap.log" 2>&1; then
     break
   fi
-  if [ "$try" = 3 ]; then
+  if [ "$try" = 5 ]; then
     tail -20 "$root.debootstrap.log" >&2
     exit 1
   fi
-  echo "debootstrap failed (try $try of 3); trying again" >&2
+  echo "debootstrap failed (try $try of 5): $(grep -c "Couldn't download package" \
+    "$root.debootstrap.log") packages not delivered; trying again" >&2
   rm -rf "$root"
   mkdir -p "$root"
-  sleep $((try * 10))
+  sleep $((try * 5))
 done
+rm -rf "$packages"
 # apt inside the root retries a download the mirror fails to deliver at once.
 echo 'Acquire::Retries "3";' >"$root/etc/apt/apt.conf.d/80glyphgrid-retries"
 if [ -n "$cache" ]; then

@@ -407,6 +407,7 @@ public:
     void readInput() override;
     Framebuffer framebuffer() override;
     double openedScale() override;
+    bool monitorSize(int monitor, int* width, int* height) override;
     void present(const ClipRect& area) override;
     void waitForEvent() override;
     double nowSeconds() override { return monotonicSeconds(); }
@@ -471,6 +472,33 @@ bool SdlDevice::openWindow(int width, int height, const char* title) {
     }
     closeWindow();
     return false;
+}
+
+// The display's whole size, as the video mode gives it. Without a window SDL's video part is
+// started for the question and ended again, so that openWindow still starts it under its own
+// hints.
+bool SdlDevice::monitorSize(int monitor, int* width, int* height) {
+    SdlWindow& state = sdl();
+    const bool isStarted = state.window != nullptr;
+    if (!isStarted) {
+        openClosedStandardDescriptors();
+        if (!setHints()) {
+            return false;
+        }
+        keepDbusFromAutolaunching();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            return false;
+        }
+    }
+    SDL_Rect bounds{0, 0, 0, 0};
+    const bool isKnown = monitor < SDL_GetNumVideoDisplays() &&
+                         SDL_GetDisplayBounds(monitor, &bounds) == 0;
+    if (!isStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    *width = bounds.w;
+    *height = bounds.h;
+    return isKnown;
 }
 
 void SdlDevice::closeWindow() {
