@@ -605,18 +605,44 @@ std::size_t fittingLength(const std::string& line, int width) {
 }
 
 // Appends the lines of `text` to the box, each broken into lines no wider than `width`
-// pixels; lines beyond HELP_LINE_COUNT are left out.
+// pixels; lines beyond HELP_LINE_COUNT are left out. A line that starts with blanks (a
+// command) goes on indented four blanks deeper, so that its parts read as one command.
 void wrapHelpText(HelpBox* help, const char* text, float width) {
     for (const char* line = text; line != nullptr && help->lineCount < HELP_LINE_COUNT;) {
         const char* end = std::strchr(line, '\n');
         std::string rest(line, end != nullptr ? static_cast<std::size_t>(end - line)
                                               : std::strlen(line));
         line = end != nullptr ? end + 1 : nullptr;
+        const std::size_t indent = std::min(rest.find_first_not_of(' '), rest.size());
+        std::string hanging;
+        if (indent > 0 && rest.size() > indent) {
+            hanging.assign(indent + 4, ' ');
+            if (MeasureText(hanging.c_str(), HELP_FONT_SIZE) * 4 > static_cast<int>(width)) {
+                hanging.clear();  // a box too narrow to spare it
+            }
+        }
+        std::size_t skipped = 0;  // the hanging blanks before `rest` on the line
         do {
-            const std::size_t length = fittingLength(rest, static_cast<int>(width));
+            std::string shown = std::string(skipped, ' ') + rest;
+            std::size_t length = fittingLength(shown, static_cast<int>(width));
+            // The blanks go where they cost nothing: not when they would break inside an
+            // argument that fits the line whole without them.
+            const std::size_t plain = fittingLength(rest, static_cast<int>(width));
+            const auto isArgumentEnd = [&rest](std::size_t at) {
+                return at >= rest.size() || rest[at] == ' ';
+            };
+            if (skipped > 0 && (length <= skipped || (length - skipped < plain &&
+                                                      isArgumentEnd(plain) &&
+                                                      !isArgumentEnd(length - skipped)))) {
+                shown = rest;
+                length = plain;
+                skipped = 0;
+            }
+            // Every line takes at least one character of `rest`, so the loop ends.
             std::snprintf(help->lines[help->lineCount++], HELP_LINE_SIZE, "%s",
-                          rest.substr(0, length).c_str());
-            rest.erase(0, std::min(rest.find_first_not_of(' ', length), rest.size()));
+                          shown.substr(0, length).c_str());
+            rest.erase(0, std::min(rest.find_first_not_of(' ', length - skipped), rest.size()));
+            skipped = hanging.size();
         } while (!rest.empty() && help->lineCount < HELP_LINE_COUNT);
     }
 }

@@ -13,6 +13,7 @@ import collections
 import itertools
 import math
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -1328,6 +1329,66 @@ class PhonePage(PageTest):
             self.assertEqual(self.shownPuzzle(), shown)
             self.assertInView("board")
 
+
+    def test_a_finger_aimed_6_px_off_finds_every_word_at_sizes_15_20_and_30(self):
+        # Each end of a line aimed up to 6 CSS pixels off its square's centre, either way. At
+        # size 30 a square is 11.7 pixels: an aim more than half of one off lies on the next
+        # square, which no snapping of that end can tell from a true aim there.
+        aim = random.Random(35)
+        missed = {}
+        beyondHalf = {}
+        for size in (15, 20, 30):
+            self.driver.get(self.address + "?list=german&pick=20&size=%d" % size)
+            self.waitForGame()
+            self.waitFor(lambda: self.driver.execute_script(
+                "return document.querySelectorAll('#cells [role=gridcell]').length;") ==
+                size * size, "the grid's cells")
+            grid = self.driver.execute_script(
+                "return Array.from(document.querySelectorAll('#cells [role=row]'),"
+                "    (row) => Array.from(row.children, (cell) => cell.textContent).join(''));")
+            words = self.driver.execute_script(
+                "return Array.from(document.querySelectorAll('#word-list li'),"
+                "    (item) => item.firstChild.textContent);")
+            self.assertEqual(len(words), 20)
+            left, top, right, _ = self.boxOf("board")
+            square = (right - left) / size
+
+            def aimedAt(cell):
+                off = (aim.uniform(-6, 6), aim.uniform(-6, 6))
+                if max(abs(off[0]), abs(off[1])) >= square / 2:
+                    beyondHalf.setdefault(size, []).append(word)
+                return (left + (cell[1] + 0.5) * square + off[0],
+                        top + (cell[0] + 0.5) * square + off[1])
+
+            def touch(kind, point=None):
+                self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                    "type": kind, "touchPoints": [] if point is None else [
+                        {"x": point[0], "y": point[1]}]})
+
+            def live():
+                return self.driver.find_element(By.ID, "progress").get_attribute("textContent")
+
+            for number, word in enumerate(words):
+                cells = squaresOf(grid, word)
+                start, end = aimedAt(cells[0]), aimedAt(cells[-1])
+                touch("touchStart", start)
+                self.waitFor(lambda: live().startswith("Line "), "a line begun")
+                for step in range(1, 5):
+                    touch("touchMove", (start[0] + (end[0] - start[0]) * step / 4,
+                                        start[1] + (end[1] - start[1]) * step / 4))
+                # The lit squares, which the live region spells, are the word's own.
+                try:
+                    WebDriverWait(self.driver, 5, poll_frequency=0.05).until(
+                        lambda _: live() == "Line " + " ".join(word))
+                except Exception:
+                    missed.setdefault(size, []).append(word)
+                touch("touchEnd")
+                self.waitFor(lambda: not live().startswith("Line "), "the line read")
+        for size in (15, 20, 30):
+            # Every word is found whose ends were aimed within their squares.
+            self.assertLessEqual(set(missed.get(size, [])), set(beyondHalf.get(size, [])),
+                                 (size, missed, beyondHalf))
+        self.assertEqual({size: words for size, words in missed.items() if size != 30}, {})
 
 class AccessiblePage(PageTest):
     """The page as a screen reader, the keyboard and the page's own checks meet it: Chromium's

@@ -110,7 +110,11 @@ TEST(HelpBox, F1ShowsTheTextWrappedToTheBox) {
     std::string command;
     for (std::size_t i = 4; i < lines.size(); ++i) {
         EXPECT_LE(MeasureText(lines[i].c_str(), BOX_FONT_SIZE), 760 - 32) << lines[i];
-        command += (i == 4 ? "" : " ") + lines[i];
+        // A command goes on indented deeper than its first line.
+        if (i > 4) {
+            EXPECT_EQ(lines[i].rfind("      ", 0), 0u) << lines[i];
+        }
+        command += i == 4 ? lines[i] : " " + lines[i].substr(lines[i].find_first_not_of(' '));
     }
     EXPECT_EQ(command,
               "  glyphgrid --puzzle 7 /a/folder/whose/name/runs/on/and/on/past/the/width/of/"
@@ -154,7 +158,8 @@ TEST(HelpBox, AnyPressClosesItAndDoesNothingElse) {
 }
 
 // The box's lines break at the last end of an argument that fits, as a shell reads the
-// command: a quoted path keeps its blanks, and one longer than a line breaks after a '/'.
+// command: a quoted path keeps its blanks, and one longer than a line breaks after a '/'. A
+// command goes on indented deeper, unless the indent would break an argument that fits.
 // The lines keep room for the widest scale (see BoxTextStaysInsideItsFrameAtEveryScale):
 // 71 letters at most.
 TEST(HelpBox, LinesBreakBetweenArgumentsNeverInsideAQuotedPath) {
@@ -175,11 +180,11 @@ TEST(HelpBox, LinesBreakBetweenArgumentsNeverInsideAQuotedPath) {
         {"a quote written as '\\'' stays inside its word",
          "  glyphgrid --puzzle 7 'it'\\''s a list of words for the class of three b.txt' --size 15",
          {"  glyphgrid --puzzle 7",
-          "'it'\\''s a list of words for the class of three b.txt' --size 15"}},
+          "      'it'\\''s a list of words for the class of three b.txt' --size 15"}},
         {"a quoted path longer than a line breaks after its last '/' that fits",
          "  glyphgrid '/a folder/whose name/runs on and on/past the width/of the box and on/list.txt'",
-         {"  glyphgrid", "'/a folder/whose name/runs on and on/past the width/of the box and on/",
-          "list.txt'"}},
+         {"  glyphgrid", "      '/a folder/whose name/runs on and on/past the width/",
+          "      of the box and on/list.txt'"}},
         {"a word without blank or '/' breaks between letters",
          "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
          {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx" "xxxxxxxxxxxxxxxx", "xxxxxxxxx"}},

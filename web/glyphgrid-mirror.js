@@ -15,6 +15,8 @@ const mirror = (() => {
   const helpBox = document.getElementById('help-box');
   const LIT_SQUARE = 'rgba(255, 214, 0, 0.5)';
   const FINGER_LINE_PIXELS = 4;  // CSS pixels, whatever the canvas's scale
+  const FINGER_LINE = 'rgba(255, 255, 255, 0.4)';
+  const FINGER_LINE_EDGE = 'rgba(0, 0, 0, 0.25)';
   const state = {
     side: 0,
     letters: [],   // each square's letter, row-major
@@ -29,7 +31,13 @@ const mirror = (() => {
     geometry: null,  // where the grid lies in the game's window: {left, top, square, width}
     winBox: null,    // the game's win message: left, top, width and height in its window
     finger: null,  // the finger or pen drawing a line: {id, from, to} in client pixels
+    level: 1,      // the game's level: which directions a finger's line snaps to
+    snapStart: null,  // the square a finger's line began on: {row, column}, or null
   };
+  // The directions of a line, in squares (row, column): along rows and columns at level 1, the
+  // diagonals too at levels 2 and 3 (a line reads from either end there).
+  const AXES = [[0, 1], [1, 0], [0, -1], [-1, 0]];
+  const DIAGONALS = [[1, 1], [-1, 1], [1, -1], [-1, -1]];
 
   function cellLabel(square) {
     const row = Math.floor(square / state.side) + 1;
@@ -77,7 +85,9 @@ const mirror = (() => {
   }
 
   // A new game: `words` and `rows` as the game exported them (UTF-8 bytes, one a line).
-  function start(words, rows) {
+  function start(words, rows, level) {
+    state.level = Number(level) || 1;
+    state.snapStart = null;
     const decoder = new TextDecoder();
     const rowBytes = linesOf(rows);
     state.side = rowBytes.length;
@@ -234,6 +244,51 @@ const mirror = (() => {
 
   // ---- A finger's line ------------------------------------------------------------------------
 
+  // Where a finger's point takes the line, in the canvas's pixels (`canvasWidth` wide): the
+  // press goes to the centre of the square under it, and each later point to the centre of
+  // the square nearest it along the level's direction nearest it from there, within the grid,
+  // so that a line drawn roughly along a word reads the word. A press off the grid is left
+  // as it is, and so is the rest of its line.
+  function snapTouch(x, y, isStart, canvasWidth) {
+    const geometry = state.geometry;
+    if (geometry === null || state.side === 0) {
+      return [x, y];
+    }
+    const scale = canvasWidth / geometry.width;  // canvas pixels a game pixel
+    const column = (x / scale - geometry.left) / geometry.square;  // in squares
+    const row = (y / scale - geometry.top) / geometry.square;
+    const centre = (square) => [(geometry.left + (square[1] + 0.5) * geometry.square) * scale,
+                                (geometry.top + (square[0] + 0.5) * geometry.square) * scale];
+    if (isStart) {
+      const isOnGrid = row >= 0 && row < state.side && column >= 0 && column < state.side;
+      state.snapStart = isOnGrid ? [Math.floor(row), Math.floor(column)] : null;
+    }
+    const from = state.snapStart;
+    if (from === null) {
+      return [x, y];
+    }
+    const down = row - (from[0] + 0.5);
+    const across = column - (from[1] + 0.5);
+    let best = {steps: 0, direction: [0, 0], along: -Infinity};
+    for (const direction of state.level > 1 ? AXES.concat(DIAGONALS) : AXES) {
+      const length = Math.hypot(direction[0], direction[1]);
+      const along = (down * direction[0] + across * direction[1]) / length;
+      if (along > best.along) {
+        // The squares of the grid that lie this way from the start.
+        let room = Infinity;
+        for (let k = 0; k < 2; ++k) {
+          if (direction[k] !== 0) {
+            room = Math.min(room, direction[k] > 0 ? state.side - 1 - from[k] : from[k]);
+          }
+        }
+        best = {steps: Math.max(0, Math.min(room, Math.round(along / length))),
+                direction: direction, along: along};
+      }
+    }
+    return centre([from[0] + best.steps * best.direction[0],
+                   from[1] + best.steps * best.direction[1]]);
+  }
+
   // Over the canvas, while a finger or a pen draws: the squares the game says the line touches,
   // lit, and a line wide enough to see beside the finger. A mouse's line is the game's alone.
   function drawTrace() {
@@ -268,10 +323,11 @@ const mirror = (() => {
     context.beginPath();
     context.moveTo(state.finger.from.x - box.left, state.finger.from.y - box.top);
     context.lineTo(state.finger.to.x - box.left, state.finger.to.y - box.top);
-    context.strokeStyle = '#000';
+    // Seen through: the letters under the finger's line still show.
+    context.strokeStyle = FINGER_LINE_EDGE;
     context.lineWidth = FINGER_LINE_PIXELS + 2;
     context.stroke();
-    context.strokeStyle = '#fff';
+    context.strokeStyle = FINGER_LINE;
     context.lineWidth = FINGER_LINE_PIXELS;
     context.stroke();
   }
@@ -310,5 +366,5 @@ const mirror = (() => {
     }
   });
 
-  return {start: start, report: report, end: end, say: say};
+  return {start: start, report: report, end: end, say: say, snapTouch: snapTouch};
 })();

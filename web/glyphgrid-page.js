@@ -363,7 +363,7 @@ function showMessage(text) {
 function takePuzzle(words, rows, keySquares, shownWords, shownRows, keyEnds) {
   // The mirror and the printed sheet show the letters as the canvas does (small ones with
   // Small letters); the link and the grid checks take the capitals the reader stored.
-  mirror.start(shownWords, shownRows);
+  mirror.start(shownWords, shownRows, page.shape.level);
   page.keySquares = keySquares;
   page.keyEnds = keyEnds;
   page.shownWords = shownWords;
@@ -558,6 +558,7 @@ function play(words, puzzle, shape) {
     print: showOutput,
     puzzleExported: takePuzzle,
     playReported: playReported,
+    snapTouch: mirror.snapTouch,
     keyTarget: page.board,
     printErr: showMessage,
     onExit: gameEnded,

@@ -76,10 +76,20 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
         }
     };
     // NOTE: emscripten's JavaScript optimiser mangles destructuring, so none is used here.
+    // A finger's point goes through the page's Module.snapTouch(x, y, isStart, canvasWidth)
+    // when it has one, which gives the point the line takes (the centre of a square near it);
+    // the mouse's and the pen's points are the game's as they are.
     const queueMove = (event) => {
         const box = canvas.getBoundingClientRect();
-        queueEvent(0, (event.clientX - box.left) * canvas.width / box.width,
-                   (event.clientY - box.top) * canvas.height / box.height);
+        let x = (event.clientX - box.left) * canvas.width / box.width;
+        let y = (event.clientY - box.top) * canvas.height / box.height;
+        const snapTouch = Module['snapTouch'];
+        if (event.pointerType === 'touch' && typeof snapTouch === 'function') {
+            const snapped = snapTouch(x, y, event.type === 'pointerdown', canvas.width);
+            x = snapped[0];
+            y = snapped[1];
+        }
+        queueEvent(0, x, y);
     };
     // NOTE: the browser numbers the buttons 0 left, 1 middle, 2 right; raylib has left 0,
     // right 1 and middle 2. A touch or a pen's tip is button 0.
