@@ -59,6 +59,10 @@ constexpr const char* SEARCH_TEXT = "Looking for a new puzzle ...";
 constexpr const char* HELPER_TEXT =
     "Please search below for the words located at the bottom \n"
     "and draw a line exactly on the desired characters ...";
+// The banner's text when the list stands beside the grid.
+constexpr const char* WIDE_HELPER_TEXT =
+    "Please search the grid for the words listed on its right \n"
+    "and draw a line exactly on the desired characters ...";
 constexpr const char* WIN_TEXT = "Congratulations! You won!";
 
 // ---- Screen records --------------------------------------------------------------------------
@@ -873,6 +877,7 @@ int startGame(const char grid[][GRID_CAPACITY], std::uint32_t n,
         game->wordPanel.bounds.y = game->squarePanel.bounds.y;
         game->width = game->squarePanel.bounds.width + game->wordPanel.bounds.width;
         game->banner.bounds.width = game->width;
+        std::snprintf(game->banner.text, TEXT_SIZE, "%s", WIDE_HELPER_TEXT);
         game->height = game->banner.bounds.height + game->squarePanel.bounds.height;
     } else {
         game->wordPanel.bounds.y = game->banner.bounds.height + game->squarePanel.bounds.height;

@@ -84,7 +84,10 @@ TEST(WideLayout, WordsStandInColumnsBesideTheGrid) {
     EXPECT_EQ(corners[24], std::make_pair(805, 69 + 24 * 26));
     EXPECT_EQ(corners[25], std::make_pair(1010, 69));
     EXPECT_EQ(corners[99], std::make_pair(1420, 69 + 24 * 26));
-    EXPECT_TRUE(containsRun(linesOf(0), {"rect 0 0 1625 54 000000ff"}));
+    EXPECT_TRUE(containsRun(linesOf(0), {"rect 0 0 1625 54 000000ff",
+                                         "text \"Please search the grid for the words listed on "
+                                         "its right \\nand draw a line exactly on the desired "
+                                         "characters ...\" 5 5 18 ffffffff"}));
 }
 
 // In a scaled wide window a line dragged over the squares where they are seen finds its word,
