@@ -1618,6 +1618,31 @@ class AccessiblePage(PageTest):
                          .get_attribute("value"), "25")
         self.assertFalse(self.driver.find_element(By.ID, "offer").is_displayed())
 
+    def mouseLine(self, first, last):
+        """A mouse's line from the centre of square `first` (row, column) to `last`'s, where the
+        game reported its grid, in one CDP drag."""
+        left, top, pixels, gameWidth = self.driver.execute_script(
+            "const style = getComputedStyle(document.getElementById('board'));"
+            "return ['--grid-left', '--grid-top', '--grid-pixels'].map((name) =>"
+            "    parseFloat(style.getPropertyValue(name))).concat([parseFloat("
+            "    getComputedStyle(document.getElementById('game')).getPropertyValue("
+            "    '--game-width'))]);")
+        box = self.boxOf("game")
+        scale = (box[2] - box[0]) / gameWidth
+        side = len(self.tree()["cells"]) ** 0.5
+        square = pixels / side
+
+        def at(cell):
+            return (box[0] + (left + (cell[1] + 0.5) * square) * scale,
+                    box[1] + (top + (cell[0] + 0.5) * square) * scale)
+
+        for kind, point, buttons in (("mouseMoved", at(first), 0), ("mousePressed", at(first), 1),
+                                     ("mouseMoved", at(last), 1),
+                                     ("mouseReleased", at(last), 0)):
+            self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                "type": kind, "x": point[0], "y": point[1], "button": "left",
+                "buttons": buttons, "clickCount": 1})
+
     def axeViolations(self):
         """axe-core's violations on the page as it is now: rule, and the first place."""
         path = os.path.join(os.environ["GLYPHGRID_SOURCE_DIR"], "node_modules", "axe-core",
@@ -1667,6 +1692,19 @@ class AccessiblePage(PageTest):
             PINNED_SECONDS + 1), "the next puzzle")
         self.waitForGame()
         played = self.shownPuzzle()[0]
+        # One word found before the reload, with the mouse.
+        self.waitFor(lambda: len(self.tree()["cells"]) == 225, "the grid's cells")
+        letters = [re.fullmatch(r"row \d+, column \d+, (.)", cell).group(1)
+                   for cell in self.tree()["cells"]]
+        grid = ["".join(letters[row * 15:row * 15 + 15]) for row in range(15)]
+        for word in self.tree()["words"]:
+            try:
+                cells = squaresOf(grid, word)
+                break
+            except AssertionError:
+                continue  # a diagonal one
+        self.mouseLine(cells[0], cells[-1])
+        self.waitFor(lambda: word + ", found" in self.tree()["words"], "found " + word)
         board = self.boxOf("board")
         # The next build: another script and worker, with the old files' times.
         for name, change in (("glyphgrid-mirror.js", lambda text: text + "window.build = 2;\n"),
@@ -1693,6 +1731,8 @@ class AccessiblePage(PageTest):
         self.waitForGame()
         self.assertFalse(self.driver.find_element(By.ID, "update").is_displayed())
         self.assertEqual(self.shownPuzzle()[0], played)
+        self.waitFor(lambda: word + ", found" in self.tree()["words"], "found again " + word)
+        self.assertEqual(sum(entry.endswith(", found") for entry in self.tree()["words"]), 1)
 
     def test_a_changed_fragment_plays_its_words(self):
         self.playPasted("otter lynx")

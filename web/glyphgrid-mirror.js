@@ -27,6 +27,7 @@ const mirror = (() => {
     foundWords: 0,
     line: [],      // the squares under the line being drawn
     lastLine: [],  // the squares of the latest line that touched any, until the next one
+    places: [],    // each found word's line: its first and last square, in the order found
     cursor: 0,     // the keyboard cursor's square
     geometry: null,  // where the grid lies in the game's window: {left, top, square, width}
     winBox: null,    // the game's win message: left, top, width and height in its window
@@ -97,6 +98,7 @@ const mirror = (() => {
     state.foundWords = 0;
     state.line = [];
     state.lastLine = [];
+    state.places = [];
     state.cursor = 0;
     state.finger = null;
     const group = document.createElement('div');
@@ -138,6 +140,9 @@ const mirror = (() => {
   }
 
   function markFound(wordIndex, squares) {
+    if (state.lastLine.length > 0) {
+      state.places.push([state.lastLine[0], state.lastLine[state.lastLine.length - 1]]);
+    }
     const item = state.items[wordIndex];
     if (item && !item.classList.contains('found')) {
       item.classList.add('found');
@@ -366,5 +371,26 @@ const mirror = (() => {
     }
   });
 
-  return {start: start, report: report, end: end, say: say, snapTouch: snapTouch};
+  // Draws `places` ([first, last] squares) again as lines of the game, once its grid shows.
+  function drawPlaces(places, game) {
+    const geometry = state.geometry;
+    const canvasState = game.glyphgridCanvas;
+    if (geometry === null || !canvasState || typeof canvasState.drawLine !== 'function') {
+      return;
+    }
+    const scale = canvas.width / geometry.width;
+    const centre = (square) => [
+      (geometry.left + (square % state.side + 0.5) * geometry.square) * scale,
+      (geometry.top + (Math.floor(square / state.side) + 0.5) * geometry.square) * scale];
+    for (const [first, last] of places) {
+      if (first < state.side * state.side && last < state.side * state.side) {
+        const from = centre(first);
+        const to = centre(last);
+        canvasState.drawLine(from[0], from[1], to[0], to[1]);
+      }
+    }
+  }
+
+  return {start: start, report: report, end: end, say: say, snapTouch: snapTouch,
+          places: () => state.places.slice(), drawPlaces: drawPlaces};
 })();

@@ -473,6 +473,9 @@ function gameEnded(status) {
 // frame shows, the grid takes the focus, and with it the game's keys.
 function playReported(kind, ...values) {
   mirror.report(kind, ...values);
+  if (kind === 'grid' && page.status === 'playing') {
+    drawFoundAgain();
+  }
   const isFocused = page.board.contains(document.activeElement);
   if (kind === 'grid' && page.status === 'playing' && !isFocused) {
     page.board.focus({preventScroll: true});
@@ -673,6 +676,27 @@ window.addEventListener('hashchange', () => endGameFor('address'));
 
 // ---- Updates --------------------------------------------------------------------------------
 
+// The places found in the puzzle that a reload for a new build reopens, kept for the reloaded
+// page in the tab's session storage: {address, places}.
+const FOUND_KEY = 'glyphgrid-found';
+
+// Finds again, by drawing their lines, the places found before a reload for a new build, when
+// the game that starts is the puzzle that was reloaded.
+function drawFoundAgain() {
+  let kept = null;
+  try {
+    kept = JSON.parse(sessionStorage.getItem(FOUND_KEY));
+    sessionStorage.removeItem(FOUND_KEY);
+  } catch (error) {
+    return;  // no storage (a private window may refuse it): the puzzle starts unfound
+  }
+  if (kept !== null && kept.address === location.href && Array.isArray(kept.places) &&
+      page.game !== null) {
+    mirror.drawPlaces(kept.places.filter((place) => Array.isArray(place) && place.length === 2 &&
+                                         place.every(Number.isInteger)), page.game);
+  }
+}
+
 // The service worker keeps the site for playing offline. A new build's worker waits until the
 // player takes it ("A new version is ready — reload"): then it takes over and the page loads
 // anew, so a page never runs its script with another build's .wasm. The page looks for a new
@@ -684,6 +708,8 @@ function offerUpdate(registration) {
     // list or words, number, level, size and letters), which the reload then starts.
     if (page.status === 'playing' && page.puzzleLink.hasAttribute('href')) {
       history.replaceState(null, '', page.puzzleLink.href);
+      sessionStorage.setItem(FOUND_KEY, JSON.stringify({address: location.href,
+                                                        places: mirror.places()}));
     }
     if (registration.waiting) {
       registration.waiting.postMessage('take over');

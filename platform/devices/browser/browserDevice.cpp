@@ -182,6 +182,14 @@ EM_JS(int, openCanvas, (int width, int height, const char* title), {
     // The page ends the game as a window's close control does; an end it asked for before the
     // canvas opened comes at once.
     state['end'] = () => queueEvent(3, 0, 0);
+    // A line drawn for the page (the places found before a reload, drawn again), from one
+    // point of the canvas's pixels to another, as the left button draws it.
+    state['drawLine'] = (fromX, fromY, toX, toY) => {
+        queueEvent(0, fromX, fromY);
+        queueEvent(1, 0, 1);
+        queueEvent(0, toX, toY);
+        queueEvent(1, 0, 0);
+    };
     Module['glyphgridCanvas'] = state;
     if (Module['endRequested']) {
         state['end']();
