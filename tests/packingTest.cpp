@@ -58,6 +58,23 @@ Packed pack(const Task& t, std::uint64_t stepLimit, std::vector<std::uint32_t> p
     return packed;
 }
 
+// The letters the grid holds along word k's slot, as long as the word.
+std::string readAtSlot(const Packed& packed, const Task& t, std::size_t k) {
+    const std::uint32_t squares = t.n * t.n;
+    const Direction direction = DIRECTIONS[packed.slots[k] / squares];
+    const auto row = static_cast<int>(packed.slots[k] % squares / t.n);
+    const auto column = static_cast<int>(packed.slots[k] % t.n);
+    std::string read;
+    for (int i = 0; i < static_cast<int>(t.words[k].size()); ++i) {
+        const int r = row + i * direction.rowStep;
+        const int c = column + i * direction.columnStep;
+        read += r >= 0 && c >= 0 && r < static_cast<int>(t.n) && c < static_cast<int>(t.n)
+                    ? packed.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]
+                    : '?';
+    }
+    return read;
+}
+
 // The rows and columns of one 3 x 3 grid: only that grid and its transpose hold all six. Tried
 // first, DEF takes the top row, where no layout has it, so the run must come back from there.
 const Task GRID_LINES = {{"DEF", "ABC", "GHI", "ADG", "BEH", "CFI"}, 3, 2, {0, 1, 2, 3, 4, 5}};
@@ -126,6 +143,13 @@ TEST(PackWords, PlacesWhatFitsLeavesSquaresEmptyAndRefusesTheRest) {
         EXPECT_EQ(packed.result, c.result);
         EXPECT_EQ(packed.rows, c.rows);
         EXPECT_LT(packed.steps, 1000000u);  // settled, not given up
+        // A packing done names each word's place: its slot reads the word.
+        if (packed.result == 1) {
+            ASSERT_EQ(packed.slots.size(), c.task.words.size());
+            for (std::size_t k = 0; k < c.task.words.size(); ++k) {
+                EXPECT_EQ(readAtSlot(packed, c.task, k), c.task.words[k]) << k;
+            }
+        }
     }
 }
 

@@ -189,6 +189,13 @@ TEST(PlayModel, EachMoveTellsWhatItChanged) {
     EXPECT_EQ(play.drag(0, 0, 0, 2), 0);
     EXPECT_EQ(play.changes.back().isWon, 1);
     EXPECT_EQ(isPlayWon(*play.state), 1);
+
+    // A word across one found before tells only the squares that it turned found.
+    Play crossing({"DOG.", "I...", "G...", "...."}, {"DOG", "DIG"});
+    EXPECT_EQ(crossing.drag(0, 0, 0, 2), 0);
+    EXPECT_EQ(crossing.drag(0, 0, 2, 0), 1);
+    EXPECT_EQ(squaresOf(crossing.changes.back().found, crossing.changes.back().foundCount),
+              (std::vector<std::uint32_t>{4, 8}));
 }
 
 // ---- The keyboard ----------------------------------------------------------------------------

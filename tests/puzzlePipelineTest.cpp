@@ -284,11 +284,13 @@ TEST(ShellWord, EachNameIsOneWordOfExactlyItsText) {
     for (const char* name : SHELL_NAMES) {
         SCOPED_TRACE(name);
         const std::string word = shellWord(name);
-        // printf's format argument is fixed: the word itself is the only operand.
+        // The word becomes the only argument (so an empty name is one empty argument), which
+        // printf's fixed format then shows with their count.
         const ChildResult result = runChild(
-            {"/bin/sh", "-c", "cd \"$0\" && printf '[%s]' " + word, dir.path().string()});
+            {"/bin/sh", "-c", "cd \"$0\" && set -- " + word + " && printf '%d[%s]' \"$#\" \"$1\"",
+             dir.path().string()});
         EXPECT_EQ(result.status, 0) << result.errors;
-        EXPECT_EQ(result.output, "[" + std::string(name) + "]");
+        EXPECT_EQ(result.output, "1[" + std::string(name) + "]");
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "PWNED"));
     }
     // Plain names stay as they are, so that an ordinary command reads as typed.

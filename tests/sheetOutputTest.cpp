@@ -182,7 +182,7 @@ TEST(SheetOutput, ANewFileHas0666LessTheUmask) {
 }
 
 TEST(SheetOutput, AReplacedFileKeepsItsModeAndALinkStaysALink) {
-    for (const mode_t mode : {0600, 0640, 0444}) {
+    for (const mode_t mode : {0600, 0640, 0444, 01640}) {
         SCOPED_TRACE(mode);
         const SheetRun run;
         run.folder.write("sheet.pdf", "old");
@@ -369,6 +369,8 @@ const PlacingFailureCase placingFailureCases[] = {
     {"the rename of a named sheet", "renameat:5", false, false, "",
      "Could not write sheet.pdf: Input/output error\n"},
     {"the second temporary name", "linkat:28:2", true, true, "",
+     "Could not write sheet.pdf: No space left on device\n"},
+    {"the key's file, the sheet's named already", "openat:28:2", false, true, "",
      "Could not write sheet.pdf: No space left on device\n"},
     {"the rename of the key", "renameat:5:2", true, true, "Wrote sheet.pdf\n",
      "Could not write sheet-key.pdf: Input/output error\n"
@@ -573,8 +575,8 @@ TEST(SheetOutput, AnOutputChangedWhileTheSheetWasMadeIsLeftAsTheOtherProgramMade
     for (const auto& c : cases) {
         for (const bool hasUnnamedFiles : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (hasUnnamedFiles ? "" : ", named files"));
-            const std::size_t fork =
-                firstStep("fork", "--output sheet.pdf", hasUnnamedFiles, c.hasOldSheet ? "old" : "");
+            const std::size_t fork = firstStep("fork", "--output sheet.pdf", hasUnnamedFiles,
+                                               c.hasOldSheet ? "old" : "");
             const SheetRun run;
             if (c.hasOldSheet) {
                 run.folder.write("sheet.pdf", "old");
@@ -621,10 +623,10 @@ TEST(SheetOutput, AKillBeforeThePlacingLeavesTheOldFilesAndOneAfterItsStartTheNe
                 for (const std::string& name : c.files) {
                     run.folder.write(name, "old");
                 }
+                const std::size_t step = begun + (isBegun ? 1 : 0);
                 const ChildResult result = run.run(
                     c.arguments,
-                    withFaults({"GLYPHGRID_FAULT_STEP=" + std::to_string(begun + (isBegun ? 1 : 0)) +
-                                ":9"},
+                    withFaults({"GLYPHGRID_FAULT_STEP=" + std::to_string(step) + ":9"},
                                hasUnnamedFiles));
                 EXPECT_EQ(result.status, 128 + SIGKILL);
                 EXPECT_EQ(result.output, "");
@@ -677,8 +679,9 @@ TEST(SheetOutput, StandardStreamsClosedAtStartAreOpenedOnNothing) {
         const SheetRun run;
         const ChildResult result = run.run(
             "--output sheet.pdf",
-            isKilled ? withFaults({"GLYPHGRID_FAULT_STEP=" + std::to_string(begun + 1) + ":9"}, true)
-                     : std::vector<std::string>{},
+            isKilled
+                ? withFaults({"GLYPHGRID_FAULT_STEP=" + std::to_string(begun + 1) + ":9"}, true)
+                : std::vector<std::string>{},
             " <&- >&- 2>&-");
         EXPECT_EQ(result.status, isKilled ? 128 + SIGKILL : 1);
         const std::string sheet = readFile(run.at("sheet.pdf"));
