@@ -107,6 +107,13 @@ public:
         return result;
     }
 
+    // The same with the notes of fills that spell a rude word kept.
+    ChildResult runWithFillNotes(const std::vector<std::string>& arguments) const {
+        std::vector<std::string> argv = {program_};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return runChild(argv, {"GLYPHGRID_START_GAME_LOG=" + logPath().string()});
+    }
+
     // The same, started in the run's directory, so that relative paths name files in it.
     ChildResult runInDir(const std::vector<std::string>& arguments) const {
         std::vector<std::string> argv = {"/usr/bin/env", "-C", dir_.path().string(), program_};
@@ -679,6 +686,33 @@ TEST_P(EntryTest, LevelAndSizeRefuseWhatTheyCannotPlay) {
         {{"--keys-apart"}, openFailure("--keys-apart")},
     };
     expectRefusals(entry, cases);
+}
+
+// A fill that spells a word of the built-in lists is named on standard error and in the F1 box,
+// with --clean; with --clean the same number says nothing and its commands name --clean.
+TEST_P(EntryTest, AFillThatSpellsARudeWordIsNamedWithClean) {
+    const EntryRun entry(GetParam());
+    const char* sourceDir = std::getenv("GLYPHGRID_SOURCE_DIR");
+    const std::string kitchen =
+        (std::filesystem::path(sourceDir != nullptr ? sourceDir : ".") / "examples/kitchen.txt")
+            .string();
+    const std::string note =
+        "The fill of Puzzle 6 spells BUM: --clean makes a fill without such words.";
+    const ChildResult plain = entry.runWithFillNotes({"--puzzle", "6", kitchen});
+    ASSERT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.errors, note + "\n");
+    const StartGameCall call = entry.startGameCall();
+    EXPECT_NE(std::find(call.helpLines.begin(), call.helpLines.end(), note), call.helpLines.end());
+
+    const ChildResult clean = entry.runWithFillNotes({"--clean", "--puzzle", "6", kitchen});
+    ASSERT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.errors, "");
+    const StartGameCall cleanCall = entry.startGameCall();
+    EXPECT_NE(std::find(cleanCall.helpLines.begin(), cleanCall.helpLines.end(),
+                        "  glyphgrid --puzzle 6 --clean " + kitchen),
+              cleanCall.helpLines.end());
+    EXPECT_EQ(std::find(cleanCall.helpLines.begin(), cleanCall.helpLines.end(), note),
+              cleanCall.helpLines.end());
 }
 
 // --lowercase reaches the game and the commands of its F1 box, which give the same puzzle again
