@@ -29,7 +29,7 @@ constexpr const char* PROGRAM_NAME = "glyphgrid-sheet";  // stands in for a miss
 constexpr const char* USAGE =
     "Usage: %s [--puzzle N] [--level L] [--size N] [--pick K] [--count K] [--paper a4|letter]\n"
     "       [--title TEXT] [--no-name-line] [--key placed|all] [--keys-apart] [--output FILE]\n"
-    "       [--lowercase] WORD-FILE\n";
+    "       [--lowercase] [--clean] [--avoid FILE] WORD-FILE\n";
 
 constexpr const char* HELP_TEXT =
     "Writes printable word-search sheets with their answer keys as a PDF.\n"
@@ -59,6 +59,10 @@ constexpr const char* HELP_TEXT =
     "  --keys-apart            the answer keys go to a PDF of their own, FILE-key.pdf beside\n"
     "                          FILE.pdf\n"
     "  --lowercase             the grid, the words and the key in small letters (the same grid)\n"
+    "  --clean                 a fill of random letters that spells none of the built-in\n"
+    "                          lists' rude words in any direction the level reads (without\n"
+    "                          it, a fill that spells one is named on standard error)\n"
+    "  --avoid FILE            --clean, keeping the words of FILE out of the fill as well\n"
     "  --output FILE           the PDF to write\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n";
@@ -235,6 +239,9 @@ int main(int argc, char* argv[]) {
     if (buildPuzzleSet(source, first, PLACEMENT_GERMAN, &puzzles, &message) == 0) {
         std::fputs(message.c_str(), stderr);
         return 1;
+    }
+    for (const Puzzle& puzzle : puzzles) {
+        std::fputs(puzzle.fillNote.c_str(), stderr);
     }
     const std::uint32_t last = first + (choice.sheet.count - 1);
     const std::string numbers =

@@ -20,6 +20,10 @@ std::uint32_t lastSeed = 0;
 // The letters a fill draws from, set by setGlyphgridFill; none (count 0) draws A-Z.
 char fillLetters[MAX_FILL_LETTERS];
 std::uint32_t fillLetterCount = 0;
+// The words a clean fill keeps out (setGlyphgridCleanFill), or null, and the squares where no
+// letter could.
+const ForbiddenWords* cleanWords = nullptr;
+std::uint32_t uncleanSquares = 0;
 
 std::uint32_t drawRandom() {
     return static_cast<std::uint32_t>(std::rand());
@@ -120,15 +124,33 @@ int tryPlaceWord(char grid[][GRID_CAPACITY], std::uint32_t n, const char* word,
 }  // namespace
 
 void fillGlyphgridGaps(char grid[][GRID_CAPACITY], std::uint32_t n) {
+    static constexpr char CAPITALS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     for (std::uint32_t row = 0; row < n; ++row) {
         for (std::uint32_t column = 0; column < n; ++column) {
             if (grid[row][column] == '\0') {
-                grid[row][column] = fillLetterCount == 0
-                                        ? static_cast<char>('A' + drawRandom() % 26)
-                                        : fillLetters[drawRandom() % fillLetterCount];
+                const std::uint32_t draw = drawRandom();
+                grid[row][column] = fillLetterCount == 0 ? static_cast<char>('A' + draw % 26)
+                                                         : fillLetters[draw % fillLetterCount];
+                // A clean fill draws again without the generator: its draws stay the same.
+                if (cleanWords != nullptr &&
+                    drawCleanLetter(grid, n, row, column, draw,
+                                    fillLetterCount == 0 ? CAPITALS : fillLetters,
+                                    fillLetterCount == 0 ? 26 : fillLetterCount,
+                                    *cleanWords) == 0) {
+                    ++uncleanSquares;
+                }
             }
         }
     }
+}
+
+void setGlyphgridCleanFill(const ForbiddenWords* forbidden) {
+    cleanWords = forbidden;
+    uncleanSquares = 0;
+}
+
+std::uint32_t glyphgridUncleanSquares() {
+    return uncleanSquares;
 }
 
 void setGlyphgridFill(const char* fill, std::uint32_t count) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "grid/cleanFill.h"
 #include "grid/directions.h"
 #include "glyphgrid.h"
 
@@ -48,3 +49,15 @@ void fillGlyphgridGaps(char grid[][GRID_CAPACITY], std::uint32_t n);
 // makeFillLetters in letters.h), copied, of which the first MAX_FILL_LETTERS are kept. A null
 // `fill` or a count of 0 gives back the A-Z fill.
 void setGlyphgridFill(const char* fill, std::uint32_t count);
+
+// Makes every later fill a clean one (cleanFill.h): each square's letter, drawn as above with
+// one rand() draw, is drawn again by drawCleanLetter while it completes a word of `forbidden`
+// (kept by pointer: it must outlive the fills) along the level's directions, with the placed
+// words' letters and the fill letters drawn before it. The generator's draws, and so the
+// placement, are those of today's fill; only such squares' letters change. Null gives back
+// today's fill. Either way the count of glyphgridUncleanSquares starts again from 0.
+void setGlyphgridCleanFill(const ForbiddenWords* forbidden);
+
+// The fill squares since setGlyphgridCleanFill where no letter of the fill could keep every
+// forbidden word out (only a list that forbids every fill letter there comes to this).
+std::uint32_t glyphgridUncleanSquares();

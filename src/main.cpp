@@ -30,7 +30,8 @@ constexpr PlacementWording PLACEMENT_WORDING = PLACEMENT_GERMAN;
 #endif
 
 constexpr const char* HELP_TEXT =
-    "Usage: %s [--puzzle N] [--level 1|2|3] [--size N] [--pick K] [--lowercase] WORD-FILE\n"
+    "Usage: %s [--puzzle N] [--level 1|2|3] [--size N] [--pick K] [--lowercase] [--clean]\n"
+    "       [--avoid FILE] WORD-FILE\n"
     "Find the hidden words in a grid of letters.\n"
     "\n"
     "Reads up to 100 words from WORD-FILE (separated by blanks, commas, semicolons, tabs,\n"
@@ -59,9 +60,13 @@ constexpr const char* HELP_TEXT =
     "  --pick K, --pick=K      reads up to 1000 words and plays K of them (1 to 100), picked\n"
     "                          by the puzzle number: a number picks the same words each time\n"
     "  --lowercase             show the grid and the words in small letters (the same grid)\n"
+    "  --clean                 a fill of random letters that spells none of the built-in\n"
+    "                          lists' rude words in any direction the level reads (without\n"
+    "                          it, a fill that spells one is named on standard error)\n"
+    "  --avoid FILE            --clean, keeping the words of FILE out of the fill as well\n"
     "  --menu [FILE]           start as the desktop's menu does: play FILE, or the bundled\n"
-    "                          animal list without one, and show a message that ends the game\n"
-    "                          before its window opens in a message box too\n"
+    "                          animal list without one, with --clean, and show a message that\n"
+    "                          ends the game before its window opens in a message box too\n"
     "  --help                  show this help and exit\n"
     "  --version               show the version and exit\n";
 
@@ -122,8 +127,8 @@ std::string helpBoxText(const char* program, const std::string& name, const Puzz
            "marks where the line starts and then where it ends, Backspace\n"
            "drops the line.\n" +
            frontEndKeys() + LEVEL_HINTS[level <= MAX_LEVEL ? level - 1 : 0] + "\n" + name +
-           "\n" + replayLines(program, puzzle.number, source.choice, source.path) +
-           "\nAny key or a click closes this box.";
+           "\n" + replayLines(program, puzzle.number, source.choice, source.path) + "\n" +
+           puzzle.fillNote + "Any key or a click closes this box.";
 }
 
 // Plays `puzzle` of `source` in the game window, named on standard output as it shows; gives
@@ -138,6 +143,7 @@ int playPuzzle(const char* program, Puzzle& puzzle, const WordSource& source,
     const std::string puzzleLine =
         announcedLine(name, replayCommand(program, puzzle.number, choice, source.path));
     const std::string helpText = helpBoxText(program, name, puzzle, source);
+    std::fputs(puzzle.fillNote.c_str(), stderr);
     GameOptions gameOptions;
     gameOptions.puzzleLine = puzzleLine.c_str();
     gameOptions.level = choice.level;
@@ -163,6 +169,8 @@ int readArguments(int argc, char* argv[], const char* name, ProgramChoice* choic
             *bundledList = bundledListPath(name);
         }
         *path = argc == 3 ? argv[2] : bundledList->c_str();
+        // A start from the menu, often a child's, always has a clean fill.
+        choice->puzzle.isClean = 1;
         return 0;
     }
     int next = 1;

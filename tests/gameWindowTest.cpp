@@ -28,6 +28,7 @@
 
 // NOTE: Xlib defines macros such as None and Bool that clash with names in GoogleTest, so its
 // headers come after GoogleTest.
+#include "fillNotes.h"
 #include "gameWindowLayout.h"
 #include "spawnedProcess.h"
 #include "xWindow.h"
@@ -849,7 +850,7 @@ protected:
                    << "the game did not end within the deadline after Escape";
         }
         gamePid_ = -1;
-        const std::string errors = readFile(errPath_);
+        const std::string errors = withoutFillNotes(readFile(errPath_));
         if (*status != 0 || !errors.empty()) {
             return ::testing::AssertionFailure() << "after Escape the game ended with status "
                                                  << *status << " and wrote \"" << errors << "\"";
@@ -1288,7 +1289,7 @@ TEST(GameWindowWithoutDisplay, WritesTheMessageAndEndsWithStatus1) {
                                                   {"XDG_RUNTIME_DIR", seatless.runtimeDir()},
                                                   {"SDL_VIDEODRIVER", c.driver}});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.errors, "Could not open the game window ...\n");
+        EXPECT_EQ(withoutFillNotes(run.errors), "Could not open the game window ...\n");
         EXPECT_EQ(run.output, "");
     }
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "childProcess.h"
+#include "fillNotes.h"
 #include "game.h"
 #include "gridHelpers.h"
 #include "grid/placement.h"
@@ -101,14 +102,19 @@ public:
         std::vector<std::string> argv = {program_};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         extraEnv.push_back("GLYPHGRID_START_GAME_LOG=" + logPath().string());
-        return runChild(argv, extraEnv);
+        ChildResult result = runChild(argv, extraEnv);
+        result.errors = withoutFillNotes(result.errors);
+        return result;
     }
 
     // The same, started in the run's directory, so that relative paths name files in it.
     ChildResult runInDir(const std::vector<std::string>& arguments) const {
         std::vector<std::string> argv = {"/usr/bin/env", "-C", dir_.path().string(), program_};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return runChild(argv, {"GLYPHGRID_START_GAME_LOG=" + logPath().string()});
+        ChildResult result =
+            runChild(argv, {"GLYPHGRID_START_GAME_LOG=" + logPath().string()});
+        result.errors = withoutFillNotes(result.errors);
+        return result;
     }
 
     StartGameCall startGameCall() const { return readStartGameLog(logPath()); }
@@ -164,7 +170,8 @@ TEST_P(EntryTest, HelpAndVersionAnswerOnStandardOutput) {
     const EntryRun entry(GetParam());
     const std::string help =
         "Usage: " + entry.program() +
-        " [--puzzle N] [--level 1|2|3] [--size N] [--pick K] [--lowercase] WORD-FILE\n";
+        " [--puzzle N] [--level 1|2|3] [--size N] [--pick K] [--lowercase] [--clean]\n"
+        "       [--avoid FILE] WORD-FILE\n";
     const char* helpEnd = "  --version               show the version and exit\n";
     struct Case {
         const char* argument;

@@ -663,7 +663,7 @@ struct FailureCase {
 const std::string SHEET_USAGE =
     "Usage: SHEET [--puzzle N] [--level L] [--size N] [--pick K] [--count K] [--paper a4|letter]\n"
     "       [--title TEXT] [--no-name-line] [--key placed|all] [--keys-apart] [--output FILE]\n"
-    "       [--lowercase] WORD-FILE\n";
+    "       [--lowercase] [--clean] [--avoid FILE] WORD-FILE\n";
 
 const FailureCase failureCases[] = {
     {"no word file", {}, TEN_WORDS, SHEET_USAGE},

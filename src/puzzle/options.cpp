@@ -26,6 +26,8 @@ enum OptionField {
     FIELD_SIZE,
     FIELD_PICK,
     FIELD_LOWERCASE,
+    FIELD_CLEAN,
+    FIELD_AVOID,
     FIELD_COUNT,
     FIELD_PAPER,
     FIELD_KEY,
@@ -62,6 +64,9 @@ constexpr Option OPTIONS[] = {
      "The option --pick needs a number of words to pick, 1 to 100\n",
      "Not a number of words to pick: '%s' (a whole number from 1 to 100)\n"},
     {"--lowercase", BOTH, VALUE_NONE, FIELD_LOWERCASE, 1, 1, {}, nullptr, nullptr},
+    {"--clean", BOTH, VALUE_NONE, FIELD_CLEAN, 1, 1, {}, nullptr, nullptr},
+    {"--avoid", BOTH, VALUE_TEXT, FIELD_AVOID, 0, 0, {},
+     "The option --avoid needs a file of words to keep out of the fill\n", nullptr},
     {"--count", PROGRAM_SHEET, VALUE_NUMBER, FIELD_COUNT, 1, MAX_SHEET_COUNT, {},
      "The option --count needs a number of puzzles, 1 to 100\n",
      "Not a number of puzzles: '%s' (a whole number from 1 to 100)\n"},
@@ -138,6 +143,11 @@ bool valueOf(const Option& option, const char* text, std::uint32_t* number) {
 void store(const Option& option, std::uint32_t number, const char* text, ProgramChoice* choice) {
     switch (option.field) {
     case FIELD_LOWERCASE: choice->puzzle.isLowercase = static_cast<int>(number); break;
+    case FIELD_CLEAN: choice->puzzle.isClean = 1; break;
+    case FIELD_AVOID:
+        choice->puzzle.avoidPath = text;
+        choice->puzzle.isClean = 1;
+        break;
     case FIELD_NAME_LINE: choice->sheet.hasNameLine = static_cast<int>(number); break;
     case FIELD_KEY_APART: choice->sheet.isKeyApart = static_cast<int>(number); break;
     case FIELD_TITLE: choice->sheet.title = text; break;
@@ -195,6 +205,9 @@ std::string puzzleName(std::uint32_t number, const PuzzleChoice& choice) {
     if (choice.size != GRID_SIZE) {
         details += (details.empty() ? "size " : ", size ") + std::to_string(choice.size);
     }
+    if (choice.isClean != 0) {
+        details += details.empty() ? "clean" : ", clean";
+    }
     return details.empty() ? name : name + " (" + details + ")";
 }
 
@@ -211,6 +224,9 @@ std::string puzzleArguments(std::uint32_t number, const PuzzleChoice& choice) {
     }
     if (choice.isLowercase != 0) {
         arguments += " --lowercase";
+    }
+    if (choice.isClean != 0 && choice.avoidPath == nullptr) {
+        arguments += " --clean";
     }
     return arguments;
 }

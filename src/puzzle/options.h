@@ -26,6 +26,9 @@ struct PuzzleChoice {
     std::uint32_t pick = 0;          // words picked from a bank of up to MAX_BANK_WORDS by the
                                      // number (wordPick.h), or 0: the first MAX_WORDS as read
     int isLowercase = 0;             // 1 with --lowercase: letters shown small, the grid the same
+    int isClean = 0;                 // 1 with --clean (or --avoid): a fill that spells no word
+                                     // of the built-in lists (avoidLists.h) nor of avoidPath's
+    const char* avoidPath = nullptr; // --avoid's word file, never empty; null without it
 };
 
 // The sheet's paper and key, as its options name them.
@@ -64,7 +67,8 @@ enum OptionResult {
 // option's last argument. Options with a value are given as "--name VALUE" or "--name=VALUE"
 // ("--names" is another argument): the game's --puzzle N (0 to 4294967295), --level L
 // (MIN_LEVEL to MAX_LEVEL), --size N (MIN_GRID_SIZE to MAX_GRID_SIZE), --pick K (1 to MAX_PICK)
-// and --lowercase (no value); the sheet's also --count K (1 to MAX_SHEET_COUNT), --paper
+// and --lowercase (no value), --clean (no value) and --avoid FILE (not empty; also sets
+// isClean); the sheet's also --count K (1 to MAX_SHEET_COUNT), --paper
 // a4|letter (in any case), --key placed|all, --title TEXT and --output FILE (not empty),
 // --no-name-line and --keys-apart. Numbers are decimal digits only. A missing or refused value
 // gives OPTION_REFUSED with `message` set to the line to show (ending in a newline) and
@@ -73,10 +77,11 @@ OptionResult readOption(OptionProgram program, int argc, char* const argv[], int
                         ProgramChoice* choice, char (&message)[OPTION_MESSAGE_SIZE]);
 
 // The puzzle's name for people: "Puzzle N", followed by " (level L, size S)" with only the
-// parts that are not the default ("Puzzle 7 (size 15)"). `number` is the puzzle's number.
+// parts that are not the default ("Puzzle 7 (size 15)"), and ", clean" with --clean. `number` is the puzzle's number.
 std::string puzzleName(std::uint32_t number, const PuzzleChoice& choice);
 
 // The options that give this puzzle again: "--puzzle N", followed by " --level L" and
-// " --size S" when they are not the default, " --pick K" when words are picked and
-// " --lowercase" when it was given.
+// " --size S" when they are not the default, " --pick K" when words are picked,
+// " --lowercase" when it was given and " --clean" with --clean (--avoid's file, a path, is
+// added by replayCommand, which quotes it).
 std::string puzzleArguments(std::uint32_t number, const PuzzleChoice& choice);

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "game.h"
+#include "grid/occurrences.h"
 #include "grid/placement.h"
 #include "input.h"
 #include "puzzle/puzzleNumber.h"
@@ -38,6 +39,8 @@ constexpr const char* PAST_THE_LAST_MESSAGE =
     "%u puzzles from puzzle %u go past the last puzzle number, %u\n";
 constexpr const char* PUZZLE_KEPT_MESSAGE =
     "No new puzzle of these words could be placed; puzzle %u stays\n";
+constexpr const char* UNCLEAN_FILL_MESSAGE =
+    "%u squares of puzzle %u could not take a letter that spells none of the words to avoid\n";
 
 // printf's text of `format` with its arguments, whatever its length.
 template <typename... Values>
@@ -57,6 +60,19 @@ std::FILE* openWordFile(const char* path, struct stat* status) {
         file = nullptr;
     }
     return file;
+}
+
+// The fill squares of a built puzzle (isFill[row * side + column]): those outside the places of
+// its words, as the answer key finds them.
+std::vector<std::uint8_t> fillSquares(const Puzzle& puzzle, const PuzzleChoice& choice) {
+    std::vector<std::uint8_t> isFill(std::size_t{choice.size} * choice.size, 1);
+    for (const Occurrence& place : locatePlacedWords(puzzle.grid, choice.size, puzzle.words,
+                                                     puzzle.wordCount, choice.level)) {
+        for (const std::uint32_t square : place.squares) {
+            isFill[square] = 0;
+        }
+    }
+    return isFill;
 }
 
 }  // namespace
@@ -131,6 +147,21 @@ int readWordSource(const char* path, const PuzzleChoice& choice, EmptyList empty
         *message = noWordsMessage(path);
         return 0;
     }
+    source->builtIn = builtInAvoidWords();
+    source->avoid = choice.isClean != 0 ? source->builtIn : AvoidWords{};
+    if (choice.avoidPath != nullptr) {
+        std::FILE* avoidFile = ::openWordFile(choice.avoidPath);
+        if (avoidFile == nullptr) {
+            *message = openFailureMessage(choice.avoidPath);
+            return 0;
+        }
+        const int isAvoidRead =
+            readAvoidWords(avoidFile, choice.avoidPath, &source->avoid, message);
+        std::fclose(avoidFile);
+        if (isAvoidRead == 0) {
+            return 0;
+        }
+    }
     if (report.hasMoreWords != 0) {
         *message = moreWordsMessage(path, readLimit);
     }
@@ -159,6 +190,12 @@ int buildPuzzle(const WordSource& source, std::uint32_t number, Puzzle* puzzle) 
     setGlyphgridFill(fill, makeFillLetters(&puzzle->letters, puzzle->words, puzzle->wordCount,
                                            fill));
     seedGlyphgrid(number);
+    // The words a clean fill keeps out, in this puzzle's letter codes, read at its level (a
+    // grid built at level 1 for a level-3 puzzle is read in all eight directions all the same).
+    const ForbiddenWords forbidden =
+        forbiddenCodes(choice.isClean != 0 ? source.avoid : source.builtIn, puzzle->letters,
+                       choice.level);
+    setGlyphgridCleanFill(choice.isClean != 0 ? &forbidden : nullptr);
     // A list that fits is always placed; only a word longer than the side, or a list the search
     // cannot place within its bound, leaves words out.
     PlacementStats stats;
@@ -167,7 +204,29 @@ int buildPuzzle(const WordSource& source, std::uint32_t number, Puzzle* puzzle) 
                                           choice.level);
     puzzle->verdict = stats.verdict;
     puzzle->squaresNeeded = stats.squaresNeeded;
+    const std::uint32_t uncleanSquares = glyphgridUncleanSquares();
+    setGlyphgridCleanFill(nullptr);
+    puzzle->fillNote.clear();
+    if (choice.isClean != 0) {
+        if (uncleanSquares != 0) {
+            puzzle->fillNote = formatted(UNCLEAN_FILL_MESSAGE, uncleanSquares, number);
+        }
+    } else {
+        puzzle->fillNote = fillNoteOf(
+            puzzleName(number, choice),
+            forbiddenText(forbiddenInFill(puzzle->grid, choice.size,
+                                          fillSquares(*puzzle, choice), forbidden),
+                          puzzle->letters));
+    }
     return puzzle->placed == puzzle->wordCount ? 1 : 0;
+}
+
+std::string fillNoteOf(const std::string& name, const std::string& spelled) {
+    if (spelled.empty()) {
+        return std::string();
+    }
+    return "The fill of " + name + " spells " + spelled +
+           ": --clean makes a fill without such words.\n";
 }
 
 int buildPuzzleSet(const WordSource& source, std::uint32_t first, PlacementWording wording,
@@ -208,8 +267,13 @@ std::string shellWord(const std::string& text) {
 std::string replayCommand(const char* program, std::uint32_t number, const PuzzleChoice& choice,
                           const char* path) {
     // A file named like an option is named by its folder, so that it stays a file.
-    const std::string file = path[0] == '-' ? std::string("./") + path : std::string(path);
-    return std::string(program) + " " + puzzleArguments(number, choice) + " " + shellWord(file);
+    const auto fileWord = [](const char* name) {
+        return shellWord(name[0] == '-' ? std::string("./") + name : std::string(name));
+    };
+    const std::string avoid =
+        choice.avoidPath != nullptr ? " --avoid " + fileWord(choice.avoidPath) : std::string();
+    return std::string(program) + " " + puzzleArguments(number, choice) + avoid + " " +
+           fileWord(path);
 }
 
 // ---- The next puzzle of a run ------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "glyphgrid.h"
 #include "grid/placement.h"
 #include "puzzle/options.h"
+#include "words/avoidLists.h"
 #include "words/letters.h"
 #include "words/wordPick.h"
 
@@ -48,6 +49,8 @@ struct WordSource {
     std::uint32_t count = 0;     // words read, rows 0 to count - 1 of `bank`
     struct stat status {};       // the word file's, as it was read (so that no output
                                  // replaces it)
+    AvoidWords builtIn;          // the built-in lists' words (avoidLists.h)
+    AvoidWords avoid;            // with --clean: those and --avoid's, which the fill keeps out
 };
 
 // Whether an empty list is refused (the sheet's: a page of random letters) or played (the
@@ -57,7 +60,8 @@ enum EmptyList { EMPTY_LIST_PLAYED, EMPTY_LIST_REFUSED };
 // Reads the word file `path` for `choice` into *source. Gives 1 when it was read, 0 when not;
 // `message` gets what to write to standard error either way (empty, the open failure, the
 // reader's failure, an empty list's refusal, or, read, the note of words left unread). A folder
-// counts as a file that could not be opened.
+// counts as a file that could not be opened. With --avoid its file is read too, as a word file
+// is (its failures refuse the source, naming that file).
 int readWordSource(const char* path, const PuzzleChoice& choice, EmptyList emptyList,
                    WordSource* source, std::string* message);
 
@@ -75,17 +79,26 @@ struct Puzzle {
     LetterTable letters;         // the text of the words' letter codes above 127
     std::uint32_t wordCount = 0;
     std::uint32_t placed = 0;    // words the build placed; wordCount when it is whole
+    std::string fillNote;        // a line for standard error and the F1 box: without --clean,
+                                 // the built-in lists' words the fill spells (fillNoteOf);
+                                 // with it, squares no letter could keep clean; else empty
     PlacementVerdict verdict = PlacementVerdict::PLACED;  // why the build stopped
     std::uint64_t squaresNeeded = 0;  // the fewest squares the words take, when it counted them
 };
 
 // Builds puzzle `number` of `source` into *puzzle: its words (picked by the number with
 // --pick), the fill of their letters, the generator seeded with the number, the grid placed
-// at the source's size and level. Gives 1 when every word was placed. The same source and
+// at the source's size and level (with --clean a clean fill, cleanFill.h, of source.avoid's
+// words). Gives 1 when every word was placed. The same source and
 // number always give the same puzzle, in the game, the sheet and the page.
 // NOTE: it runs the game's generator, whose state (rand, the fill) is the process's own: one
 // build at a time, on any one thread, and no other use of rand while it runs.
 int buildPuzzle(const WordSource& source, std::uint32_t number, Puzzle* puzzle);
+
+// The note of a puzzle without --clean whose fill spells `spelled` (the built-in lists' words,
+// as text): "The fill of Puzzle 7 spells HELL: --clean makes a fill without such words.\n";
+// empty when `spelled` is.
+std::string fillNoteOf(const std::string& name, const std::string& spelled);
 
 // The puzzles numbered `first`, `first` + 1, ... of `source`, one for each of *puzzles (a
 // class set: the sheet's --count). Gives 1 when every one was placed whole; else 0 with
@@ -103,7 +116,8 @@ std::string shellWord(const std::string& text);
 
 // The command that gives puzzle `number` of the word file `path` again: `program` ("glyphgrid",
 // "glyphgrid-plain", "glyphgrid-sheet"), puzzleArguments, and the path as one shell word
-// (a path that starts with '-' as "./PATH", so that it stays a file).
+// (a path that starts with '-' as "./PATH", so that it stays a file), with --avoid's file as
+// " --avoid FILE" before it, quoted the same way.
 // "glyphgrid --puzzle 7 --level 2 --pick 10 'my words.txt'"
 std::string replayCommand(const char* program, std::uint32_t number, const PuzzleChoice& choice,
                           const char* path);

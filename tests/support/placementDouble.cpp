@@ -15,6 +15,10 @@ void seedGlyphgrid(std::uint32_t) {}
 
 // Its grids are of one letter each; the fill of the list is not used.
 void setGlyphgridFill(const char*, std::uint32_t) {}
+void setGlyphgridCleanFill(const ForbiddenWords*) {}
+std::uint32_t glyphgridUncleanSquares() {
+    return 0;
+}
 
 std::uint32_t buildGlyphgridWithin(char grid[][GRID_CAPACITY], std::uint32_t n,
                                    const char[][MAX_WORD_LENGTH], std::uint32_t wordCount,
