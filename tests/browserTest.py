@@ -1872,6 +1872,23 @@ class PhoneLayouts(PageTest):
                     ".textDecorationLine;"), "line-through")
                 self.assertEqual(self.litSquares(), 0)
 
+    def test_a_wide_laptop_view_shows_the_list_beside_the_grid_larger(self):
+        # A 1366 x 800 window, a view of 1366 x 657 in it: the 947-pixel page of grid above list
+        # would show its list's text at 11.3 px there.
+        self.layout(1366, 800, False, "?list=animals")
+        logicalWidth, logicalHeight = self.driver.execute_script(
+            "const style = getComputedStyle(document.getElementById('game'));"
+            "return [style.getPropertyValue('--game-width'),"
+            " style.getPropertyValue('--game-height')];")
+        self.assertEqual((int(logicalWidth), int(logicalHeight)), (1010, 854))
+        self.assertInView("game")
+        left, top, right, _ = self.boxOf("game")
+        viewHeight = self.driver.execute_script("return window.innerHeight;")
+        shown = 18 * (right - left) / 1010
+        self.assertGreater(shown, 18 * (viewHeight - top) / 947, "no larger than below the grid")
+        self.assertGreaterEqual(shown, 12, "the list's text below 12 px in a view %d high"
+                                % viewHeight)
+
     def test_a_desktop_screen_keeps_the_games_own_picture(self):
         self.layout(1920, 1080, False, "?list=animals")
         _, _, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), repr(self.scale))

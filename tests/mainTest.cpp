@@ -677,6 +677,9 @@ TEST_P(EntryTest, LevelAndSizeRefuseWhatTheyCannotPlay) {
         {{"--level", "2", "--size", "12"}, usage(entry.program())},
         {{words, "--level", "2"}, usage(entry.program())},
         {{"--levels=2", words}, usage(entry.program())},
+        // The sheet's own options are no options of the game.
+        {{"--paper", "a4", words}, usage(entry.program())},
+        {{"--keys-apart"}, openFailure("--keys-apart")},
     };
     expectRefusals(entry, cases);
 }

@@ -241,6 +241,19 @@ EM_JS(double, pageScale, (int width), {
     return (window.devicePixelRatio || 1) * (shown > 0 ? shown / width : 1);
 });
 
+// The page's view in CSS pixels, as the screen the game lays itself out for: 0 x 0 (not known)
+// in a view narrower than 800 or lower than 500, where the page shows the grid alone and the
+// words as text beside or below it.
+EM_JS(int, viewWidth, (void), {
+    const width = document.documentElement.clientWidth;
+    return width >= 800 && window.innerHeight >= 500 ? width : 0;
+});
+
+EM_JS(int, viewHeight, (void), {
+    return document.documentElement.clientWidth >= 800 && window.innerHeight >= 500
+               ? window.innerHeight : 0;
+});
+
 EM_JS(void, sizeCanvas, (int deviceWidth, int deviceHeight), {
     Module['canvas'].width = deviceWidth;
     Module['canvas'].height = deviceHeight;
@@ -276,6 +289,7 @@ public:
     void readInput() override;
     Framebuffer framebuffer() override;
     double openedScale() override;
+    bool monitorSize(int monitor, int* width, int* height) override;
     void present(const ClipRect& area) override;
     void waitForEvent() override;
     double nowSeconds() override;
@@ -369,6 +383,12 @@ Framebuffer BrowserDevice::framebuffer() {
 
 double BrowserDevice::openedScale() {
     return browser().scale;
+}
+
+bool BrowserDevice::monitorSize(int monitor, int* width, int* height) {
+    *width = viewWidth();
+    *height = viewHeight();
+    return monitor == 0 && *width > 0 && *height > 0;
 }
 
 void BrowserDevice::waitForEvent() {
