@@ -158,6 +158,9 @@ TEST_P(EntryTest, WrongArgumentCountGivesUsage) {
         {"no argument", {}, {}, entry.program()},
         {"two arguments", {words, words}, {}, entry.program()},
         {"an option and a file", {"--help", words}, {}, entry.program()},
+        // The sheet's options are not the game's: the first is taken for the file.
+        {"the sheet's --count", {"--count", "3", words}, {}, entry.program()},
+        {"the sheet's --title", {"--title", "Animals", words}, {}, entry.program()},
         {"empty argument vector", {words}, {"GLYPHGRID_EMPTY_ARGV=1"}, "glyphgrid"},
     };
     for (const Case& c : cases) {

@@ -178,6 +178,12 @@ TEST(PlayModel, EachMoveTellsWhatItChanged) {
     play.move(MOVE_LINE_EXTEND, Play::centre(3, 0));
     EXPECT_EQ(squaresOf(play.changes.back().line, play.changes.back().lineCount),
               (std::vector<std::uint32_t>{4, 8, 12}));
+    // As many squares along another way are another line, and told.
+    play.move(MOVE_LINE_EXTEND, Play::centre(1, 2));
+    EXPECT_EQ(play.changes.back().isLineChanged, 1);
+    EXPECT_EQ(squaresOf(play.changes.back().line, play.changes.back().lineCount),
+              (std::vector<std::uint32_t>{4, 5, 6}));
+    play.move(MOVE_LINE_EXTEND, Play::centre(3, 0));
     play.move(MOVE_LINE_END);
     const PlayChange& end = play.changes.back();
     EXPECT_EQ(end.isLineChanged, 1);

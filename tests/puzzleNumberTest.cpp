@@ -31,6 +31,8 @@ const NumberCase numberCases[] = {
     {"0x10", false, 0},
     {"1e3", false, 0},
     {"1.0", false, 0},
+    {"1:", false, 0},  // the characters just after '9' and before '0'
+    {"/1", false, 0},
 };
 
 TEST(ParsePuzzleNumber, Table) {
