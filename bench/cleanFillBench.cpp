@@ -20,16 +20,7 @@ namespace {
 constexpr std::uint32_t FIRST_PUZZLE = 1767225600;  // 2027-01-01 00:00 UTC
 
 std::vector<std::string> bundledLists() {
-    std::vector<std::string> lists;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(GLYPHGRID_SOURCE_DIR) /
-                                             "examples")) {
-        if (entry.path().extension() == ".txt") {
-            lists.push_back(entry.path().string());
-        }
-    }
-    std::sort(lists.begin(), lists.end());
-    return lists;
+    return bundledListPaths((std::filesystem::path(GLYPHGRID_SOURCE_DIR) / "examples").string());
 }
 
 std::unique_ptr<WordSource> sourceOf(const std::string& path, const PuzzleChoice& choice) {

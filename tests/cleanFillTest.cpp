@@ -26,14 +26,7 @@ std::filesystem::path examplesDir() {
 }
 
 std::vector<std::string> bundledLists() {
-    std::vector<std::string> lists;
-    for (const auto& entry : std::filesystem::directory_iterator(examplesDir())) {
-        if (entry.path().extension() == ".txt") {
-            lists.push_back(entry.path().string());
-        }
-    }
-    std::sort(lists.begin(), lists.end());
-    return lists;
+    return bundledListPaths(examplesDir().string());
 }
 
 std::unique_ptr<WordSource> sourceOf(const std::string& path, const PuzzleChoice& choice) {

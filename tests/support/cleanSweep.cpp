@@ -2,11 +2,23 @@
 #include "cleanSweep.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "game.h"
 #include "grid/directions.h"
 #include "grid/placement.h"
+
+std::vector<std::string> bundledListPaths(const std::string& examples) {
+    std::vector<std::string> lists;
+    for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+        if (entry.path().extension() == ".txt") {
+            lists.push_back(entry.path().string());
+        }
+    }
+    std::sort(lists.begin(), lists.end());
+    return lists;
+}
 
 std::vector<std::uint8_t> exactFillSquares(const WordSource& source, const Puzzle& puzzle,
                                            bool* isSamePlacement) {

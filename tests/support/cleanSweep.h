@@ -8,6 +8,9 @@
 
 #include "puzzle/puzzlePipeline.h"
 
+// The bundled word lists (the .txt files of `examples`, the source's examples/), sorted.
+std::vector<std::string> bundledListPaths(const std::string& examples);
+
 // The fill squares of `puzzle` of `source` (isFill[row * size + column]), found by building
 // its number again with a fill of one letter code (1) that no word holds: the generator's draws
 // are the same, so every other square is the puzzle's own. *isSamePlacement gets whether every
