@@ -29,7 +29,7 @@ constexpr const char* PROGRAM_NAME = "glyphgrid-sheet";  // stands in for a miss
 constexpr const char* USAGE =
     "Usage: %s [--puzzle N] [--level L] [--size N] [--pick K] [--count K] [--paper a4|letter]\n"
     "       [--title TEXT] [--no-name-line] [--key placed|all] [--keys-apart] [--output FILE]\n"
-    "       [--lowercase] [--clean] [--avoid FILE] WORD-FILE\n";
+    "       [--no-play-line] [--lowercase] [--clean] [--avoid FILE] WORD-FILE\n";
 
 constexpr const char* HELP_TEXT =
     "Writes printable word-search sheets with their answer keys as a PDF.\n"
@@ -54,6 +54,7 @@ constexpr const char* HELP_TEXT =
     "  --title TEXT            the title of every page (default: WORD-FILE's name without its\n"
     "                          extension)\n"
     "  --no-name-line          no line for a name and the date\n"
+    "  --no-play-line          no \"Play it on a screen\" line on the puzzle's page (the key keeps it)\n"
     "  --key placed|all        the key outlines one place for each word (placed) or every\n"
     "                          line the game accepts, chance copies too (all, the default)\n"
     "  --keys-apart            the answer keys go to a PDF of their own, FILE-key.pdf beside\n"
@@ -153,6 +154,7 @@ std::vector<SheetContent> sheetsOf(const std::vector<Puzzle>& puzzles, const Pro
                            options.paper == SHEET_PAPER_LETTER ? PAPER_LETTER : PAPER_A4,
                            choice.puzzle.level};
         sheet.hasNameLine = options.hasNameLine;
+        sheet.hasPlayLine = options.hasPlayLine;
         sheet.letters = &puzzle.letters;
         sheet.isLowercase = choice.puzzle.isLowercase;
         sheet.keyMode = options.key == SHEET_KEY_PLACED ? KEY_PLACED : KEY_ALL;

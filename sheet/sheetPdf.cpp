@@ -432,7 +432,7 @@ void drawPuzzlePages(const Pen& pen, const SheetContent& sheet) {
             pen.face, wordText(sheet.letters, sheet.words[i], MAX_WORD_LENGTH, sheet.isLowercase)));
     }
     const std::string numberLine = puzzleLineOf(sheet);
-    drawHeader(pen, sheet, numberLine, sheet.playCommand);
+    drawHeader(pen, sheet, numberLine, sheet.hasPlayLine != 0 ? sheet.playCommand : std::string());
     if (sheet.hasNameLine != 0) {
         drawNameLine(pen, layout);
     }

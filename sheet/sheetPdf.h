@@ -35,6 +35,8 @@ struct SheetContent {
     std::string playCommand;               // how to play the same puzzle on a screen
     Paper paper;
     std::uint32_t level = DEFAULT_LEVEL;   // the lines the key outlines are the game's at it
+    int hasPlayLine = 1;                   // 0: the puzzle's page leaves playCommand out (the key
+                                           // keeps it)
     int hasNameLine = 1;                   // lines for a pupil's name and the date, under the title
     KeyMode keyMode = KEY_ALL;
     const LetterTable* letters = nullptr;  // the text of letter codes above 127 (letters.h)

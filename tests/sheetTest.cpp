@@ -596,6 +596,26 @@ TEST(SheetHeader, TheTitleAndTheNameLineHeadEveryPuzzleAndTheTitleTheKey) {
     }
 }
 
+// --no-play-line leaves the play command out of the pupil's page; the key keeps it.
+TEST(SheetHeader, NoPlayLineLeavesThePlayCommandToTheKey) {
+    for (const bool isLeftOut : {false, true}) {
+        SCOPED_TRACE(isLeftOut);
+        const SheetFixture sheet(TEN_WORDS, 5,
+                                 isLeftOut ? std::vector<std::string>{"--no-play-line"}
+                                           : std::vector<std::string>{},
+                                 "words.txt");
+        const auto pages = pagesOf(sheet.pdf);
+        ASSERT_EQ(pages.size(), 2u);
+        const auto hasPlayLine = [](const std::vector<std::string>& page) {
+            return std::any_of(page.begin(), page.end(), [](const std::string& line) {
+                return line.rfind("Play it on a screen: glyphgrid --puzzle 5", 0) == 0;
+            });
+        };
+        EXPECT_EQ(hasPlayLine(pages[0]), !isLeftOut);
+        EXPECT_TRUE(hasPlayLine(pages[1]));
+    }
+}
+
 // The boxes (pdftotext -bbox) of page 1's words in the list, after "Words to find".
 struct WordBox {
     double left;
@@ -663,7 +683,7 @@ struct FailureCase {
 const std::string SHEET_USAGE =
     "Usage: SHEET [--puzzle N] [--level L] [--size N] [--pick K] [--count K] [--paper a4|letter]\n"
     "       [--title TEXT] [--no-name-line] [--key placed|all] [--keys-apart] [--output FILE]\n"
-    "       [--lowercase] [--clean] [--avoid FILE] WORD-FILE\n";
+    "       [--no-play-line] [--lowercase] [--clean] [--avoid FILE] WORD-FILE\n";
 
 const FailureCase failureCases[] = {
     {"no word file", {}, TEN_WORDS, SHEET_USAGE},

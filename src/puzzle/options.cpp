@@ -32,6 +32,7 @@ enum OptionField {
     FIELD_PAPER,
     FIELD_KEY,
     FIELD_NAME_LINE,
+    FIELD_PLAY_LINE,
     FIELD_KEY_APART,
     FIELD_TITLE,
     FIELD_OUTPUT,
@@ -76,6 +77,7 @@ constexpr Option OPTIONS[] = {
     {"--key", PROGRAM_SHEET, VALUE_WORD, FIELD_KEY, 0, 0, {"all", "placed"},
      "The option --key needs placed or all\n", "Not a kind of key: '%s' (placed or all)\n"},
     {"--no-name-line", PROGRAM_SHEET, VALUE_NONE, FIELD_NAME_LINE, 0, 0, {}, nullptr, nullptr},
+    {"--no-play-line", PROGRAM_SHEET, VALUE_NONE, FIELD_PLAY_LINE, 0, 0, {}, nullptr, nullptr},
     {"--keys-apart", PROGRAM_SHEET, VALUE_NONE, FIELD_KEY_APART, 1, 1, {}, nullptr, nullptr},
     {"--title", PROGRAM_SHEET, VALUE_TEXT, FIELD_TITLE, 0, 0, {},
      "The option --title needs a title\n", nullptr},
@@ -149,6 +151,7 @@ void store(const Option& option, std::uint32_t number, const char* text, Program
         choice->puzzle.isClean = 1;
         break;
     case FIELD_NAME_LINE: choice->sheet.hasNameLine = static_cast<int>(number); break;
+    case FIELD_PLAY_LINE: choice->sheet.hasPlayLine = static_cast<int>(number); break;
     case FIELD_KEY_APART: choice->sheet.isKeyApart = static_cast<int>(number); break;
     case FIELD_TITLE: choice->sheet.title = text; break;
     case FIELD_OUTPUT: choice->sheet.output = text; break;

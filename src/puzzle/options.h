@@ -41,6 +41,8 @@ struct SheetChoice {
     std::uint32_t paper = SHEET_PAPER_A4;
     std::uint32_t key = SHEET_KEY_ALL;
     int hasNameLine = 1;             // 0 with --no-name-line
+    int hasPlayLine = 1;             // 0 with --no-play-line: the pupil's page without the
+                                     // "Play it on a screen" line (the key keeps it)
     int isKeyApart = 0;              // 1 with --keys-apart
     const char* title = nullptr;     // --title's text, never empty; null without it
     const char* output = nullptr;    // --output's file name, never empty; null without it
