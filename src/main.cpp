@@ -128,7 +128,7 @@ std::string helpBoxText(const char* program, const std::string& name, const Puzz
            "drops the line.\n" +
            frontEndKeys() + LEVEL_HINTS[level <= MAX_LEVEL ? level - 1 : 0] + "\n" + name +
            "\n" + replayLines(program, puzzle.number, source.choice, source.path) + "\n" +
-           puzzle.fillNote + "Any key or a click closes this box.";
+           shownFillNote(puzzle.fillNote) + "Any key or a click closes this box.";
 }
 
 // Plays `puzzle` of `source` in the game window, named on standard output as it shows; gives
@@ -143,7 +143,7 @@ int playPuzzle(const char* program, Puzzle& puzzle, const WordSource& source,
     const std::string puzzleLine =
         announcedLine(name, replayCommand(program, puzzle.number, choice, source.path));
     const std::string helpText = helpBoxText(program, name, puzzle, source);
-    std::fputs(puzzle.fillNote.c_str(), stderr);
+    std::fputs(shownFillNote(puzzle.fillNote).c_str(), stderr);
     GameOptions gameOptions;
     gameOptions.puzzleLine = puzzleLine.c_str();
     gameOptions.level = choice.level;

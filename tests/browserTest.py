@@ -488,6 +488,13 @@ class BrowserPage(PageTest):
         self.waitForGame()
         self.assertCanvasShows(frame)
 
+    def test_a_fill_that_spells_a_listed_rude_word_shows_no_note_naming_a_missing_choice(self):
+        # The desktop names --clean for this puzzle (its fill spells CUL); the page has no such
+        # choice, so it shows no note.
+        self.driver.get(self.address + "?list=kitchen&level=3&puzzle=4")
+        self.waitForGame()
+        self.assertEqual(self.driver.find_element(By.ID, "messages").text, "")
+
     def test_a_level_and_size_link_shows_the_desktops_grid_and_new_game_keeps_them(self):
         puzzle = 1734791234
         _, _, frame = expectedGame(os.path.join(EXAMPLES_DIR, "animals.txt"), self.scale, puzzle,

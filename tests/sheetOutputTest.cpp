@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "childProcess.h"
+#include "fillNotes.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST(SheetOutput, WhatIsNotAPlainFileOfItsOwnIsRefusedAndLeftAsItWas) {
             c.refused != nullptr ? run.run("--keys-apart --output '" + output + "'", {})
                                  : run.sheet(output);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.errors, "Could not write " +
+        EXPECT_EQ(withoutFillNotes(result.errors), "Could not write " +
                                      (c.refused != nullptr ? c.refused : output) + ": " +
                                      c.reason + "\n");
         EXPECT_EQ(result.output, "");
@@ -220,7 +221,7 @@ TEST(SheetOutput, AReportThatCannotBeMadeIsAFailureWithAMessage) {
     const SheetRun run;
     const ChildResult result = run.sheet("sheet.pdf", {}, " >&-");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors,
+    EXPECT_EQ(withoutFillNotes(result.errors),
               "Wrote sheet.pdf, but could not say so on standard output: Bad file descriptor\n");
     // The sheet itself is complete, and nothing that was meant for the closed output is in it.
     EXPECT_TRUE(isPdf(run.at("sheet.pdf")));
@@ -391,7 +392,7 @@ TEST(SheetOutput, AFailedPlacingLeavesNoTemporaryAndSaysWhatIsOld) {
                     withFaults({"GLYPHGRID_FAULT_FAIL=" + c.fault}, c.hasUnnamedFiles));
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.output, c.output);
-        EXPECT_EQ(result.errors, c.errors);
+        EXPECT_EQ(withoutFillNotes(result.errors), c.errors);
         EXPECT_EQ(isPdf(run.at("sheet.pdf")), !c.output.empty());
         EXPECT_EQ(readFile(run.at("sheet-key.pdf")), "old");
         EXPECT_EQ(filesIn(run.folder.path()),
@@ -587,7 +588,7 @@ TEST(SheetOutput, AnOutputChangedWhileTheSheetWasMadeIsLeftAsTheOtherProgramMade
                                         hasUnnamedFiles));
             EXPECT_EQ(result.status, 1);
             EXPECT_EQ(result.output, "");
-            EXPECT_EQ(result.errors,
+            EXPECT_EQ(withoutFillNotes(result.errors),
                       "Could not write sheet.pdf: it changed while the sheet was made\n");
             EXPECT_EQ(readFile(run.at("sheet.pdf")), c.left);
             EXPECT_EQ(filesIn(run.folder.path()), c.files);
@@ -630,7 +631,7 @@ TEST(SheetOutput, AKillBeforeThePlacingLeavesTheOldFilesAndOneAfterItsStartTheNe
                                hasUnnamedFiles));
                 EXPECT_EQ(result.status, 128 + SIGKILL);
                 EXPECT_EQ(result.output, "");
-                EXPECT_EQ(result.errors, isBegun ? c.told : "");
+                EXPECT_EQ(withoutFillNotes(result.errors), isBegun ? c.told : "");
                 std::vector<std::string> files = c.files;
                 files.push_back("words.txt");
                 EXPECT_EQ(filesIn(run.folder.path()), files);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "childProcess.h"
+#include "fillNotes.h"
 #include "game.h"
 #include "input.h"
 #include "grid/placement.h"
@@ -536,7 +537,7 @@ TEST(SheetClassSet, PuzzlesPastTheLastNumberAreRefused) {
         runChild({SHEET, "--puzzle", "4294967294", "--count", "3", "--output",
                   (folder.path() / "sheet.pdf").string(), words});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors,
+    EXPECT_EQ(withoutFillNotes(result.errors),
               "3 puzzles from puzzle 4294967294 go past the last puzzle number, 4294967295\n");
     EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"words.txt"});
 }
@@ -775,7 +776,7 @@ TEST(Sheet, AFailureEndsWithItsMessageAndLeavesNoFile) {
         }
         const ChildResult result = runChild({"/bin/sh", "-c", command});
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.errors,
+        EXPECT_EQ(withoutFillNotes(result.errors),
                   replaced(replaced(replaced(c.message, "WORDS", wordFile), "DIR", dir), "SHEET",
                            SHEET));
         EXPECT_EQ(result.output, "");

@@ -96,3 +96,7 @@ std::string announcedLine(const std::string& name, const std::string&) {
 std::string frontEndKeys() {
     return "New game: a new puzzle.    Escape: to the page's buttons.\n";
 }
+
+std::string shownFillNote(const std::string&) {
+    return "";  // the page offers no --clean, so a note naming it would point nowhere
+}

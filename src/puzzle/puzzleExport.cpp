@@ -20,3 +20,7 @@ std::string announcedLine(const std::string& name, const std::string& command) {
 std::string frontEndKeys() {
     return "Ctrl+N: a new puzzle.    Escape: the end of the game.\n";
 }
+
+std::string shownFillNote(const std::string& note) {
+    return note;
+}

@@ -34,3 +34,8 @@ std::string announcedLine(const std::string& name, const std::string& command);
 // The F1 box's line of the keys this front end has beside the game's own (a new puzzle, the
 // end), ending in a line feed.
 std::string frontEndKeys();
+
+// The note that a puzzle's fill spells a word of the built-in lists, as this front end shows it
+// (on standard error and in the F1 box): on the desktop `note` itself, which names --clean; on
+// the page nothing, since the page has no such choice to offer yet.
+std::string shownFillNote(const std::string& note);
