@@ -537,6 +537,16 @@ void drawSearchIndicator(const GameScreen& game) {
                   toPixel(box.y + box.height - 12.0f), INDICATOR_WIDTH, 4, YELLOW);
 }
 
+// Once the search is over, a grey bar along the notice's foot shrinks with the frames the notice
+// still stays. It changes every frame (the box is far more than NOTICE_FRAMES pixels wide), so
+// the window goes on drawing until the notice is gone, even while the player does nothing.
+void drawNoticeCountdown(const GameScreen& game) {
+    const Rectangle& box = game.notice.bounds;
+    const int room = toPixel(box.width - 2.0f * HELP_PADDING);
+    DrawRectangle(toPixel(box.x + HELP_PADDING), toPixel(box.y + box.height - 12.0f),
+                  room * game.noticeFrames / NOTICE_FRAMES, 4, LIGHTGRAY);
+}
+
 void drawAll(const GameScreen& game, int isAllFound) {
     BeginDrawing();
     ClearBackground(BLACK);
@@ -548,6 +558,8 @@ void drawAll(const GameScreen& game, int isAllFound) {
         drawHelpBox(game.notice);
         if (game.isSearching != 0) {
             drawSearchIndicator(game);
+        } else if (game.noticeFrames > 0) {
+            drawNoticeCountdown(game);
         }
     }
     if (game.help.isShown != 0) {

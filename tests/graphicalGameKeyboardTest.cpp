@@ -487,4 +487,37 @@ TEST(NewPuzzle, APuzzleThatStaysIsSaidInTheWindowAndTheGameGoesOn) {
     EXPECT_EQ(fillsOf(last)[0], "ggg.................");
 }
 
+// The widths of the grey bar at the notice's foot in `frame`, or -1 when it has none.
+int countdownOf(int frame) {
+    for (const DrawCall& call : callsOf(frame)) {
+        if (call.kind == DrawKind::Rectangle && call.height == 4 && hex(call.color) == "c8c8c8ff") {
+            return call.width;
+        }
+    }
+    return -1;
+}
+
+// After a puzzle that stays, the notice goes by itself while the player does nothing: a grey
+// bar shrinks on every frame, so the window draws on, and the notice is gone after 300 frames.
+TEST(NewPuzzle, TheNoticeOfAPuzzleThatStaysGoesByItselfWithABarThatShrinks) {
+    ScriptedSearch search({{{SEARCH_KEPT, "No new puzzle of these words could be placed; "
+                                          "puzzle 7 stays"}}});
+    Game game{keyGrid(), KEY_WORDS};
+    game.search = &search;
+    Script script = Script{idle()} + CONTROL_N;
+    script.resize(320, idle());
+    EXPECT_EQ(runGame(game, script), GAME_CLOSED);
+    int shrinking = 0;
+    int previous = countdownOf(3);
+    EXPECT_GT(previous, 700);
+    for (int frame = 4; countdownOf(frame) > 0; ++frame) {
+        EXPECT_LT(countdownOf(frame), previous) << "frame " << frame;
+        previous = countdownOf(frame);
+        ++shrinking;
+    }
+    EXPECT_GE(shrinking, 290);
+    EXPECT_TRUE(noticeOf(lastFrame()).empty());
+    EXPECT_EQ(countdownOf(lastFrame()), -1);
+}
+
 }  // namespace
